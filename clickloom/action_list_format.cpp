@@ -1,0 +1,85 @@
+// The bytes of an action list file, both ways.
+#include "clickloom/action_list_file.hpp"
+#include "clickloom/utf8_text.hpp"
+
+namespace action_list_file {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+
+void append_entry(std::string& out, std::string_view entry) {
+  out += '"';
+  out += entry;
+  out += '"';
+  out += kLineEnd;
+}
+
+}  // namespace
+
+std::string Format(const std::vector<std::string>& texts, const std::vector<std::string>& codes) {
+  std::string out;
+  for (const std::string& text : texts) append_entry(out, text);
+  append_entry(out, kSectionSeparator);
+  for (std::size_t i = 0; i < texts.size(); ++i) append_entry(out, i < codes.size() ? codes[i] : "");
+  return out;
+}
+
+std::optional<std::string> EntryReader::Next() {
+  if (rest_.empty()) return std::nullopt;
+  std::size_t pos = 0;
+  while (pos < rest_.size() && is_blank(rest_[pos])) ++pos;
+  std::size_t line_end = pos;
+  while (line_end < rest_.size() && !is_line_end(rest_[line_end])) ++line_end;
+
+  std::string_view entry;
+  std::size_t after;  // where the separator (comma or line end) is looked for
+  if (pos < line_end && rest_[pos] == '"') {
+    const std::size_t closing = rest_.substr(0, line_end).rfind('"');
+    const std::size_t end = closing > pos ? closing : line_end;
+    entry = rest_.substr(pos + 1, end - pos - 1);
+    after = end;
+  } else {
+    const std::size_t comma = rest_.substr(0, line_end).find(',', pos);
+    const std::size_t end = comma == std::string_view::npos ? line_end : comma;
+    entry = rest_.substr(pos, end - pos);
+    after = end;
+  }
+
+  // Pass over what is left of the entry up to a comma, which another entry
+  // follows on the same line, or to the line end, which is consumed.
+  const std::size_t comma = rest_.substr(0, line_end).find(',', after);
+  std::size_t next;
+  if (comma != std::string_view::npos) {
+    next = comma + 1;
+  } else {
+    next = line_end;
+    if (next < rest_.size() && rest_[next] == '\r') ++next;
+    if (next < rest_.size() && rest_[next] == '\n') ++next;
+  }
+  std::string result = utf8_text::FromExternal(entry);
+  rest_.remove_prefix(next);
+  return result;
+}
+
+std::optional<Lists> Parse(std::string_view bytes) {
+  EntryReader reader(bytes);
+  std::optional<std::string> first = reader.Next();
+  if (!first) return std::nullopt;
+  Lists lists;
+  lists.texts.push_back(std::move(*first));
+  bool in_codes = false;
+  while (!reader.AtEnd()) {
+    std::string entry = *reader.Next();
+    if (entry == kSectionSeparator) {
+      in_codes = true;
+    } else {
+      (in_codes ? lists.codes : lists.texts).push_back(std::move(entry));
+    }
+  }
+  return lists;
+}
+
+}  // namespace action_list_file

@@ -1,0 +1,54 @@
+// The main window, its load handler and the editing commands.
+#include "clickloom/frm_main.hpp"
+
+#include "clickloom/action_record.hpp"
+#include "clickloom/program_icon.hpp"
+
+namespace {
+
+constexpr const char* kPausePrompt =
+    "Please enter the length of time (in seconds) you want to pause the actions (max of three "
+    "digits, including a decimal): ";
+
+}  // namespace
+
+frmMain::frmMain()
+    : forms::Form({.caption = "Clickloom",
+                   .border = forms::BorderStyle::FixedSingle,
+                   .left = 1170,
+                   .top = 1575,
+                   .width = 6135,
+                   .height = 4020,
+                   .icon = &kClickloomIcon}) {}
+
+void frmMain::Form_Load() {
+  using namespace action_record;
+  for (std::string_view entry : {kLeftClickEntry, kSeparatorEntry, kRightClickEntry, kSeparatorEntry,
+                                 kPauseEntry, kEndActionsEntry, kSeparatorEntry}) {
+    cboActions.AddItem(std::string(entry));
+  }
+}
+
+void frmMain::Form_Unload() { forms::End(); }
+
+void frmMain::cmdAction_Click() {
+  using namespace action_record;
+  const std::string x_box = txtXpos.Text();
+  const std::string y_box = txtYpos.Text();
+  const std::string entry = cboActions.Text();
+  std::string pause_answer;
+  if (entry == kPauseEntry) {
+    pause_answer = forms::InputBox(kPausePrompt, "Enter Pause Time");
+  } else if (KindCodeOf(entry).empty()) {
+    forms::MsgBox("Please select a valid action.", 48, "Actions");
+    return;
+  }
+  const ComposedAction action = ComposeAction(entry, x_box, y_box, pause_answer);
+  lstActions.AddItem(action.text);
+  lstCode.AddItem(action.code);
+}
+
+void frmMain::cmdClearList_Click() {
+  lstActions.Clear();
+  lstCode.Clear();
+}

@@ -1,0 +1,59 @@
+// The main window: the entry controls for one action, the visible list of
+// action texts, the unseen list of action codes and a button per command.
+#pragma once
+
+#include "clickloom/frm_about.hpp"
+#include "platform/forms.hpp"
+
+class frmMain : public forms::Form {
+ public:
+  frmMain();
+
+  // In tab order, each as its layout gives it (twips within its container).
+  forms::Frame fraSettings{*this, {"Settings:", 120, 120, 2415, 2775}};
+  forms::Label lblX{fraSettings, {"X Pos :", 240, 360, 615, 255}};
+  forms::Label lblY{fraSettings, {"Y Pos :", 240, 840, 615, 255}};
+  forms::TextBox txtXpos{fraSettings, {"0", 960, 360, 1095, 285}, /*max_length=*/4};
+  forms::TextBox txtYpos{fraSettings, {"0", 960, 840, 1095, 285}, /*max_length=*/4};
+  forms::Label lblAction{fraSettings, {"Action:", 120, 1320, 1455, 255}};
+  forms::DropDownList cboActions{fraSettings, {"", 240, 1560, 1935, 315}};
+  forms::CommandButton cmdAction{fraSettings, {"Add Action", 120, 2160, 2175, 375},
+                                 [this] { cmdAction_Click(); }};
+  forms::Frame fraActions{*this, {"Action List:", 2640, 120, 3375, 2775}};
+  forms::ListBox lstActions{fraActions, {"", 120, 240, 3135, 2400}};
+  forms::CommandButton cmdStart{*this, {"Start Loop", 120, 3000, 2415, 375},
+                                [this] { cmdStart_Click(); }};
+  forms::CommandButton cmdClearList{*this, {"Clear List", 4440, 3000, 1575, 375},
+                                    [this] { cmdClearList_Click(); }};
+  forms::CommandButton cmdLoad{*this, {"Load List", 120, 3480, 1095, 375},
+                               [this] { cmdLoad_Click(); }};
+  forms::CommandButton cmdSave{*this, {"Save List", 1440, 3480, 1095, 375},
+                               [this] { cmdSave_Click(); }};
+  // Below the client area (4020 high): never seen, read by playback and files.
+  forms::ListBox lstCode{*this, {"", 2760, 4440, 1935, 1425}};
+  forms::CommandButton cmdRunC{*this, {"Run Posiscope", 2640, 3000, 1575, 375},
+                               [this] { cmdRunC_Click(); }};
+  forms::CommandButton cmdAbout{*this, {"About", 2640, 3480, 1575, 375},
+                                [this] { cmdAbout_Click(); }};
+  forms::CommandButton cmdExit{*this, {"Exit", 4440, 3480, 1575, 375},
+                               [this] { cmdExit_Click(); }};
+  forms::CommonDialog CommonDialog1{*this};
+
+  forms::FormSlot<frmAbout> about;
+
+ protected:
+  void Form_Load() override;
+  // Closing the window ends the program, as Exit does, so that no playback
+  // goes on clicking without it.
+  void Form_Unload() override;
+
+ private:
+  void cmdAction_Click();
+  void cmdClearList_Click();
+  void cmdStart_Click();
+  void cmdLoad_Click();
+  void cmdSave_Click();
+  void cmdRunC_Click();
+  void cmdAbout_Click();
+  void cmdExit_Click();
+};

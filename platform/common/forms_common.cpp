@@ -1,0 +1,44 @@
+// The rules of the forms layer that every backend shares.
+#include "platform/common/backend.hpp"
+
+namespace forms {
+namespace {
+std::uint64_t pump_runs = 0;
+}
+
+
+Control::Control(Container& container, Design design)
+    : container_(&container),
+      design_(std::move(design)),
+      tab_index_(container.form().take_tab_index()) {}
+
+void Form::Show() {
+  if (!Loaded()) return;
+  if (!load_ran_) {
+    load_ran_ = true;
+    Form_Load();
+  }
+  backend::show_window(*this);
+}
+
+void Form::Unload() {
+  if (!Loaded()) return;
+  backend::destroy_window(*this);
+  loaded_.clear();
+  Form_Unload();
+  if (LoadedCount() == 0) End();
+}
+
+void DoEvents() {
+  ++pump_runs;
+  backend::do_events();
+}
+
+void WaitEvents(double max_seconds) {
+  ++pump_runs;
+  backend::wait_events(max_seconds);
+}
+
+std::uint64_t PumpRuns() { return pump_runs; }
+
+}  // namespace forms

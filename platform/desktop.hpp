@@ -1,0 +1,63 @@
+// The desktop services that both programs use: the system cursor and mouse
+// buttons, a window's place in the Z order, the clock, the program's own
+// directory and the start of another program.
+//
+// The cursor, button and window calls keep the Windows user32 names, argument
+// order and flag values on every platform; each backend maps them onto its
+// own system (XTest and Xlib on X11, a log on the null backend).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/forms.hpp"
+
+namespace desktop {
+
+inline constexpr std::uint32_t MOUSEEVENTF_LEFTDOWN = 0x0002;
+inline constexpr std::uint32_t MOUSEEVENTF_LEFTUP = 0x0004;
+inline constexpr std::uint32_t MOUSEEVENTF_RIGHTDOWN = 0x0008;
+inline constexpr std::uint32_t MOUSEEVENTF_RIGHTUP = 0x0010;
+
+inline constexpr std::intptr_t HWND_TOPMOST = -1;
+inline constexpr std::intptr_t HWND_NOTOPMOST = -2;
+inline constexpr std::uint32_t SWP_NOSIZE = 0x0001;
+inline constexpr std::uint32_t SWP_NOMOVE = 0x0002;
+
+struct POINT {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+// Puts the system cursor on a screen point; nonzero on success.
+std::int32_t SetCursorPos(std::int32_t x, std::int32_t y);
+// Sends one mouse event. With only button flags it is a pure button event at
+// the cursor's current position: dx and dy cause no movement.
+void mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::uint32_t data,
+                 std::uintptr_t extra_info);
+// Fills point with the cursor's position in screen pixels; nonzero on success.
+std::int32_t GetCursorPos(POINT* point);
+// Moves a window in the Z order; insert_after HWND_TOPMOST puts it into the
+// always-on-top band, HWND_NOTOPMOST takes it out. Nonzero on success.
+std::int32_t SetWindowPos(forms::NativeHandle window, std::intptr_t insert_after, std::int32_t x,
+                          std::int32_t y, std::int32_t cx, std::int32_t cy, std::uint32_t flags);
+
+// The local time of day in seconds since midnight, with a fraction. It rises
+// with real time and falls back by 86,400 at midnight.
+double SecondsSinceMidnight();
+
+// The full path of the folder holding the running program, without a
+// trailing separator.
+std::string ProgramDirectory();
+// The path of the program `name` in `directory`, as this platform spells it
+// ("dir\name.exe" on Windows, "dir/name" elsewhere).
+std::string ProgramPath(std::string_view directory, std::string_view name);
+
+// Starts the executable at `path` (never searched for on a PATH) as a process
+// of its own, with no arguments, the caller's working folder and environment,
+// and a window shown with `show_command` (1: normal, focused). Returns at
+// once with the new process's id, or 0 when it could not be started.
+std::uint32_t StartProgram(const std::string& path, int show_command);
+
+}  // namespace desktop

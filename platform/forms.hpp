@@ -1,0 +1,322 @@
+// The forms toolkit that both programs stand on: forms with controls, one
+// handler per control event, the modal dialogs, timers, the event pump and
+// the program's start and end.
+//
+// Every backend (win32/, gtk/, null/) defines the members declared here that
+// are not defined inline or in common/; the build links exactly one of them.
+// No OS header is included: native handles cross as opaque pointers.
+//
+// Geometry is in twips (1/1440 inch, 15 to a pixel at 96 dpi). A control's
+// place is relative to its container; a form's is its client area on the
+// screen. Member names follow the toolkit vocabulary the programs are written
+// in (AddItem, ListCount, Text, Caption, Show, Unload).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+// A control's caption or text with its place in its container, in twips.
+struct Design {
+  std::string text;
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+enum class BorderStyle { FixedSingle = 1, FixedDialog = 3, FixedToolWindow = 4 };
+
+struct Font {
+  std::string name;
+  double points = 0;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+};
+
+// Pixel art in XPM form (a C array of rows, 16 colours): the 32 x 32 and the
+// 16 x 16 picture of one icon.
+struct Icon {
+  const char* const* large = nullptr;
+  const char* const* small = nullptr;
+};
+
+struct FormDesign {
+  std::string caption;
+  BorderStyle border = BorderStyle::FixedSingle;
+  int left = 0;  // client area on the screen, twips
+  int top = 0;
+  int width = 0;  // client area size, twips
+  int height = 0;
+  const Icon* icon = nullptr;  // nullptr: no icon
+  bool show_in_taskbar = true;
+  bool title_bar_buttons = true;  // false: no control menu, no Close box
+};
+
+// The platform handle of a form's window (HWND on Windows, GtkWindow* on GTK).
+using NativeHandle = void*;
+
+class Form;
+
+// What a control is placed in: a form or a frame.
+class Container {
+ public:
+  struct Impl;  // the backend's: where children go and where their origin lies
+  Impl& container_impl() const { return *container_impl_; }
+  Form& form() const { return *form_; }
+
+  Container(const Container&) = delete;
+  Container& operator=(const Container&) = delete;
+
+ protected:
+  Container();
+  ~Container();
+  Form* form_ = nullptr;
+  std::unique_ptr<Impl> container_impl_;
+};
+
+// Common to every control: its design and its place in the tab order, which
+// is the order of construction within one form.
+class Control {
+ public:
+  const Design& design() const { return design_; }
+  int TabIndex() const { return tab_index_; }
+  Container& container() const { return *container_; }
+
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+ protected:
+  Control(Container& container, Design design);
+  ~Control() = default;
+
+ private:
+  Container* container_;
+  Design design_;
+  int tab_index_;
+};
+
+// A window. Construction loads it (the native window exists, hidden);
+// Show runs Form_Load once, then shows it. Unload destroys the window: the
+// object stays, with dead controls, until its owner drops it (see FormSlot).
+// When the last loaded form of the program is unloaded, the program ends.
+class Form : public Container {
+ public:
+  explicit Form(FormDesign design);
+  virtual ~Form();
+
+  void Show();
+  // Also what the backends call when the user closes the window.
+  void Unload();
+  bool Loaded() const { return loaded_.on; }
+  NativeHandle hWnd() const;
+  const FormDesign& form_design() const { return design_; }
+  int take_tab_index() { return next_tab_index_++; }
+
+  struct Impl;
+  Impl& impl() const { return *impl_; }
+
+  // How many forms of the program are loaded.
+  static int LoadedCount() { return LoadedMark::count; }
+
+ protected:
+  virtual void Form_Load() {}
+  // Runs when the window has gone, by Unload or by its close box.
+  virtual void Form_Unload() {}
+
+ private:
+  // Counts the loaded forms of the program, whichever backend made them.
+  struct LoadedMark {
+    LoadedMark() { ++count; }
+    ~LoadedMark() { clear(); }
+    void clear() { count -= on ? 1 : 0, on = false; }
+    bool on = true;
+    static inline int count = 0;
+  };
+
+  FormDesign design_;
+  std::unique_ptr<Impl> impl_;
+  LoadedMark loaded_;
+  bool load_ran_ = false;
+  int next_tab_index_ = 0;
+};
+
+// A form that exists once: Show builds it afresh when it is not loaded
+// (first use, or after it was unloaded) and shows it.
+template <class F>
+class FormSlot {
+ public:
+  F& Show() {
+    if (!form_ || !form_->Loaded()) form_ = std::make_unique<F>();
+    form_->Show();
+    return *form_;
+  }
+  F* get() const { return form_ && form_->Loaded() ? form_.get() : nullptr; }
+
+ private:
+  std::unique_ptr<F> form_;
+};
+
+class Frame : public Container, public Control {
+ public:
+  Frame(Container& parent, Design design);
+  ~Frame();
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+class Label : public Control {
+ public:
+  Label(Container& parent, Design design, Font font = {});
+  ~Label();
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  const Font& font() const { return font_; }
+  struct Impl;
+
+ private:
+  Font font_;
+  std::unique_ptr<Impl> impl_;
+};
+
+class TextBox : public Control {
+ public:
+  TextBox(Container& parent, Design design, int max_length);
+  ~TextBox();
+  std::string Text() const;
+  void SetText(const std::string& text);
+  int MaxLength() const { return max_length_; }
+  struct Impl;
+
+ private:
+  int max_length_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// A pick-only drop-down list: the user picks an entry and cannot type.
+class DropDownList : public Control {
+ public:
+  DropDownList(Container& parent, Design design);
+  ~DropDownList();
+  void AddItem(const std::string& item);
+  int ListCount() const;
+  std::string List(int index) const;  // empty at or beyond the count
+  int ListIndex() const;              // -1 while none is picked
+  void SetListIndex(int index);       // as a user's pick
+  std::string Text() const;           // the picked entry, empty if none
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+class ListBox : public Control {
+ public:
+  ListBox(Container& parent, Design design);
+  ~ListBox();
+  void AddItem(const std::string& item);
+  void Clear();
+  int ListCount() const;
+  std::string List(int index) const;  // empty at or beyond the count
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+class CommandButton : public Control {
+ public:
+  CommandButton(Container& parent, Design design, std::function<void()> on_click);
+  ~CommandButton();
+  // Runs the click handler, as a user's click does.
+  void Click() { on_click_(); }
+  struct Impl;
+
+ private:
+  std::function<void()> on_click_;
+  std::unique_ptr<Impl> impl_;
+};
+
+class Image : public Control {
+ public:
+  Image(Container& parent, Design design, const Icon& picture);
+  ~Image();
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// Ticks on the GUI thread every interval while its form is loaded.
+class Timer {
+ public:
+  Timer(Form& form, int interval_ms, std::function<void()> on_tick);
+  ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+  int Interval() const { return interval_ms_; }
+  void Tick() { on_tick_(); }
+  struct Impl;
+
+ private:
+  int interval_ms_;
+  std::function<void()> on_tick_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// One pair of a file type filter: the label shown and its patterns.
+struct FileFilter {
+  std::string label;
+  std::vector<std::string> patterns;  // "*.cla"; "*.*" matches every name
+};
+// "label|pattern|label|pattern", patterns within a pair separated by ';'.
+std::vector<FileFilter> ParseFilter(std::string_view filter);
+
+// The Open and Save As dialogs. The Show calls return false on Cancel and
+// leave FileName as it was; on OK FileName is the full path picked.
+class CommonDialog {
+ public:
+  explicit CommonDialog(Form& owner) : owner_(&owner) {}
+  std::string Filter;
+  std::string FileName;
+  bool ShowOpen();  // insists on nothing: a missing file is the caller's to report
+  bool ShowSave();  // asks before replacing a file; adds no extension
+
+ private:
+  Form* owner_;
+};
+
+// Modal message box; style is the Windows message box type number
+// (48: exclamation and OK; 22: stop icon and Cancel / Try Again / Continue).
+// Returns the number of the button pressed.
+int MsgBox(const std::string& prompt, int style, const std::string& title);
+
+// Modal input box with OK and Cancel and an empty default: the typed text,
+// empty on Cancel.
+std::string InputBox(const std::string& prompt, const std::string& title);
+
+// Runs every pending event handler of the program and returns.
+void DoEvents();
+// Blocks until an event arrives or max_seconds have passed, then runs every
+// pending event handler and returns. Never busy-waits.
+void WaitEvents(double max_seconds);
+// How many times DoEvents or WaitEvents ran since the program started. A
+// caller that sees it unchanged knows that no handler ran in between.
+std::uint64_t PumpRuns();
+
+// Closes every window and ends the program at once; no handler runs again.
+[[noreturn]] void End();
+
+// Each program defines this: it builds the startup form, which the backend's
+// entry point then shows before running the event loop until the program ends.
+std::unique_ptr<Form> CreateStartupForm();
+
+}  // namespace forms

@@ -1,0 +1,75 @@
+// Headless controls: each keeps its state in memory.
+#include "platform/null/null_state.hpp"
+
+namespace forms {
+namespace {
+
+std::string item_at(const std::vector<std::string>& items, int index) {
+  if (index < 0 || index >= static_cast<int>(items.size())) return {};
+  return items[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+Frame::Frame(Container& parent, Design design)
+    : Control(parent, std::move(design)), impl_(std::make_unique<Impl>()) {
+  form_ = &parent.form();
+  container_impl_ = std::make_unique<Container::Impl>();
+}
+Frame::~Frame() = default;
+
+Label::Label(Container& parent, Design design, Font font)
+    : Control(parent, std::move(design)), font_(std::move(font)), impl_(std::make_unique<Impl>()) {
+  impl_->caption = this->design().text;
+}
+Label::~Label() = default;
+std::string Label::Caption() const { return impl_->caption; }
+void Label::SetCaption(const std::string& caption) { impl_->caption = caption; }
+
+TextBox::TextBox(Container& parent, Design design, int max_length)
+    : Control(parent, std::move(design)), max_length_(max_length), impl_(std::make_unique<Impl>()) {
+  impl_->text = this->design().text;
+}
+TextBox::~TextBox() = default;
+std::string TextBox::Text() const { return impl_->text; }
+void TextBox::SetText(const std::string& text) { impl_->text = text; }
+
+DropDownList::DropDownList(Container& parent, Design design)
+    : Control(parent, std::move(design)), impl_(std::make_unique<Impl>()) {}
+DropDownList::~DropDownList() = default;
+void DropDownList::AddItem(const std::string& item) { impl_->items.push_back(item); }
+int DropDownList::ListCount() const { return static_cast<int>(impl_->items.size()); }
+std::string DropDownList::List(int index) const { return item_at(impl_->items, index); }
+int DropDownList::ListIndex() const { return impl_->index; }
+void DropDownList::SetListIndex(int index) {
+  impl_->index = index >= 0 && index < ListCount() ? index : -1;
+}
+std::string DropDownList::Text() const { return item_at(impl_->items, impl_->index); }
+
+ListBox::ListBox(Container& parent, Design design)
+    : Control(parent, std::move(design)), impl_(std::make_unique<Impl>()) {}
+ListBox::~ListBox() = default;
+void ListBox::AddItem(const std::string& item) { impl_->items.push_back(item); }
+void ListBox::Clear() { impl_->items.clear(); }
+int ListBox::ListCount() const { return static_cast<int>(impl_->items.size()); }
+std::string ListBox::List(int index) const { return item_at(impl_->items, index); }
+
+CommandButton::CommandButton(Container& parent, Design design, std::function<void()> on_click)
+    : Control(parent, std::move(design)),
+      on_click_(std::move(on_click)),
+      impl_(std::make_unique<Impl>()) {}
+CommandButton::~CommandButton() = default;
+
+Image::Image(Container& parent, Design design, const Icon&)
+    : Control(parent, std::move(design)), impl_(std::make_unique<Impl>()) {}
+Image::~Image() = default;
+
+}  // namespace forms
+
+void null_platform::type_into(forms::TextBox& box, const std::string& text) {
+  std::string typed = box.Text();
+  for (char c : text) {
+    if (static_cast<int>(typed.size()) < box.MaxLength()) typed += c;
+  }
+  box.SetText(typed);
+}

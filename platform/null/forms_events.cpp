@@ -1,0 +1,70 @@
+// Headless event loop: virtual time, scheduled user actions and timers.
+#include <algorithm>
+
+#include "platform/common/backend.hpp"
+#include "platform/null/null_state.hpp"
+
+namespace null_platform {
+
+std::pair<double, std::uint64_t> schedule(double time, std::function<void()> action) {
+  auto& s = state();
+  const std::pair key{time, s.next_sequence++};
+  s.scheduled.emplace(key, std::move(action));
+  return key;
+}
+
+void cancel(std::pair<double, std::uint64_t> key) { state().scheduled.erase(key); }
+
+void run_due_actions() {
+  auto& s = state();
+  while (!s.scheduled.empty() && s.scheduled.begin()->first.first <= s.now) {
+    auto action = std::move(s.scheduled.begin()->second);
+    s.scheduled.erase(s.scheduled.begin());
+    action();
+  }
+}
+
+void at(double time, std::function<void()> action) { schedule(time, std::move(action)); }
+void after(double seconds, std::function<void()> action) {
+  schedule(state().now + seconds, std::move(action));
+}
+
+void run_for(double seconds) {
+  const double deadline = state().now + seconds;
+  while (state().now < deadline) forms::WaitEvents(deadline - state().now);
+}
+
+}  // namespace null_platform
+
+namespace forms {
+
+void backend::do_events() { null_platform::run_due_actions(); }
+
+void backend::wait_events(double max_seconds) {
+  auto& s = null_platform::state();
+  double until = s.now + std::max(0.0, max_seconds);
+  if (!s.scheduled.empty()) until = std::min(until, s.scheduled.begin()->first.first);
+  s.now = std::max(s.now, until);
+  null_platform::run_due_actions();
+}
+
+namespace {
+void schedule_tick(Timer& timer, Timer::Impl& impl) {
+  impl.next_tick = null_platform::schedule(null_platform::now() + timer.Interval() / 1000.0,
+                                           [&timer, &impl] {
+                                             if (!impl.form->Loaded()) return;
+                                             schedule_tick(timer, impl);
+                                             timer.Tick();
+                                           });
+}
+}  // namespace
+
+Timer::Timer(Form& form, int interval_ms, std::function<void()> on_tick)
+    : interval_ms_(interval_ms), on_tick_(std::move(on_tick)), impl_(std::make_unique<Impl>()) {
+  impl_->form = &form;
+  schedule_tick(*this, *impl_);
+}
+
+Timer::~Timer() { null_platform::cancel(impl_->next_tick); }
+
+}  // namespace forms

@@ -1,0 +1,63 @@
+// The test API of the headless backend.
+#include "platform/null/null_platform.hpp"
+
+#include <algorithm>
+
+#include "platform/null/null_state.hpp"
+
+namespace null_platform {
+
+State& state() {
+  static State the_state;
+  return the_state;
+}
+
+void reset() {
+  state() = State{};
+  state().now = 10 * 3600.0;
+  state().program_directory = "C:\\Program Files\\Clickloom";
+}
+
+void set_clock(double seconds_since_midnight) { state().now = seconds_since_midnight; }
+double now() { return state().now; }
+
+void answer_input_box(std::string text) { state().input_answers.emplace_back(std::move(text)); }
+void cancel_input_box() { state().input_answers.emplace_back(std::nullopt); }
+void answer_file_dialog(std::string path) { state().file_answers.emplace_back(std::move(path)); }
+void cancel_file_dialog() { state().file_answers.emplace_back(std::nullopt); }
+
+const std::vector<DialogCall>& dialogs() { return state().dialogs; }
+
+std::vector<DialogCall> message_boxes() {
+  std::vector<DialogCall> boxes;
+  std::copy_if(state().dialogs.begin(), state().dialogs.end(), std::back_inserter(boxes),
+               [](const DialogCall& call) { return call.kind == DialogCall::Kind::MsgBox; });
+  return boxes;
+}
+
+const std::vector<MouseCall>& mouse_log() { return state().mouse; }
+void set_cursor_pos_fails(bool fails) { state().cursor_pos_fails = fails; }
+void move_cursor(std::int32_t x, std::int32_t y) {
+  state().cursor_x = x;
+  state().cursor_y = y;
+}
+
+const std::vector<WindowPosCall>& window_pos_log() { return state().window_pos; }
+
+bool is_topmost(const forms::Form& form) {
+  bool topmost = false;
+  for (const WindowPosCall& call : state().window_pos) {
+    if (call.window != form.hWnd()) continue;
+    if (call.insert_after == -1) topmost = true;
+    if (call.insert_after == -2) topmost = false;
+  }
+  return topmost;
+}
+
+const std::vector<StartCall>& started_programs() { return state().started; }
+void set_start_fails(bool fails) { state().start_fails = fails; }
+void set_program_directory(std::string directory) {
+  state().program_directory = std::move(directory);
+}
+
+}  // namespace null_platform

@@ -1,0 +1,88 @@
+// The test API of the headless backend: a virtual clock, scripted dialogs,
+// scheduled user actions and logs of everything the program asked of the
+// desktop. Program tests read like the user's story with it:
+//   null_platform::answer_input_box("3");
+//   form.cmdStart.Click();
+//   EXPECT_EQ(null_platform::mouse_log().size(), 9u);
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/forms.hpp"
+
+namespace null_platform {
+
+// Thrown by forms::End(): the program ends by unwinding back to the test.
+struct ProgramEnded {};
+
+// A fresh desktop: the clock at 10:00:00, no scripted answers, empty logs,
+// the cursor at (0, 0), every platform call succeeding.
+void reset();
+
+// The virtual clock. Time passes only in WaitEvents and run_for.
+void set_clock(double seconds_since_midnight);  // also to set it back
+double now();                                   // virtual seconds, never wrapping
+
+// A user action that happens when the virtual time reaches `time` inside a
+// wait (or run_for); handlers it runs may wait in turn.
+void at(double time, std::function<void()> action);
+void after(double seconds, std::function<void()> action);
+// The event loop for `seconds` of virtual time: timers and scheduled actions.
+void run_for(double seconds);
+
+// Answers for the next modal dialogs, in order. An unscripted input box or
+// file dialog fails the test.
+void answer_input_box(std::string text);
+void cancel_input_box();
+void answer_file_dialog(std::string path);
+void cancel_file_dialog();
+
+struct DialogCall {
+  enum class Kind { MsgBox, InputBox, ShowOpen, ShowSave } kind;
+  std::string prompt;  // the file filter for file dialogs
+  int style = 0;
+  std::string title;
+  double time = 0;
+};
+const std::vector<DialogCall>& dialogs();
+std::vector<DialogCall> message_boxes();
+
+struct MouseCall {
+  enum class Kind { Move, Button } kind;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::uint32_t flags = 0;  // button calls: the mouse_event flags
+  std::uint32_t data = 0;
+  std::uintptr_t extra_info = 0;
+  double time = 0;
+};
+const std::vector<MouseCall>& mouse_log();
+void set_cursor_pos_fails(bool fails);
+void move_cursor(std::int32_t x, std::int32_t y);  // the user moving the mouse
+
+struct WindowPosCall {
+  forms::NativeHandle window;
+  std::intptr_t insert_after;
+  std::int32_t x, y, cx, cy;
+  std::uint32_t flags;
+};
+const std::vector<WindowPosCall>& window_pos_log();
+bool is_topmost(const forms::Form& form);
+bool is_shown(const forms::Form& form);
+
+struct StartCall {
+  std::string path;
+  int show_command;
+};
+const std::vector<StartCall>& started_programs();
+void set_start_fails(bool fails);
+void set_program_directory(std::string directory);
+
+// The user typing into a text box: characters beyond its MaxLength are refused.
+void type_into(forms::TextBox& box, const std::string& text);
+
+}  // namespace null_platform

@@ -1,0 +1,78 @@
+// The headless backend's shared state and the native side of its controls.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/null/null_platform.hpp"
+
+namespace null_platform {
+
+struct State {
+  double now = 0;
+  std::uint64_t next_sequence = 0;
+  // Scheduled actions by (time, order of scheduling).
+  std::map<std::pair<double, std::uint64_t>, std::function<void()>> scheduled;
+  std::deque<std::optional<std::string>> input_answers;
+  std::deque<std::optional<std::string>> file_answers;
+  std::vector<DialogCall> dialogs;
+  std::vector<MouseCall> mouse;
+  std::vector<WindowPosCall> window_pos;
+  std::vector<StartCall> started;
+  std::int32_t cursor_x = 0;
+  std::int32_t cursor_y = 0;
+  bool cursor_pos_fails = false;
+  bool start_fails = false;
+  std::string program_directory;
+};
+
+State& state();
+
+// Schedules an action and returns its key, so that it can be cancelled.
+std::pair<double, std::uint64_t> schedule(double time, std::function<void()> action);
+void cancel(std::pair<double, std::uint64_t> key);
+// Runs every action due by the current virtual time.
+void run_due_actions();
+
+}  // namespace null_platform
+
+namespace forms {
+
+struct Container::Impl {};
+
+struct Form::Impl {
+  bool shown = false;
+};
+
+struct Frame::Impl {};
+struct Image::Impl {};
+struct CommandButton::Impl {};
+
+struct Label::Impl {
+  std::string caption;
+};
+
+struct TextBox::Impl {
+  std::string text;
+};
+
+struct DropDownList::Impl {
+  std::vector<std::string> items;
+  int index = -1;
+};
+
+struct ListBox::Impl {
+  std::vector<std::string> items;
+};
+
+struct Timer::Impl {
+  Form* form;
+  std::pair<double, std::uint64_t> next_tick;
+};
+
+}  // namespace forms
