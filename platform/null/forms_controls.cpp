@@ -1,4 +1,6 @@
 // Headless controls: each keeps its state in memory.
+#include <algorithm>
+
 #include "platform/null/null_state.hpp"
 
 namespace forms {
@@ -67,9 +69,13 @@ Image::~Image() = default;
 }  // namespace forms
 
 void null_platform::type_into(forms::TextBox& box, const std::string& text) {
+  const auto is_continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
   std::string typed = box.Text();
+  int characters = static_cast<int>(std::count_if(typed.begin(), typed.end(),
+                                                  [&](char c) { return !is_continuation(c); }));
   for (char c : text) {
-    if (static_cast<int>(typed.size()) < box.MaxLength()) typed += c;
+    if (!is_continuation(c)) ++characters;
+    if (characters <= box.MaxLength()) typed += c;
   }
   box.SetText(typed);
 }

@@ -7,16 +7,21 @@
 
 namespace null_platform {
 
+namespace {
+State fresh_state() {
+  State fresh;
+  fresh.now = 10 * 3600.0;
+  fresh.program_directory = "C:\\Program Files\\Clickloom";
+  return fresh;
+}
+}  // namespace
+
 State& state() {
-  static State the_state;
+  static State the_state = fresh_state();
   return the_state;
 }
 
-void reset() {
-  state() = State{};
-  state().now = 10 * 3600.0;
-  state().program_directory = "C:\\Program Files\\Clickloom";
-}
+void reset() { state() = fresh_state(); }
 
 void set_clock(double seconds_since_midnight) { state().now = seconds_since_midnight; }
 double now() { return state().now; }

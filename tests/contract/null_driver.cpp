@@ -1,1 +1,23 @@
+// The contract driver of the headless backend.
+#include "platform/null/null_platform.hpp"
+#include "tests/contract/contract_driver.hpp"
 
+namespace contract {
+
+void answer_next_input_box(std::optional<std::string> text) {
+  if (text) {
+    null_platform::answer_input_box(*text);
+  } else {
+    null_platform::cancel_input_box();
+  }
+}
+
+void type_into(forms::TextBox& box, const std::string& text) { null_platform::type_into(box, text); }
+
+void pick(forms::DropDownList& list, int index) { list.SetListIndex(index); }
+
+void post_event_after(double seconds, std::function<void()> handler) {
+  null_platform::after(seconds, std::move(handler));
+}
+
+}  // namespace contract
