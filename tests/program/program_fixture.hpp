@@ -1,0 +1,68 @@
+// The main window on a fresh headless desktop, with the few steps a user
+// takes again and again.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "clickloom/frm_main.hpp"
+#include "platform/null/null_platform.hpp"
+
+namespace tests {
+
+struct FreshDesktop {
+  FreshDesktop() { null_platform::reset(); }
+};
+
+inline std::vector<std::string> items(const forms::ListBox& list) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < list.ListCount(); ++i) entries.push_back(list.List(i));
+  return entries;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  MainWindowTest() { form.Show(); }
+
+  // Picks the drop-down entry that reads `entry`.
+  void pick(const std::string& entry) {
+    for (int i = 0; i < form.cboActions.ListCount(); ++i) {
+      if (form.cboActions.List(i) == entry) return form.cboActions.SetListIndex(i);
+    }
+    FAIL() << "no entry " << entry;
+  }
+
+  // The user's steps for one action: boxes, pick, Add Action.
+  void add_action(const std::string& entry, const std::string& x, const std::string& y) {
+    form.txtXpos.SetText(x);
+    form.txtYpos.SetText(y);
+    pick(entry);
+    form.cmdAction.Click();
+  }
+  void add_pause(const std::string& answer) {
+    null_platform::answer_input_box(answer);
+    add_action("[ Pause Action ]", "0", "0");
+  }
+
+  // Start Loop, answered with `times`.
+  void start_loop(const std::string& times) {
+    null_platform::answer_input_box(times);
+    form.cmdStart.Click();
+  }
+
+  std::vector<null_platform::MouseCall> buttons() const {
+    std::vector<null_platform::MouseCall> events;
+    for (const auto& call : null_platform::mouse_log()) {
+      if (call.kind == null_platform::MouseCall::Kind::Button) events.push_back(call);
+    }
+    return events;
+  }
+
+  FreshDesktop fresh;
+  frmMain form;
+  const double start = null_platform::now();
+};
+
+}  // namespace tests
