@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "platform/desktop.hpp"
 #include "tests/program/program_fixture.hpp"
 #include "tests/temp_folder.hpp"
 
@@ -91,9 +92,9 @@ TEST_F(PlaybackTest, AnAnswerThatIsNoCountIsExplainedAndPlaysNothing) {
 
 TEST_F(PlaybackTest, TheLargestCountIsTakenAndPlays) {
   add_action("< Left Click >", "1", "1");
-  null_platform::after(1.0, [this] { form.cmdExit.Click(); });
+  null_platform::after(1.1, [this] { form.cmdExit.Click(); });
   EXPECT_THROW(start_loop("2,147,483,647"), null_platform::ProgramEnded);
-  EXPECT_EQ(buttons().size(), 10u);  // five clicks in the second before Exit
+  EXPECT_EQ(buttons().size(), 10u);  // five settled clicks before Exit
 }
 
 TEST_F(PlaybackTest, ListsThatPlayNothingReturnAtOnceWhateverTheCount) {
