@@ -63,11 +63,16 @@ std::optional<std::string> ReadFile(const std::string& path) {
 bool WriteFileReplacing(const std::string& path, std::string_view bytes) {
   std::error_code error;
   fs::path target = to_path(path);
-  if (fs::is_symlink(target, error)) target = fs::canonical(target, error);
-  if (error) return false;
+  // A link is followed, so the file it names is replaced and the link kept.
+  // (A name that does not exist yet reports an error here, and is no link.)
+  if (fs::is_symlink(fs::symlink_status(target, error))) {
+    target = fs::canonical(target, error);
+    if (error) return false;
+  }
 
   const fs::file_status status = fs::status(target, error);
   const bool exists = fs::exists(status);
+  if (error && exists) return false;
   if (exists && fs::is_directory(status)) return false;
   if (exists && !may_be_written(target)) return false;
   // A device or pipe cannot be replaced by a file: write to it in place.
