@@ -23,7 +23,8 @@ std::string Format(const std::vector<std::string>& texts, const std::vector<std:
   std::string out;
   for (const std::string& text : texts) append_entry(out, text);
   append_entry(out, kSectionSeparator);
-  for (std::size_t i = 0; i < texts.size(); ++i) append_entry(out, i < codes.size() ? codes[i] : "");
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    append_entry(out, i < codes.size() ? codes[i] : "");
   return out;
 }
 

@@ -48,8 +48,8 @@ std::string_view KindCodeOf(std::string_view entry) {
   return {};
 }
 
-ComposedAction ComposeAction(std::string_view entry, std::string_view x_box,
-                             std::string_view y_box, std::string_view pause_answer) {
+ComposedAction ComposeAction(std::string_view entry, std::string_view x_box, std::string_view y_box,
+                             std::string_view pause_answer) {
   const std::string x_field = pad(x_box, kCoordinatePadding);
   const std::string y_field = pad(y_box, kCoordinatePadding);
   std::string seconds_field = "0";
@@ -57,7 +57,8 @@ ComposedAction ComposeAction(std::string_view entry, std::string_view x_box,
   if (seconds_field == "0") seconds_field = "000";
 
   ComposedAction action;
-  action.code = std::string(KindCodeOf(entry)) + "-" + x_field + "-" + y_field + "-" + seconds_field;
+  action.code =
+      std::string(KindCodeOf(entry)) + "-" + x_field + "-" + y_field + "-" + seconds_field;
   action.text = std::string(entry);
   if (seconds_field != "000") action.text += " for " + seconds_field + " seconds ";
   action.text += " at (" + std::string(x_box) + "," + std::string(y_box) + ")";

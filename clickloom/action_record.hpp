@@ -32,8 +32,8 @@ struct ComposedAction {
 
 // Builds both texts from what the user entered, as typed and padded, without
 // checking anything. The pause answer counts for the pause entry alone.
-ComposedAction ComposeAction(std::string_view entry, std::string_view x_box,
-                             std::string_view y_box, std::string_view pause_answer);
+ComposedAction ComposeAction(std::string_view entry, std::string_view x_box, std::string_view y_box,
+                             std::string_view pause_answer);
 
 struct DecodedAction {
   std::string kind;  // up to two characters

@@ -23,8 +23,8 @@ frmMain::frmMain()
 
 void frmMain::Form_Load() {
   using namespace action_record;
-  for (std::string_view entry : {kLeftClickEntry, kSeparatorEntry, kRightClickEntry, kSeparatorEntry,
-                                 kPauseEntry, kEndActionsEntry, kSeparatorEntry}) {
+  for (std::string_view entry : {kLeftClickEntry, kSeparatorEntry, kRightClickEntry,
+                                 kSeparatorEntry, kPauseEntry, kEndActionsEntry, kSeparatorEntry}) {
     cboActions.AddItem(std::string(entry));
   }
 }

@@ -17,26 +17,25 @@ class frmMain : public forms::Form {
   forms::TextBox txtYpos{fraSettings, {"0", 960, 840, 1095, 285}, /*max_length=*/4};
   forms::Label lblAction{fraSettings, {"Action:", 120, 1320, 1455, 255}};
   forms::DropDownList cboActions{fraSettings, {"", 240, 1560, 1935, 315}};
-  forms::CommandButton cmdAction{fraSettings, {"Add Action", 120, 2160, 2175, 375},
-                                 [this] { cmdAction_Click(); }};
+  forms::CommandButton cmdAction{
+      fraSettings, {"Add Action", 120, 2160, 2175, 375}, [this] { cmdAction_Click(); }};
   forms::Frame fraActions{*this, {"Action List:", 2640, 120, 3375, 2775}};
   forms::ListBox lstActions{fraActions, {"", 120, 240, 3135, 2400}};
-  forms::CommandButton cmdStart{*this, {"Start Loop", 120, 3000, 2415, 375},
-                                [this] { cmdStart_Click(); }};
-  forms::CommandButton cmdClearList{*this, {"Clear List", 4440, 3000, 1575, 375},
-                                    [this] { cmdClearList_Click(); }};
-  forms::CommandButton cmdLoad{*this, {"Load List", 120, 3480, 1095, 375},
-                               [this] { cmdLoad_Click(); }};
-  forms::CommandButton cmdSave{*this, {"Save List", 1440, 3480, 1095, 375},
-                               [this] { cmdSave_Click(); }};
+  forms::CommandButton cmdStart{
+      *this, {"Start Loop", 120, 3000, 2415, 375}, [this] { cmdStart_Click(); }};
+  forms::CommandButton cmdClearList{
+      *this, {"Clear List", 4440, 3000, 1575, 375}, [this] { cmdClearList_Click(); }};
+  forms::CommandButton cmdLoad{
+      *this, {"Load List", 120, 3480, 1095, 375}, [this] { cmdLoad_Click(); }};
+  forms::CommandButton cmdSave{
+      *this, {"Save List", 1440, 3480, 1095, 375}, [this] { cmdSave_Click(); }};
   // Below the client area (4020 high): never seen, read by playback and files.
   forms::ListBox lstCode{*this, {"", 2760, 4440, 1935, 1425}};
-  forms::CommandButton cmdRunC{*this, {"Run Posiscope", 2640, 3000, 1575, 375},
-                               [this] { cmdRunC_Click(); }};
-  forms::CommandButton cmdAbout{*this, {"About", 2640, 3480, 1575, 375},
-                                [this] { cmdAbout_Click(); }};
-  forms::CommandButton cmdExit{*this, {"Exit", 4440, 3480, 1575, 375},
-                               [this] { cmdExit_Click(); }};
+  forms::CommandButton cmdRunC{
+      *this, {"Run Posiscope", 2640, 3000, 1575, 375}, [this] { cmdRunC_Click(); }};
+  forms::CommandButton cmdAbout{
+      *this, {"About", 2640, 3480, 1575, 375}, [this] { cmdAbout_Click(); }};
+  forms::CommandButton cmdExit{*this, {"Exit", 4440, 3480, 1575, 375}, [this] { cmdExit_Click(); }};
   forms::CommonDialog CommonDialog1{*this};
 
   forms::FormSlot<frmAbout> about;

@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kLoopPrompt =
     "Please enter how many times you want these actions to loop (from 1 to 2,000,000,000): ";
 constexpr const char* kLoopTitle = "Enter Times To Loop";
-constexpr const char* kNotACount = "Please enter a whole number of times, such as 3 or 2,000,000,000.";
+constexpr const char* kNotACount =
+    "Please enter a whole number of times, such as 3 or 2,000,000,000.";
 
 void play(const action_record::DecodedAction& action) {
   using namespace action_record;

@@ -28,7 +28,8 @@ std::string digits_of(std::string_view text) {
       digits += c;
       ++group_length;
       if (grouped && digits.size() == group_length && group_length > 3) return {};
-    } else if (c == ',' && group_length > 0 && (digits.size() == group_length || group_length == 3)) {
+    } else if (c == ',' && group_length > 0 &&
+               (digits.size() == group_length || group_length == 3)) {
       group_length = 0;
     } else {
       return {};

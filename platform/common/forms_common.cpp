@@ -6,7 +6,6 @@ namespace {
 std::uint64_t pump_runs = 0;
 }
 
-
 Control::Control(Container& container, Design design)
     : container_(&container),
       design_(std::move(design)),

@@ -19,7 +19,8 @@ std::int32_t SetCursorPos(std::int32_t x, std::int32_t y) {
 void mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::uint32_t data,
                  std::uintptr_t extra_info) {
   auto& s = null_platform::state();
-  s.mouse.push_back({null_platform::MouseCall::Kind::Button, dx, dy, flags, data, extra_info, s.now});
+  s.mouse.push_back(
+      {null_platform::MouseCall::Kind::Button, dx, dy, flags, data, extra_info, s.now});
 }
 
 std::int32_t GetCursorPos(POINT* point) {

@@ -69,10 +69,12 @@ Image::~Image() = default;
 }  // namespace forms
 
 void null_platform::type_into(forms::TextBox& box, const std::string& text) {
-  const auto is_continuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  const auto is_continuation = [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+  };
   std::string typed = box.Text();
-  int characters = static_cast<int>(std::count_if(typed.begin(), typed.end(),
-                                                  [&](char c) { return !is_continuation(c); }));
+  int characters = static_cast<int>(
+      std::count_if(typed.begin(), typed.end(), [&](char c) { return !is_continuation(c); }));
   for (char c : text) {
     if (!is_continuation(c)) ++characters;
     if (characters <= box.MaxLength()) typed += c;

@@ -50,12 +50,12 @@ void backend::wait_events(double max_seconds) {
 
 namespace {
 void schedule_tick(Timer& timer, Timer::Impl& impl) {
-  impl.next_tick = null_platform::schedule(null_platform::now() + timer.Interval() / 1000.0,
-                                           [&timer, &impl] {
-                                             if (!impl.form->Loaded()) return;
-                                             schedule_tick(timer, impl);
-                                             timer.Tick();
-                                           });
+  impl.next_tick =
+      null_platform::schedule(null_platform::now() + timer.Interval() / 1000.0, [&timer, &impl] {
+        if (!impl.form->Loaded()) return;
+        schedule_tick(timer, impl);
+        timer.Tick();
+      });
 }
 }  // namespace
 

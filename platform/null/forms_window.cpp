@@ -1,4 +1,6 @@
 // Headless forms: a form is shown or not, and its window handle is the form.
+#include <algorithm>
+
 #include "platform/common/backend.hpp"
 #include "platform/null/null_state.hpp"
 
@@ -10,9 +12,10 @@ Container::~Container() = default;
 Form::Form(FormDesign design) : design_(std::move(design)), impl_(std::make_unique<Impl>()) {
   form_ = this;
   container_impl_ = std::make_unique<Container::Impl>();
+  null_platform::state().forms.push_back(this);
 }
 
-Form::~Form() = default;
+Form::~Form() { std::erase(null_platform::state().forms, this); }
 
 NativeHandle Form::hWnd() const { return const_cast<Form*>(this); }
 
@@ -20,10 +23,12 @@ void backend::show_window(Form& form) { form.impl().shown = true; }
 
 void backend::destroy_window(Form& form) { form.impl().shown = false; }
 
-[[noreturn]] void End() { throw null_platform::ProgramEnded{}; }
+// Every window closes at once; the program unwinds back to the test.
+[[noreturn]] void End() {
+  for (Form* form : null_platform::state().forms) backend::destroy_window(*form);
+  throw null_platform::ProgramEnded{};
+}
 
 }  // namespace forms
 
-bool null_platform::is_shown(const forms::Form& form) {
-  return form.Loaded() && form.impl().shown;
-}
+bool null_platform::is_shown(const forms::Form& form) { return form.Loaded() && form.impl().shown; }

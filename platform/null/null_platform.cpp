@@ -21,7 +21,11 @@ State& state() {
   return the_state;
 }
 
-void reset() { state() = fresh_state(); }
+void reset() {
+  State fresh = fresh_state();
+  fresh.forms = std::move(state().forms);  // forms alive now stay known
+  state() = std::move(fresh);
+}
 
 void set_clock(double seconds_since_midnight) { state().now = seconds_since_midnight; }
 double now() { return state().now; }

@@ -29,6 +29,7 @@ struct State {
   bool cursor_pos_fails = false;
   bool start_fails = false;
   std::string program_directory;
+  std::vector<forms::Form*> forms;  // every form object alive, loaded or not
 };
 
 State& state();

@@ -10,7 +10,9 @@ namespace {
 
 class TestForm : public forms::Form {
  public:
-  TestForm() : forms::Form({.caption = "Contract", .left = 1500, .top = 1500, .width = 4500, .height = 3000}) {}
+  TestForm()
+      : forms::Form(
+            {.caption = "Contract", .left = 1500, .top = 1500, .width = 4500, .height = 3000}) {}
   forms::Frame frame{*this, {"Frame:", 120, 120, 4200, 2700}};
   forms::TextBox box{frame, {"0", 240, 360, 1095, 285}, /*max_length=*/4};
   forms::DropDownList drop{frame, {"", 240, 840, 1935, 315}};

@@ -12,7 +12,9 @@ void answer_next_input_box(std::optional<std::string> text) {
   }
 }
 
-void type_into(forms::TextBox& box, const std::string& text) { null_platform::type_into(box, text); }
+void type_into(forms::TextBox& box, const std::string& text) {
+  null_platform::type_into(box, text);
+}
 
 void pick(forms::DropDownList& list, int index) { list.SetListIndex(index); }
 

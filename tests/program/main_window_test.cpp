@@ -58,9 +58,12 @@ TEST_F(MainWindowTest, IsDeclaredAsItsLayout) {
 
 TEST_F(MainWindowTest, OpensWithTheActionKindsAndNothingPicked) {
   EXPECT_TRUE(null_platform::is_shown(form));
-  const Entries expected = {"< Left Click >",   "-----------------------------------",
-                            "< Right Click >",  "-----------------------------------",
-                            "[ Pause Action ]", "[ End Actions  ]",
+  const Entries expected = {"< Left Click >",
+                            "-----------------------------------",
+                            "< Right Click >",
+                            "-----------------------------------",
+                            "[ Pause Action ]",
+                            "[ End Actions  ]",
                             "-----------------------------------"};
   Entries entries;
   for (int i = 0; i < form.cboActions.ListCount(); ++i) entries.push_back(form.cboActions.List(i));

@@ -115,7 +115,7 @@ TEST_F(PlaybackTest, ANestedStartLoopMakesAllItsPassesInsideTheWait) {
   null_platform::after(0.1, [this] { start_loop("3"); });
   start_loop("2");
   const auto& log = null_platform::mouse_log();
-  ASSERT_EQ(log.size(), 15u);  // five clicks
+  ASSERT_EQ(log.size(), 15u);          // five clicks
   EXPECT_EQ(log[0].kind, Kind::Move);  // the outer click's move...
   EXPECT_EQ(log[1].kind, Kind::Move);  // ...then the nested playback whole
   EXPECT_NEAR(log[9].time - start, 0.7, 0.03);
@@ -129,7 +129,8 @@ TEST_F(PlaybackTest, AnActionAddedDuringAPassPlaysFromTheNextPass) {
   start_loop("2");
   std::vector<std::uint32_t> downs;
   for (const auto& event : buttons()) {
-    if (event.flags == desktop::MOUSEEVENTF_LEFTDOWN || event.flags == desktop::MOUSEEVENTF_RIGHTDOWN) {
+    if (event.flags == desktop::MOUSEEVENTF_LEFTDOWN ||
+        event.flags == desktop::MOUSEEVENTF_RIGHTDOWN) {
       downs.push_back(event.flags);
     }
   }
@@ -148,8 +149,9 @@ TEST_F(PlaybackTest, ClearListDuringAPassEndsWhatIsLeft) {
 TEST_F(PlaybackTest, LoadListDuringAPassPlaysWhateverStandsAtEachIndex) {
   tests::TempFolder folder;
   const std::string file = folder.file(
-      "new.cla", "\"a\"\r\n\"b\"\r\n\"c\"\r\n\"-\"\r\n\"10-0007-0007-000\"\r\n\"10-0008-0008-000\"\r\n"
-                 "\"10-0009-0009-000\"\r\n");
+      "new.cla",
+      "\"a\"\r\n\"b\"\r\n\"c\"\r\n\"-\"\r\n\"10-0007-0007-000\"\r\n\"10-0008-0008-000\"\r\n"
+      "\"10-0009-0009-000\"\r\n");
   add_action("< Left Click >", "1", "1");
   add_action("< Left Click >", "2", "2");
   null_platform::after(0.1, [&] {

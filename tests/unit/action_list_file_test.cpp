@@ -31,12 +31,17 @@ TEST(ActionListFormat, ReadsTheFilesOfTheEdgeCases) {
   };
   const Case cases[] = {
       {"only the separator", "\"-\"\r\n", {"-"}, {}},
-      {"unquoted text splits at its comma", "< Left Click > at (120,45)\r\n-\r\n10-0120-0045-000\r\n",
-       {"< Left Click > at (120", "45)"}, {"10-0120-0045-000"}},
+      {"unquoted text splits at its comma",
+       "< Left Click > at (120,45)\r\n-\r\n10-0120-0045-000\r\n",
+       {"< Left Click > at (120", "45)"},
+       {"10-0120-0045-000"}},
       {"uneven sections", "\"a\"\r\n\"b\"\r\n\"-\"\r\n\"1\"\r\n", {"a", "b"}, {"1"}},
       {"no separator", "\"a\"\r\n\"b\"\r\n", {"a", "b"}, {}},
       {"begins with the separator", "\"-\"\r\n\"x\"\r\n\"-\"\r\n\"1\"\r\n", {"-", "x"}, {"1"}},
-      {"later separators add nothing", "\"a\"\r\n\"-\"\r\n\"-\"\r\n\"1\"\r\n\"-\"\r\n", {"a"}, {"1"}},
+      {"later separators add nothing",
+       "\"a\"\r\n\"-\"\r\n\"-\"\r\n\"1\"\r\n\"-\"\r\n",
+       {"a"},
+       {"1"}},
       {"empty line is an empty entry", "\"a\"\r\n\r\n\"-\"\r\n", {"a", ""}, {}},
       {"last line without line end", "\"a\"\r\n\"-\"\r\n\"1\"", {"a"}, {"1"}},
       {"blanks before entries", "  \"a\"\r\n\t\"-\"\r\n  1\r\n", {"a"}, {"1"}},
@@ -60,8 +65,10 @@ TEST(ActionListFormat, AnEmptyFileHoldsNoEntry) { EXPECT_FALSE(Parse("")); }
 
 TEST(ActionListFormat, WhatIsWrittenReadsBackEntryForEntry) {
   const Texts texts = {"< Left Click > at (120,45)", "[ Pause Action ] for 005 seconds  at (7,8)",
-                       "< Left Click > at (1\",2)", "< Right Click > at (\xC3\xA4\xE2\x82\xAC,\xF0\x9F\x96\xB1)", ""};
-  const Texts codes = {"10-0120-0045-000", "00-0007-0008-005", "10-001\"-0002-000", "01-00\xC3\xA4\xE2\x82\xAC-000\xF0\x9F\x96\xB1-000", ""};
+                       "< Left Click > at (1\",2)",
+                       "< Right Click > at (\xC3\xA4\xE2\x82\xAC,\xF0\x9F\x96\xB1)", ""};
+  const Texts codes = {"10-0120-0045-000", "00-0007-0008-005", "10-001\"-0002-000",
+                       "01-00\xC3\xA4\xE2\x82\xAC-000\xF0\x9F\x96\xB1-000", ""};
   const auto lists = Parse(Format(texts, codes));
   ASSERT_TRUE(lists);
   EXPECT_EQ(lists->texts, texts);

@@ -20,25 +20,37 @@ struct Row {
 
 // What the user entered, the two texts it makes, and what decoding gives back.
 const Row kRows[] = {
-    {"< Left Click >", "120", "45", "", "10-0120-0045-000", "< Left Click > at (120,45)", 120, 45, 0},
-    {"< Right Click >", "1024", "768", "", "01-1024-0768-000", "< Right Click > at (1024,768)", 1024, 768, 0},
+    {"< Left Click >", "120", "45", "", "10-0120-0045-000", "< Left Click > at (120,45)", 120, 45,
+     0},
+    {"< Right Click >", "1024", "768", "", "01-1024-0768-000", "< Right Click > at (1024,768)",
+     1024, 768, 0},
     {"< Left Click >", "0", "0", "", "10-0000-0000-000", "< Left Click > at (0,0)", 0, 0, 0},
-    {"[ Pause Action ]", "7", "8", "5", "00-0007-0008-005", "[ Pause Action ] for 005 seconds  at (7,8)", 7, 8, 5},
+    {"[ Pause Action ]", "7", "8", "5", "00-0007-0008-005",
+     "[ Pause Action ] for 005 seconds  at (7,8)", 7, 8, 5},
     {"[ Pause Action ]", "0", "0", "0", "00-0000-0000-000", "[ Pause Action ] at (0,0)", 0, 0, 0},
     {"[ Pause Action ]", "0", "0", "00", "00-0000-0000-000", "[ Pause Action ] at (0,0)", 0, 0, 0},
     {"[ Pause Action ]", "0", "0", "000", "00-0000-0000-000", "[ Pause Action ] at (0,0)", 0, 0, 0},
-    {"[ Pause Action ]", "0", "0", "2.5", "00-0000-0000-2.5", "[ Pause Action ] for 2.5 seconds  at (0,0)", 0, 0, 2},
-    {"[ Pause Action ]", "0", "0", "3.5", "00-0000-0000-3.5", "[ Pause Action ] for 3.5 seconds  at (0,0)", 0, 0, 4},
-    {"[ Pause Action ]", "0", "0", ".5", "00-0000-0000-0.5", "[ Pause Action ] for 0.5 seconds  at (0,0)", 0, 0, 0},
-    {"[ Pause Action ]", "0", "0", "1234", "00-0000-0000-1234", "[ Pause Action ] for 1234 seconds  at (0,0)", 0, 0, 234},
-    {"[ Pause Action ]", "0", "0", "", "00-0000-0000-", "[ Pause Action ] for  seconds  at (0,0)", 0, 0, 0},
-    {"[ Pause Action ]", "7", "8", "abc", "00-0007-0008-abc", "[ Pause Action ] for abc seconds  at (7,8)", 7, 8, 0},
+    {"[ Pause Action ]", "0", "0", "2.5", "00-0000-0000-2.5",
+     "[ Pause Action ] for 2.5 seconds  at (0,0)", 0, 0, 2},
+    {"[ Pause Action ]", "0", "0", "3.5", "00-0000-0000-3.5",
+     "[ Pause Action ] for 3.5 seconds  at (0,0)", 0, 0, 4},
+    {"[ Pause Action ]", "0", "0", ".5", "00-0000-0000-0.5",
+     "[ Pause Action ] for 0.5 seconds  at (0,0)", 0, 0, 0},
+    {"[ Pause Action ]", "0", "0", "1234", "00-0000-0000-1234",
+     "[ Pause Action ] for 1234 seconds  at (0,0)", 0, 0, 234},
+    {"[ Pause Action ]", "0", "0", "", "00-0000-0000-", "[ Pause Action ] for  seconds  at (0,0)",
+     0, 0, 0},
+    {"[ Pause Action ]", "7", "8", "abc", "00-0007-0008-abc",
+     "[ Pause Action ] for abc seconds  at (7,8)", 7, 8, 0},
     {"[ End Actions  ]", "0", "0", "", "11-0000-0000-000", "[ End Actions  ] at (0,0)", 0, 0, 0},
     {"< Left Click >", "", "123", "", "10--0123-000", "< Left Click > at (,123)", -12, 0, 0},
     {"< Left Click >", "", "", "", "10---000", "< Left Click > at (,)", 0, 0, 0},
-    {"< Left Click >", "-5", "-500", "", "10-00-5--500-000", "< Left Click > at (-5,-500)", 0, -500, 0},
-    {"< Left Click >", "1.5", "12ab", "", "10-01.5-12ab-000", "< Left Click > at (1.5,12ab)", 2, 12, 0},
-    {"< Left Click >", "3.5", "0.5", "", "10-03.5-00.5-000", "< Left Click > at (3.5,0.5)", 4, 0, 0},
+    {"< Left Click >", "-5", "-500", "", "10-00-5--500-000", "< Left Click > at (-5,-500)", 0, -500,
+     0},
+    {"< Left Click >", "1.5", "12ab", "", "10-01.5-12ab-000", "< Left Click > at (1.5,12ab)", 2, 12,
+     0},
+    {"< Left Click >", "3.5", "0.5", "", "10-03.5-00.5-000", "< Left Click > at (3.5,0.5)", 4, 0,
+     0},
 };
 
 TEST(ActionRecord, ComposesAndDecodesEveryRowOfTheTable) {
@@ -77,7 +89,7 @@ TEST(ActionRecord, ShortAndUnknownCodesDecodeWithoutFailing) {
 }
 
 TEST(ActionRecord, RoundsHalfToEven) {
-  const std::pair<const char*, int> cases[] = {{"0.5", 0}, {"1.5", 2}, {"2.5", 2}, {"3.5", 4},
+  const std::pair<const char*, int> cases[] = {{"0.5", 0},  {"1.5", 2},   {"2.5", 2}, {"3.5", 4},
                                                {"-0.5", 0}, {"-1.5", -2}, {"0.51", 1}};
   for (const auto& [field, expected] : cases) {
     EXPECT_EQ(DecodeAction(std::string("10-") + field).x, expected) << field;
@@ -86,9 +98,9 @@ TEST(ActionRecord, RoundsHalfToEven) {
 
 TEST(ReadNumber, ReadsTheLongestDecimalAtTheStart) {
   const std::pair<const char*, double> cases[] = {
-      {"", 0},       {"abc", 0},      {"12ab", 12},  {"-12", -12}, {"+7", 7},  {"1.5.3", 1.5},
-      {".5", 0.5},   {"5.", 5},       {"--5", 0},    {"-", 0},     {".", 0},   {"1,5", 1},
-      {" 5", 0},     {"1e3", 1},      {"0x10", 0},   {"007", 7},   {"-.25", -0.25}};
+      {"", 0},     {"abc", 0}, {"12ab", 12}, {"-12", -12}, {"+7", 7},      {"1.5.3", 1.5},
+      {".5", 0.5}, {"5.", 5},  {"--5", 0},   {"-", 0},     {".", 0},       {"1,5", 1},
+      {" 5", 0},   {"1e3", 1}, {"0x10", 0},  {"007", 7},   {"-.25", -0.25}};
   for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(ReadNumber(text), expected) << text;
 }
 

@@ -8,18 +8,17 @@ using repeat_count::Answer;
 using repeat_count::ReadRepeatCount;
 
 TEST(RepeatCount, ReadsWholeNumbersAsUsersWriteThem) {
-  const std::pair<const char*, std::int32_t> cases[] = {
-      {"3", 3},
-      {"  12  ", 12},
-      {"+5", 5},
-      {"-4", -4},
-      {"0", 0},
-      {"2,000,000,000", 2000000000},
-      {"2147483647", 2147483647},
-      {"2,147,483,647", 2147483647},
-      {"-2147483648", -2147483647 - 1},
-      {"1,000", 1000},
-      {"0007", 7}};
+  const std::pair<const char*, std::int32_t> cases[] = {{"3", 3},
+                                                        {"  12  ", 12},
+                                                        {"+5", 5},
+                                                        {"-4", -4},
+                                                        {"0", 0},
+                                                        {"2,000,000,000", 2000000000},
+                                                        {"2147483647", 2147483647},
+                                                        {"2,147,483,647", 2147483647},
+                                                        {"-2147483648", -2147483647 - 1},
+                                                        {"1,000", 1000},
+                                                        {"0007", 7}};
   for (const auto& [text, count] : cases) {
     const Answer answer = ReadRepeatCount(text);
     EXPECT_EQ(answer.kind, Answer::Kind::Count) << text;
