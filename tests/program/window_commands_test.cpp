@@ -34,8 +34,12 @@ TEST_F(WindowCommandsTest, ExitClosesEveryWindowAndEndsTheProgram) {
   EXPECT_FALSE(null_platform::is_shown(*box));
 }
 
-TEST_F(WindowCommandsTest, ClosingTheMainWindowEndsTheProgram) {
-  EXPECT_THROW(form.Unload(), null_platform::ProgramEnded);  // the close box
+TEST_F(WindowCommandsTest, ClosingTheMainWindowDuringAPlaybackEndsTheProgram) {
+  form.cmdAbout.Click();  // another window still open does not keep it alive
+  add_action("< Left Click >", "5", "5");
+  null_platform::after(0.3, [this] { form.Unload(); });  // the close box
+  EXPECT_THROW(start_loop("3"), null_platform::ProgramEnded);
+  EXPECT_EQ(buttons().size(), 2u);  // the first click only
 }
 
 TEST_F(WindowCommandsTest, RunPosiscopeStartsOneViewerBesideTheProgramEachTime) {
