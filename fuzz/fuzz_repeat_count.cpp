@@ -1,0 +1,66 @@
+// The answer to Start Loop's prompt: any text reads as Empty, Invalid or a
+// count, and a count is exactly the number written, with or without groups.
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "clickloom/repeat_count.hpp"
+#include "fuzz/fuzz_check.hpp"
+
+namespace {
+
+using repeat_count::Answer;
+using repeat_count::ReadRepeatCount;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// "-1234567" as "-1,234,567".
+std::string grouped(std::int32_t value) {
+  std::string plain = std::to_string(value);
+  const std::size_t first_digit = plain[0] == '-' ? 1 : 0;
+  for (std::size_t i = plain.size(); i > first_digit + 3; i -= 3) plain.insert(i - 3, ",");
+  return plain;
+}
+
+// What the answer says once blanks around it and the commas are taken out:
+// the value of a plain decimal number, compared with the count read.
+void check_count(std::string_view answer, std::int32_t count) {
+  while (is_blank(answer.front())) answer.remove_prefix(1);
+  while (is_blank(answer.back())) answer.remove_suffix(1);
+  std::string plain;
+  for (char c : answer) {
+    if (c != ',') plain += c;
+  }
+  if (plain[0] == '+') plain.erase(0, 1);
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  fuzz::require(error == std::errc() && end == plain.data() + plain.size(),
+                "a count is written in digits");
+  fuzz::require(value == count, "a count is the number written");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view answer(reinterpret_cast<const char*>(data), size);
+  const Answer read = ReadRepeatCount(answer);
+  const bool all_blank = answer.find_first_not_of(" \t") == std::string_view::npos;
+  fuzz::require((read.kind == Answer::Kind::Empty) == all_blank, "Empty is a blank answer");
+  if (read.kind == Answer::Kind::Count) check_count(answer, read.count);
+
+  // Every 32-bit value, written either way, reads back as itself.
+  if (size >= sizeof(std::int32_t)) {
+    std::int32_t value;
+    std::memcpy(&value, data, sizeof value);
+    for (const std::string& written : {std::to_string(value), grouped(value)}) {
+      const Answer back = ReadRepeatCount(" " + written + "\t");
+      fuzz::require(back.kind == Answer::Kind::Count && back.count == value,
+                    "a 32-bit value reads back");
+    }
+  }
+  return 0;
+}
