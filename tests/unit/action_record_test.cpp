@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 namespace {
 
 using action_record::ComposeAction;
@@ -102,6 +105,14 @@ TEST(ReadNumber, ReadsTheLongestDecimalAtTheStart) {
       {".5", 0.5}, {"5.", 5},  {"--5", 0},   {"-", 0},     {".", 0},       {"1,5", 1},
       {" 5", 0},   {"1e3", 1}, {"0x10", 0},  {"007", 7},   {"-.25", -0.25}};
   for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(ReadNumber(text), expected) << text;
+}
+
+// Found by fuzzing: a number too long for a double read as 0.
+TEST(ReadNumber, ANumberBeyondEveryDoubleReadsAsAnInfinityOfItsSign) {
+  const std::string nines(400, '9');
+  EXPECT_EQ(ReadNumber(nines), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ReadNumber("-" + nines + "x"), -std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ReadNumber("0." + std::string(400, '0') + "1"), 0);
 }
 
 }  // namespace
