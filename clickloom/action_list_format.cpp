@@ -1,4 +1,6 @@
 // The bytes of an action list file, both ways.
+#include <algorithm>
+
 #include "clickloom/action_list_file.hpp"
 #include "clickloom/utf8_text.hpp"
 
@@ -6,9 +8,10 @@ namespace action_list_file {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+// The bytes that end an entry read without quotes: a comma or a line end.
+constexpr std::string_view kSeparatorBytes = ",\r\n";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_line_end(char c) { return c == '\r' || c == '\n'; }
 
 void append_entry(std::string& out, std::string_view entry) {
   out += '"';
@@ -32,31 +35,29 @@ std::optional<std::string> EntryReader::Next() {
   if (rest_.empty()) return std::nullopt;
   std::size_t pos = 0;
   while (pos < rest_.size() && is_blank(rest_[pos])) ++pos;
-  std::size_t line_end = pos;
-  while (line_end < rest_.size() && !is_line_end(rest_[line_end])) ++line_end;
 
+  // Each search stops at the first byte it needs, so a line of many entries
+  // is read in one pass over it: only a quoted entry looks to its line end,
+  // and no quote is left on the line after it.
   std::string_view entry;
   std::size_t after;  // where the separator (comma or line end) is looked for
-  if (pos < line_end && rest_[pos] == '"') {
+  if (pos < rest_.size() && rest_[pos] == '"') {
+    const std::size_t line_end = std::min(rest_.find_first_of(kLineEnd, pos), rest_.size());
     const std::size_t closing = rest_.substr(0, line_end).rfind('"');
     const std::size_t end = closing > pos ? closing : line_end;
     entry = rest_.substr(pos + 1, end - pos - 1);
     after = end;
   } else {
-    const std::size_t comma = rest_.substr(0, line_end).find(',', pos);
-    const std::size_t end = comma == std::string_view::npos ? line_end : comma;
-    entry = rest_.substr(pos, end - pos);
-    after = end;
+    after = std::min(rest_.find_first_of(kSeparatorBytes, pos), rest_.size());
+    entry = rest_.substr(pos, after - pos);
   }
 
   // Pass over what is left of the entry up to a comma, which another entry
   // follows on the same line, or to the line end, which is consumed.
-  const std::size_t comma = rest_.substr(0, line_end).find(',', after);
-  std::size_t next;
-  if (comma != std::string_view::npos) {
-    next = comma + 1;
+  std::size_t next = std::min(rest_.find_first_of(kSeparatorBytes, after), rest_.size());
+  if (next < rest_.size() && rest_[next] == ',') {
+    ++next;
   } else {
-    next = line_end;
     if (next < rest_.size() && rest_[next] == '\r') ++next;
     if (next < rest_.size() && rest_[next] == '\n') ++next;
   }
