@@ -98,7 +98,15 @@ double ReadNumber(std::string_view text) {
   std::string number = "0" + std::string(text.substr(digits_start, pos - digits_start)) + "0";
   if (number.find('.') == std::string::npos) number.pop_back();
   double value = 0;
-  std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+  const auto result = std::from_chars(number.data(), number.data() + number.size(), value,
+                                      std::chars_format::fixed);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Beyond every double: too large when a digit before the period is not
+    // 0, else too small to tell from 0.
+    const std::string_view whole = std::string_view(number).substr(0, number.find('.'));
+    const bool huge = whole.find_first_not_of('0') != std::string_view::npos;
+    value = huge ? std::numeric_limits<double>::infinity() : 0;
+  }
   return negative ? -value : value;
 }
 
