@@ -1,0 +1,112 @@
+// Frames, labels, text boxes, buttons and images as GTK widgets.
+#include "platform/gtk/gtk_forms.hpp"
+
+namespace forms {
+namespace {
+
+// The font of a label that names one; others keep the form's font.
+PangoAttrList* attributes_of(const Font& font) {
+  PangoAttrList* attributes = pango_attr_list_new();
+  if (!font.name.empty())
+    pango_attr_list_insert(attributes, pango_attr_family_new(font.name.c_str()));
+  if (font.points > 0) {
+    pango_attr_list_insert(attributes,
+                           pango_attr_size_new(static_cast<int>(font.points * PANGO_SCALE)));
+  }
+  if (font.bold) pango_attr_list_insert(attributes, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+  if (font.italic) pango_attr_list_insert(attributes, pango_attr_style_new(PANGO_STYLE_ITALIC));
+  if (font.underline) {
+    pango_attr_list_insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  }
+  return attributes;
+}
+
+GtkWidget* new_label(const Design& design, const Font& font) {
+  GtkWidget* label = gtk_label_new(design.text.c_str());
+  gtk_label_set_xalign(GTK_LABEL(label), 0);
+  gtk_label_set_yalign(GTK_LABEL(label), 0);
+  // A caption wider than its label is cut, so the label keeps its size.
+  gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
+  PangoAttrList* attributes = attributes_of(font);
+  gtk_label_set_attributes(GTK_LABEL(label), attributes);
+  pango_attr_list_unref(attributes);
+  return label;
+}
+
+GtkWidget* new_entry(const Design& design, int max_length) {
+  GtkWidget* entry = gtk_entry_new();
+  gtk_entry_set_max_length(GTK_ENTRY(entry), max_length);
+  gtk_entry_set_width_chars(GTK_ENTRY(entry), 0);  // no minimum width of its own
+  gtk_entry_set_text(GTK_ENTRY(entry), design.text.c_str());
+  return entry;
+}
+
+void on_clicked(GtkButton*, gpointer button) { static_cast<CommandButton*>(button)->Click(); }
+
+GtkWidget* new_image(const Icon& picture) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_xpm_data(const_cast<const char**>(picture.large));
+  GtkWidget* image = gtk_image_new_from_pixbuf(pixbuf);
+  g_object_unref(pixbuf);
+  gtk_widget_set_halign(image, GTK_ALIGN_START);
+  gtk_widget_set_valign(image, GTK_ALIGN_START);
+  return image;
+}
+
+}  // namespace
+
+Frame::Frame(Container& parent, Design design)
+    : Control(parent, std::move(design)),
+      impl_(std::make_unique<Impl>(gtk_frame_new(this->design().text.c_str()))) {
+  form_ = &parent.form();
+  gtk_backend::place(parent, this->design(), impl_->frame.get());
+  const Container::Impl& origin = parent.container_impl();
+  container_impl_ = std::make_unique<Container::Impl>(Container::Impl{
+      origin.layout, origin.left + this->design().left, origin.top + this->design().top});
+}
+Frame::~Frame() = default;
+
+Label::Label(Container& parent, Design design, Font font)
+    : Control(parent, std::move(design)),
+      font_(std::move(font)),
+      impl_(std::make_unique<Impl>(new_label(this->design(), font_))) {
+  gtk_backend::place(parent, this->design(), impl_->label.get());
+}
+Label::~Label() = default;
+
+std::string Label::Caption() const { return gtk_label_get_text(GTK_LABEL(impl_->label.get())); }
+
+void Label::SetCaption(const std::string& caption) {
+  // An unchanged caption shows nothing new: skipping it saves a redraw.
+  if (caption != Caption()) gtk_label_set_text(GTK_LABEL(impl_->label.get()), caption.c_str());
+}
+
+TextBox::TextBox(Container& parent, Design design, int max_length)
+    : Control(parent, std::move(design)),
+      max_length_(max_length),
+      impl_(std::make_unique<Impl>(new_entry(this->design(), max_length))) {
+  gtk_backend::place(parent, this->design(), impl_->entry.get());
+}
+TextBox::~TextBox() = default;
+
+std::string TextBox::Text() const { return gtk_entry_get_text(GTK_ENTRY(impl_->entry.get())); }
+
+void TextBox::SetText(const std::string& text) {
+  gtk_entry_set_text(GTK_ENTRY(impl_->entry.get()), text.c_str());
+}
+
+CommandButton::CommandButton(Container& parent, Design design, std::function<void()> on_click)
+    : Control(parent, std::move(design)),
+      on_click_(std::move(on_click)),
+      impl_(std::make_unique<Impl>(gtk_button_new_with_label(this->design().text.c_str()))) {
+  g_signal_connect(impl_->button.get(), "clicked", G_CALLBACK(on_clicked), this);
+  gtk_backend::place(parent, this->design(), impl_->button.get());
+}
+CommandButton::~CommandButton() { g_signal_handlers_disconnect_by_data(impl_->button.get(), this); }
+
+Image::Image(Container& parent, Design design, const Icon& picture)
+    : Control(parent, std::move(design)), impl_(std::make_unique<Impl>(new_image(picture))) {
+  gtk_backend::place(parent, this->design(), impl_->image.get());
+}
+Image::~Image() = default;
+
+}  // namespace forms

@@ -1,0 +1,104 @@
+// The pick-only drop-down (a GtkComboBoxText) and the list box (a
+// one-column GtkTreeView over a GtkListStore).
+#include "platform/gtk/gtk_forms.hpp"
+
+namespace forms {
+namespace {
+
+int count_of(GtkTreeModel* model) { return gtk_tree_model_iter_n_children(model, nullptr); }
+
+// The text of row `index` of a one-column model; empty outside its rows.
+std::string row_text(GtkTreeModel* model, int index) {
+  GtkTreeIter row;
+  if (index < 0 || !gtk_tree_model_iter_nth_child(model, &row, nullptr, index)) return {};
+  gchar* text = nullptr;
+  gtk_tree_model_get(model, &row, 0, &text, -1);
+  std::string result = text != nullptr ? text : "";
+  g_free(text);
+  return result;
+}
+
+// Entries wider than the control are cut at its edge, as the control keeps
+// its size.
+void cut_long_entries(GtkCellRenderer* renderer) {
+  g_object_set(renderer, "ellipsize", PANGO_ELLIPSIZE_END, nullptr);
+}
+
+GtkWidget* new_combo() {
+  GtkWidget* combo = gtk_combo_box_text_new();
+  GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(combo));
+  for (GList* cell = cells; cell != nullptr; cell = cell->next) {
+    cut_long_entries(GTK_CELL_RENDERER(cell->data));
+  }
+  g_list_free(cells);
+  return combo;
+}
+
+GtkWidget* new_list_view(GtkListStore* store) {
+  GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
+  gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(view), FALSE);
+  gtk_tree_view_set_enable_search(GTK_TREE_VIEW(view), FALSE);
+  GtkCellRenderer* renderer = gtk_cell_renderer_text_new();
+  cut_long_entries(renderer);
+  gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(view), -1, "", renderer, "text", 0,
+                                              nullptr);
+  GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER,
+                                 GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller), GTK_SHADOW_IN);
+  gtk_container_add(GTK_CONTAINER(scroller), view);
+  gtk_widget_show(view);
+  return scroller;
+}
+
+}  // namespace
+
+ListBox::Impl::Impl(GtkListStore* model) : scroller(new_list_view(model)), store(model) {}
+
+DropDownList::DropDownList(Container& parent, Design design)
+    : Control(parent, std::move(design)), impl_(std::make_unique<Impl>(new_combo())) {
+  gtk_backend::place(parent, this->design(), impl_->combo.get());
+}
+DropDownList::~DropDownList() = default;
+
+void DropDownList::AddItem(const std::string& item) {
+  gtk_combo_box_text_append_text(GTK_COMBO_BOX_TEXT(impl_->combo.get()), item.c_str());
+}
+
+int DropDownList::ListCount() const {
+  return count_of(gtk_combo_box_get_model(GTK_COMBO_BOX(impl_->combo.get())));
+}
+
+std::string DropDownList::List(int index) const {
+  return row_text(gtk_combo_box_get_model(GTK_COMBO_BOX(impl_->combo.get())), index);
+}
+
+int DropDownList::ListIndex() const {
+  return gtk_combo_box_get_active(GTK_COMBO_BOX(impl_->combo.get()));
+}
+
+void DropDownList::SetListIndex(int index) {
+  gtk_combo_box_set_active(GTK_COMBO_BOX(impl_->combo.get()),
+                           index >= 0 && index < ListCount() ? index : -1);
+}
+
+std::string DropDownList::Text() const { return List(ListIndex()); }
+
+ListBox::ListBox(Container& parent, Design design)
+    : Control(parent, std::move(design)),
+      impl_(std::make_unique<Impl>(gtk_list_store_new(1, G_TYPE_STRING))) {
+  gtk_backend::place(parent, this->design(), impl_->scroller.get());
+}
+ListBox::~ListBox() = default;
+
+void ListBox::AddItem(const std::string& item) {
+  gtk_list_store_insert_with_values(impl_->store, nullptr, -1, 0, item.c_str(), -1);
+}
+
+void ListBox::Clear() { gtk_list_store_clear(impl_->store); }
+
+int ListBox::ListCount() const { return count_of(GTK_TREE_MODEL(impl_->store)); }
+
+std::string ListBox::List(int index) const { return row_text(GTK_TREE_MODEL(impl_->store), index); }
+
+}  // namespace forms

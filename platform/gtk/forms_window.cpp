@@ -1,0 +1,167 @@
+// Forms as GTK windows: a fixed-size window whose client area is a GtkLayout,
+// placed by its client area's top left corner.
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/common/backend.hpp"
+#include "platform/gtk/gtk_forms.hpp"
+
+namespace forms {
+namespace {
+
+// Every form object alive, loaded or not, oldest first.
+std::vector<Form*>& live_forms() {
+  static std::vector<Form*> forms;
+  return forms;
+}
+
+GdkPixbuf* pixbuf_of(const char* const* xpm) {
+  return gdk_pixbuf_new_from_xpm_data(const_cast<const char**>(xpm));
+}
+
+void set_icon(GtkWindow* window, const Icon& icon) {
+  GList* pictures = nullptr;
+  for (const char* const* xpm : {icon.large, icon.small}) {
+    if (xpm != nullptr) pictures = g_list_append(pictures, pixbuf_of(xpm));
+  }
+  gtk_window_set_icon_list(window, pictures);
+  g_list_free_full(pictures, g_object_unref);
+}
+
+GdkWindowTypeHint type_hint_of(BorderStyle border) {
+  switch (border) {
+    case BorderStyle::FixedDialog:
+      return GDK_WINDOW_TYPE_HINT_DIALOG;
+    case BorderStyle::FixedToolWindow:
+      return GDK_WINDOW_TYPE_HINT_UTILITY;
+    case BorderStyle::FixedSingle:
+      break;
+  }
+  return GDK_WINDOW_TYPE_HINT_NORMAL;
+}
+
+// What the window manager may offer: never resizing or maximizing; a fixed
+// single window can be minimized; a window without title-bar buttons can
+// only be moved.
+void set_frame_functions(GdkWindow* window, const FormDesign& design) {
+  int functions = GDK_FUNC_MOVE;
+  int decorations = GDK_DECOR_BORDER | GDK_DECOR_TITLE;
+  if (design.title_bar_buttons) {
+    functions |= GDK_FUNC_CLOSE;
+    decorations |= GDK_DECOR_MENU;
+    if (design.border == BorderStyle::FixedSingle) {
+      functions |= GDK_FUNC_MINIMIZE;
+      decorations |= GDK_DECOR_MINIMIZE;
+    }
+  }
+  gdk_window_set_functions(window, static_cast<GdkWMFunction>(functions));
+  gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
+}
+
+// The close box unloads the form, as Unload does.
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer form) {
+  static_cast<Form*>(form)->Unload();
+  return TRUE;
+}
+
+// Tab and the first focus follow the order in which the controls were made.
+void set_tab_order(Form::Impl& impl) {
+  GList* chain = nullptr;
+  for (GtkWidget* widget : impl.tab_order) chain = g_list_append(chain, widget);
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_container_set_focus_chain(GTK_CONTAINER(impl.client_area), chain);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  g_list_free(chain);
+}
+
+void focus_first_control(const Form::Impl& impl) {
+  for (GtkWidget* widget : impl.tab_order) {
+    if (gtk_widget_child_focus(widget, GTK_DIR_TAB_FORWARD)) return;
+  }
+}
+
+}  // namespace
+
+Container::Container() = default;
+Container::~Container() = default;
+
+Form::Form(FormDesign design)
+    : design_(std::move(design)),
+      impl_(std::make_unique<Impl>(gtk_window_new(GTK_WINDOW_TOPLEVEL))) {
+  using gtk_backend::to_pixels;
+  form_ = this;
+  GtkWindow* window = GTK_WINDOW(impl_->window.get());
+  gtk_window_set_title(window, design_.caption.c_str());
+  gtk_window_set_resizable(window, FALSE);
+  gtk_window_set_type_hint(window, type_hint_of(design_.border));
+  gtk_window_set_skip_taskbar_hint(window, !design_.show_in_taskbar);
+  gtk_window_set_deletable(window, design_.title_bar_buttons);
+  if (design_.icon != nullptr) set_icon(window, *design_.icon);
+  // Static gravity: the position is that of the client area, not of the frame.
+  gtk_window_set_gravity(window, GDK_GRAVITY_STATIC);
+  gtk_window_move(window, to_pixels(design_.left), to_pixels(design_.top));
+  gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(window)), "form");
+
+  impl_->client_area = gtk_layout_new(nullptr, nullptr);
+  gtk_widget_set_size_request(impl_->client_area, to_pixels(design_.width),
+                              to_pixels(design_.height));
+  gtk_container_add(GTK_CONTAINER(window), impl_->client_area);
+  gtk_widget_show(impl_->client_area);
+  container_impl_ =
+      std::make_unique<Container::Impl>(Container::Impl{GTK_LAYOUT(impl_->client_area), 0, 0});
+
+  g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), this);
+  gtk_widget_realize(GTK_WIDGET(window));  // loaded: the native window exists, hidden
+  set_frame_functions(gtk_widget_get_window(GTK_WIDGET(window)), design_);
+  live_forms().push_back(this);
+}
+
+Form::~Form() {
+  std::erase(live_forms(), this);
+  backend::destroy_window(*this);
+}
+
+NativeHandle Form::hWnd() const { return impl_->window.get(); }
+
+void backend::show_window(Form& form) {
+  Form::Impl& impl = form.impl();
+  if (impl.destroyed) return;
+  if (!impl.shown) {
+    impl.shown = true;
+    set_tab_order(impl);
+    focus_first_control(impl);  // before the window maps, or GTK picks a focus of its own
+  }
+  gtk_window_present(GTK_WINDOW(impl.window.get()));
+}
+
+void backend::destroy_window(Form& form) {
+  Form::Impl& impl = form.impl();
+  if (impl.destroyed) return;
+  impl.destroyed = true;
+  g_signal_handlers_disconnect_by_data(impl.window.get(), &form);
+  gtk_widget_destroy(impl.window.get());
+}
+
+// Leaving the process closes every window with the X connection, at once,
+// also from inside a handler that waits in a nested main loop.
+[[noreturn]] void End() {
+  gdk_display_flush(gdk_display_get_default());
+  std::fflush(nullptr);
+  std::_Exit(EXIT_SUCCESS);
+}
+
+}  // namespace forms
+
+GtkWindow* gtk_backend::dialog_parent() {
+  forms::Form* newest = nullptr;
+  for (forms::Form* form : forms::live_forms()) {
+    if (!form->Loaded()) continue;
+    GtkWindow* window = GTK_WINDOW(form->hWnd());
+    if (gtk_window_is_active(window)) return window;
+    newest = form;
+  }
+  return newest != nullptr ? GTK_WINDOW(newest->hWnd()) : nullptr;
+}

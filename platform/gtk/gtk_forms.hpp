@@ -1,0 +1,109 @@
+// The GTK side of the forms layer: what each form and control holds, and the
+// placement of controls on a form's client area.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <vector>
+
+#include "platform/forms.hpp"
+
+namespace gtk_backend {
+
+// One strong reference to a widget, so that a control stays readable after
+// its window was destroyed (an unloaded form keeps dead controls).
+class WidgetRef {
+ public:
+  explicit WidgetRef(GtkWidget* widget) : widget_(GTK_WIDGET(g_object_ref_sink(widget))) {}
+  ~WidgetRef() { g_object_unref(widget_); }
+  WidgetRef(const WidgetRef&) = delete;
+  WidgetRef& operator=(const WidgetRef&) = delete;
+  GtkWidget* get() const { return widget_; }
+
+ private:
+  GtkWidget* widget_;
+};
+
+// Twips to pixels at the screen's real resolution (15 twips a pixel at 96 dpi).
+int to_pixels(int twips);
+
+// Puts a control's widget on its form's client area at the container's
+// origin plus the control's offset, at exactly its design size, and adds it
+// to the form's tab order.
+void place(forms::Container& container, const forms::Design& design, GtkWidget* widget);
+
+// The window that a modal dialog belongs to: the active form, else the
+// newest loaded one; nullptr when no form is loaded.
+GtkWindow* dialog_parent();
+
+// Runs a dialog modally, in front and focused, and gives its response.
+int run_modal(GtkWidget* dialog);
+
+}  // namespace gtk_backend
+
+namespace forms {
+
+// Every control of a form lies on one GtkLayout, the client area; a frame
+// only moves the origin of its children. A GtkLayout, unlike a GtkFixed,
+// does not grow with its children, so a control below the client area
+// (lstCode) stays unseen and the window keeps its design size.
+struct Container::Impl {
+  GtkLayout* layout;
+  int left;  // the origin of the children on the client area, twips
+  int top;
+};
+
+struct Form::Impl {
+  explicit Impl(GtkWidget* native) : window(native) {}
+  gtk_backend::WidgetRef window;
+  GtkWidget* client_area = nullptr;
+  std::vector<GtkWidget*> tab_order;
+  bool destroyed = false;
+  bool shown = false;
+};
+
+struct Frame::Impl {
+  explicit Impl(GtkWidget* native) : frame(native) {}
+  gtk_backend::WidgetRef frame;
+};
+
+struct Label::Impl {
+  explicit Impl(GtkWidget* native) : label(native) {}
+  gtk_backend::WidgetRef label;
+};
+
+struct TextBox::Impl {
+  explicit Impl(GtkWidget* native) : entry(native) {}
+  gtk_backend::WidgetRef entry;
+};
+
+struct DropDownList::Impl {
+  explicit Impl(GtkWidget* native) : combo(native) {}
+  gtk_backend::WidgetRef combo;
+};
+
+struct ListBox::Impl {
+  explicit Impl(GtkListStore* model);  // takes the store's reference
+  ~Impl() { g_object_unref(store); }
+  gtk_backend::WidgetRef scroller;
+  GtkListStore* store;
+};
+
+struct CommandButton::Impl {
+  explicit Impl(GtkWidget* native) : button(native) {}
+  gtk_backend::WidgetRef button;
+};
+
+struct Image::Impl {
+  explicit Impl(GtkWidget* native) : image(native) {}
+  gtk_backend::WidgetRef image;
+};
+
+// Ticks stop once the form is unloaded.
+struct Timer::Impl {
+  Timer* timer;
+  Form* form;
+  GSource* source;
+};
+
+}  // namespace forms

@@ -1,0 +1,50 @@
+#include "platform/gtk/gtk_session.hpp"
+
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace gtk_backend {
+namespace {
+
+// GTK's theme makes buttons, entries and combo boxes at least 34 pixels
+// high; a form's controls must have exactly their design size. The font is
+// that of classic dialogs, about 8 points.
+constexpr const char* kFormStyle = R"css(
+window.form, window.form * { font-family: "DejaVu Sans", sans-serif; font-size: 8pt; }
+window.form button, window.form entry, window.form combobox box { min-height: 0; min-width: 0; }
+window.form button { padding: 0 4px; }
+window.form entry { padding: 0 3px; }
+window.form combobox button { padding: 0 2px; }
+window.form combobox arrow { min-height: 0; min-width: 12px; }
+window.form frame > border { border-radius: 0; }
+)css";
+
+void load_form_style() {
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, kFormStyle, -1, nullptr);
+  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
+}  // namespace
+
+bool open_desktop(int* argc, char*** argv) {
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(argc, argv)) {
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr,
+                 "%s: cannot open the X display%s%s%s. Start it on an X desktop (on a Wayland "
+                 "desktop, through XWayland).\n",
+                 g_get_prgname() != nullptr ? g_get_prgname() : (*argv)[0],
+                 display != nullptr ? " \"" : " (DISPLAY is not set)", display ? display : "",
+                 display != nullptr ? "\"" : "");
+    return false;
+  }
+  load_form_style();
+  return true;
+}
+
+}  // namespace gtk_backend
