@@ -1,0 +1,28 @@
+// The cursor, the mouse buttons and the Z order: user32, called as named.
+#include "platform/desktop.hpp"
+#include "platform/win32/windows_api.hpp"
+
+namespace desktop {
+
+std::int32_t SetCursorPos(std::int32_t x, std::int32_t y) { return ::SetCursorPos(x, y); }
+
+void mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::uint32_t data,
+                 std::uintptr_t extra_info) {
+  ::mouse_event(flags, static_cast<DWORD>(dx), static_cast<DWORD>(dy), data, extra_info);
+}
+
+std::int32_t GetCursorPos(POINT* point) {
+  ::POINT native{point->x, point->y};
+  const BOOL read = ::GetCursorPos(&native);
+  point->x = native.x;
+  point->y = native.y;
+  return read;
+}
+
+std::int32_t SetWindowPos(forms::NativeHandle window, std::intptr_t insert_after, std::int32_t x,
+                          std::int32_t y, std::int32_t cx, std::int32_t cy, std::uint32_t flags) {
+  return ::SetWindowPos(static_cast<HWND>(window), reinterpret_cast<HWND>(insert_after), x, y, cx,
+                        cy, flags);
+}
+
+}  // namespace desktop

@@ -1,0 +1,61 @@
+// Frames, labels, text boxes, buttons and images as standard child windows.
+#include "platform/win32/win32_forms.hpp"
+#include "platform/win32/win32_text.hpp"
+
+namespace forms {
+
+Frame::Frame(Container& parent, Design design)
+    : Control(parent, std::move(design)), impl_(std::make_unique<Impl>()) {
+  form_ = &parent.form();
+  const Container::Impl& origin = parent.container_impl();
+  container_impl_ = std::make_unique<Container::Impl>(
+      Container::Impl{origin.left + this->design().left, origin.top + this->design().top});
+  impl_->window = win32::create_control(*this, L"BUTTON", BS_GROUPBOX | WS_GROUP);
+}
+Frame::~Frame() = default;
+
+Label::Label(Container& parent, Design design, Font font)
+    : Control(parent, std::move(design)), font_(std::move(font)), impl_(std::make_unique<Impl>()) {
+  impl_->window = win32::create_control(*this, L"STATIC", SS_LEFT | SS_NOPREFIX);
+  if (!font_.name.empty()) {
+    impl_->font = win32::create_font(container().form(), font_);
+    SendMessageW(impl_->window, WM_SETFONT, reinterpret_cast<WPARAM>(impl_->font.get()), FALSE);
+  }
+}
+Label::~Label() = default;
+std::string Label::Caption() const { return win32::window_text(impl_->window); }
+void Label::SetCaption(const std::string& caption) {
+  SetWindowTextW(impl_->window, win32::widen(caption).c_str());
+}
+
+TextBox::TextBox(Container& parent, Design design, int max_length)
+    : Control(parent, std::move(design)), max_length_(max_length), impl_(std::make_unique<Impl>()) {
+  impl_->window = win32::create_control(*this, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT,
+                                        WS_EX_CLIENTEDGE);
+  SendMessageW(impl_->window, EM_SETLIMITTEXT, static_cast<WPARAM>(max_length), 0);
+}
+TextBox::~TextBox() = default;
+std::string TextBox::Text() const { return win32::window_text(impl_->window); }
+void TextBox::SetText(const std::string& text) {
+  SetWindowTextW(impl_->window, win32::widen(text).c_str());
+}
+
+CommandButton::CommandButton(Container& parent, Design design, std::function<void()> on_click)
+    : Control(parent, std::move(design)),
+      on_click_(std::move(on_click)),
+      impl_(std::make_unique<Impl>()) {
+  impl_->window = win32::create_control(*this, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+  // The form's window procedure finds the handler of a click through this.
+  SetWindowLongPtrW(impl_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+CommandButton::~CommandButton() = default;
+
+Image::Image(Container& parent, Design design, const Icon& picture)
+    : Control(parent, std::move(design)), impl_(std::make_unique<Impl>()) {
+  impl_->window = win32::create_control(*this, L"STATIC", SS_ICON);
+  impl_->icon = win32::create_icon(picture.large);
+  SendMessageW(impl_->window, STM_SETICON, reinterpret_cast<WPARAM>(impl_->icon.get()), 0);
+}
+Image::~Image() = default;
+
+}  // namespace forms

@@ -1,0 +1,64 @@
+// Where controls go and how they look: twips to pixels at the form's DPI,
+// the child windows of a form, fonts.
+#include <cmath>
+
+#include "platform/win32/win32_dpi.hpp"
+#include "platform/win32/win32_forms.hpp"
+#include "platform/win32/win32_platform.hpp"
+#include "platform/win32/win32_text.hpp"
+
+namespace win32 {
+namespace {
+// Control ids start above the dialog ids (IDOK, IDCANCEL, ...) that the
+// dialog keys send, so that Enter never passes for a click of a control.
+constexpr int kFirstControlId = 1000;
+}  // namespace
+
+int to_pixels(const forms::Form& form, int twips) { return MulDiv(twips, form.impl().dpi, 1440); }
+
+HWND create_control(forms::Control& control, const wchar_t* window_class, DWORD style,
+                    DWORD ex_style, int extra_height) {
+  forms::Form& form = control.container().form();
+  const forms::Container::Impl& origin = control.container().container_impl();
+  const forms::Design& design = control.design();
+  HWND window = CreateWindowExW(
+      ex_style, window_class, widen(design.text).c_str(), WS_CHILD | WS_VISIBLE | style,
+      to_pixels(form, origin.left + design.left), to_pixels(form, origin.top + design.top),
+      to_pixels(form, design.width), to_pixels(form, design.height) + extra_height,
+      form.impl().window,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + control.TabIndex())),
+      GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(form.impl().font.get()), FALSE);
+  form.impl().controls[&control] = window;
+  return window;
+}
+
+std::string window_text(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return narrow(text);
+}
+
+FontHandle create_font(const forms::Form& form, const forms::Font& font) {
+  LOGFONTW logical = message_font(form.impl().dpi);
+  if (!font.name.empty()) {
+    logical = LOGFONTW{};
+    logical.lfHeight = -static_cast<LONG>(std::lround(font.points * form.impl().dpi / 72));
+    logical.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
+    logical.lfItalic = font.italic;
+    logical.lfUnderline = font.underline;
+    logical.lfCharSet = DEFAULT_CHARSET;
+    const std::wstring name = widen(font.name);
+    name.copy(logical.lfFaceName, LF_FACESIZE - 1);
+  }
+  return FontHandle(CreateFontIndirectW(&logical));
+}
+
+}  // namespace win32
+
+forms::NativeHandle win32_platform::control_window(const forms::Control& control) {
+  const auto& controls = control.container().form().impl().controls;
+  const auto found = controls.find(&control);
+  return found == controls.end() ? nullptr : found->second;
+}

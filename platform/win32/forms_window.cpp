@@ -1,0 +1,162 @@
+// Forms as top-level windows: their class, styles, place and size, the
+// messages they hand to the program's handlers, and the program's end.
+#include "platform/common/backend.hpp"
+#include "platform/win32/win32_dpi.hpp"
+#include "platform/win32/win32_forms.hpp"
+#include "platform/win32/win32_text.hpp"
+
+namespace forms {
+namespace {
+
+constexpr const wchar_t* kFormClass = L"FormsWindow";
+
+Form* form_of(HWND window) {
+  return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  Form* form = form_of(window);
+  if (!form) return DefWindowProcW(window, message, wparam, lparam);
+  switch (message) {
+    case WM_COMMAND:
+      if (lparam != 0 && HIWORD(wparam) == BN_CLICKED) {
+        HWND control = reinterpret_cast<HWND>(lparam);
+        auto* button = reinterpret_cast<CommandButton*>(GetWindowLongPtrW(control, GWLP_USERDATA));
+        if (button) button->Click();
+        return 0;
+      }
+      break;
+    case WM_TIMER: {
+      const auto timer = form->impl().timers.find(wparam);
+      if (timer != form->impl().timers.end()) timer->second->Tick();
+      return 0;
+    }
+    case WM_CLOSE:
+      form->Unload();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void register_form_class() {
+  static const bool registered = [] {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    WNDCLASSEXW form_class{};
+    form_class.cbSize = sizeof form_class;
+    form_class.lpfnWndProc = form_procedure;
+    form_class.hInstance = GetModuleHandleW(nullptr);
+    form_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    form_class.lpszClassName = kFormClass;
+    return RegisterClassExW(&form_class) != 0;
+  }();
+  (void)registered;
+}
+
+// Owned windows stay out of the task bar: forms that must not show there
+// are owned by this hidden window.
+HWND hidden_owner() {
+  static HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                      GetModuleHandleW(nullptr), nullptr);
+  return owner;
+}
+
+struct WindowStyle {
+  DWORD style = WS_CAPTION | WS_CLIPCHILDREN;
+  DWORD ex_style = WS_EX_CONTROLPARENT;
+};
+
+WindowStyle style_of(const FormDesign& design) {
+  WindowStyle chosen;
+  if (design.title_bar_buttons) chosen.style |= WS_SYSMENU;
+  switch (design.border) {
+    case BorderStyle::FixedSingle:
+      if (design.title_bar_buttons) chosen.style |= WS_MINIMIZEBOX;
+      break;
+    case BorderStyle::FixedDialog:
+      chosen.ex_style |= WS_EX_DLGMODALFRAME;
+      break;
+    case BorderStyle::FixedToolWindow:
+      chosen.ex_style |= WS_EX_TOOLWINDOW;
+      break;
+  }
+  if (design.show_in_taskbar) chosen.ex_style |= WS_EX_APPWINDOW;
+  return chosen;
+}
+
+// Puts the client area at its design place and size, at the DPI of the
+// monitor it lands on.
+void place_window(Form& form, const WindowStyle& chosen) {
+  const FormDesign& design = form.form_design();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    form.impl().dpi = win32::dpi_for_window(form.impl().window);
+    RECT rect{win32::to_pixels(form, design.left), win32::to_pixels(form, design.top), 0, 0};
+    rect.right = rect.left + win32::to_pixels(form, design.width);
+    rect.bottom = rect.top + win32::to_pixels(form, design.height);
+    win32::adjust_window_rect(rect, chosen.style, chosen.ex_style, form.impl().dpi);
+    SetWindowPos(form.impl().window, nullptr, rect.left, rect.top, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (win32::dpi_for_window(form.impl().window) == form.impl().dpi) break;
+  }
+}
+
+}  // namespace
+
+Container::Container() = default;
+Container::~Container() = default;
+
+Form::Form(FormDesign design) : design_(std::move(design)), impl_(std::make_unique<Impl>()) {
+  form_ = this;
+  container_impl_ = std::make_unique<Container::Impl>();
+  register_form_class();
+  const WindowStyle chosen = style_of(design_);
+  const bool owned = !design_.show_in_taskbar && design_.border != BorderStyle::FixedToolWindow;
+  impl_->window = CreateWindowExW(
+      chosen.ex_style, kFormClass, win32::widen(design_.caption).c_str(), chosen.style, 0, 0, 0, 0,
+      owned ? hidden_owner() : nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(impl_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  place_window(*this, chosen);
+  impl_->font = win32::create_font(*this, {});
+  if (design_.icon) {
+    impl_->large_icon = win32::create_icon(design_.icon->large);
+    impl_->small_icon = win32::create_icon(design_.icon->small);
+    SendMessageW(impl_->window, WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(impl_->large_icon.get()));
+    SendMessageW(impl_->window, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(impl_->small_icon.get()));
+  }
+}
+
+Form::~Form() {
+  if (Loaded()) backend::destroy_window(*this);
+}
+
+NativeHandle Form::hWnd() const { return impl_->window; }
+
+void backend::show_window(Form& form) {
+  HWND window = form.impl().window;
+  const bool first_show = !IsWindowVisible(window);
+  ShowWindow(window, SW_SHOWNORMAL);
+  SetForegroundWindow(window);
+  if (first_show) {
+    HWND first = GetNextDlgTabItem(window, nullptr, FALSE);
+    if (first) SetFocus(first);
+  }
+}
+
+void backend::destroy_window(Form& form) {
+  HWND window = form.impl().window;
+  form.impl().window = nullptr;
+  form.impl().controls.clear();
+  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  DestroyWindow(window);
+}
+
+// The process ends here and now: Windows closes every window with it, and no
+// handler, not even one waiting in the pump below, runs again.
+[[noreturn]] void End() { ExitProcess(0); }
+
+}  // namespace forms

@@ -1,0 +1,95 @@
+// The native side of the forms layer on Win32: what each form and control
+// keeps, and the helpers its files share.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+
+#include "platform/forms.hpp"
+#include "platform/win32/windows_api.hpp"
+
+namespace win32 {
+
+struct FontDeleter {
+  void operator()(HFONT font) const { DeleteObject(font); }
+};
+using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+
+struct IconDeleter {
+  void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+using IconHandle = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
+
+// Twips to pixels at the form's DPI (1440 twips to an inch).
+int to_pixels(const forms::Form& form, int twips);
+
+// Creates a control's window as a child of its form, at its design place
+// (frames are drawn behind their children, which are the form's children
+// too: a group box forwards no notifications).
+HWND create_control(forms::Control& control, const wchar_t* window_class, DWORD style,
+                    DWORD ex_style = 0, int extra_height = 0);
+
+std::string window_text(HWND window);
+
+// The font of a label that names one; the form's message font otherwise.
+FontHandle create_font(const forms::Form& form, const forms::Font& font);
+
+// A picture of the pixel art, with its transparent pixels masked out.
+IconHandle create_icon(const char* const* xpm_rows);
+
+// Hands one message to its window, with the dialog keys (Tab, Enter) of a
+// form taken care of.
+void dispatch_message(MSG& message);
+
+}  // namespace win32
+
+namespace forms {
+
+struct Container::Impl {
+  int left = 0;  // the origin of the container's children in the form, twips
+  int top = 0;
+};
+
+struct Form::Impl {
+  HWND window = nullptr;
+  int dpi = 96;
+  win32::FontHandle font;
+  win32::IconHandle large_icon;
+  win32::IconHandle small_icon;
+  std::unordered_map<const Control*, HWND> controls;
+  std::map<UINT_PTR, Timer*> timers;
+  UINT_PTR last_timer_id = 0;
+};
+
+struct Frame::Impl {
+  HWND window = nullptr;
+};
+struct Label::Impl {
+  HWND window = nullptr;
+  win32::FontHandle font;
+};
+struct TextBox::Impl {
+  HWND window = nullptr;
+};
+struct DropDownList::Impl {
+  HWND window = nullptr;
+};
+struct ListBox::Impl {
+  HWND window = nullptr;
+};
+struct CommandButton::Impl {
+  HWND window = nullptr;
+};
+struct Image::Impl {
+  HWND window = nullptr;
+  win32::IconHandle icon;
+};
+struct Timer::Impl {
+  Form* form = nullptr;
+  UINT_PTR id = 0;
+};
+
+}  // namespace forms

@@ -1,0 +1,49 @@
+#include "platform/win32/xpm_image.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace xpm {
+namespace {
+
+std::uint8_t hex_byte(const char* digits) {
+  unsigned value = 0;
+  std::sscanf(digits, "%2x", &value);
+  return static_cast<std::uint8_t>(value);
+}
+
+Pixel parse_colour(const char* spec) {
+  const char* hash = std::strchr(spec, '#');
+  if (hash && std::strlen(hash) >= 7) {
+    return {hex_byte(hash + 1), hex_byte(hash + 3), hex_byte(hash + 5), true};
+  }
+  if (std::strstr(spec, "None")) return {};
+  return {0, 0, 0, true};
+}
+
+}  // namespace
+
+Image Parse(const char* const* rows) {
+  Image image;
+  int colours = 0;
+  int chars_per_pixel = 1;
+  std::sscanf(rows[0], "%d %d %d %d", &image.width, &image.height, &colours, &chars_per_pixel);
+  std::map<std::string, Pixel> palette;
+  for (int i = 1; i <= colours; ++i) {
+    const std::string key(rows[i], static_cast<std::size_t>(chars_per_pixel));
+    palette[key] = parse_colour(rows[i] + chars_per_pixel);
+  }
+  image.pixels.reserve(static_cast<std::size_t>(image.width * image.height));
+  for (int y = 0; y < image.height; ++y) {
+    const char* row = rows[1 + colours + y];
+    for (int x = 0; x < image.width; ++x) {
+      const std::string key(row + x * chars_per_pixel, static_cast<std::size_t>(chars_per_pixel));
+      image.pixels.push_back(palette[key]);
+    }
+  }
+  return image;
+}
+
+}  // namespace xpm
