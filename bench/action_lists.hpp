@@ -1,0 +1,14 @@
+// Action lists of any length, as a user builds them, for the benchmarks.
+#pragma once
+
+#include <cstddef>
+
+#include "clickloom/action_list_file.hpp"
+
+namespace bench {
+
+// `count` actions cycling through the four kinds, composed as Add Action
+// composes them, with coordinates of every width.
+action_list_file::Lists ActionLists(std::size_t count);
+
+}  // namespace bench
