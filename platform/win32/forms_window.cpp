@@ -31,6 +31,11 @@ LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
       if (timer != form->impl().timers.end()) timer->second->Tick();
       return 0;
     }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      // Labels, frames and buttons on the form's own face colour.
+      SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_CLOSE:
       form->Unload();
       return 0;
@@ -65,7 +70,9 @@ HWND hidden_owner() {
 }
 
 struct WindowStyle {
-  DWORD style = WS_CAPTION | WS_CLIPCHILDREN;
+  // No WS_CLIPCHILDREN: the form paints the inside of its frames, which
+  // group boxes leave to their parent.
+  DWORD style = WS_CAPTION;
   DWORD ex_style = WS_EX_CONTROLPARENT;
 };
 

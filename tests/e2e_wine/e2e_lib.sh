@@ -1,0 +1,154 @@
+# What every end-to-end story under Wine shares: the fixture's desktop, the
+# programs started and stopped again, and a user's clicks and keys.
+#   source e2e_lib.sh BIN_DIR
+set -euo pipefail
+bin_dir=$1
+# shellcheck source=/dev/null
+source "$CLICKLOOM_WINE_DIR/environment"
+work=$(mktemp -d "$CLICKLOOM_WINE_DIR/story.XXXXXX")
+started=()
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Stops whatever this story started, in the prefix's own Windows processes.
+finish() {
+  for name in clickloom.exe posiscope.exe click_recorder.exe; do
+    wine taskkill /F /IM "$name" </dev/null >/dev/null 2>&1 || true
+  done
+  for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap finish EXIT
+
+# start NAME ARGS...: starts a program of the bin folder under Wine.
+start() {
+  local name=$1
+  shift
+  wine "$bin_dir/$name.exe" "$@" </dev/null >>"$work/wine.log" 2>&1 &
+  started+=($!)
+}
+
+# wait_window TITLE [SECONDS]: the X id of a shown window with that title.
+wait_window() {
+  local title=$1 seconds=${2:-20} id
+  for _ in $(seq $((seconds * 10))); do
+    id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1) || true
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no window \"$title\" within $seconds s"
+}
+
+# window_gone TITLE SECONDS: true when no such window is shown by then.
+window_gone() {
+  local title=$1 seconds=$2
+  for _ in $(seq $((seconds * 10))); do
+    xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The main window's layout, in twips: its client area at 1170, 1575, the
+# frame "Settings:" at 120, 120 within it. Wine draws at 96 dpi, 15 twips a
+# pixel, and places the client area exactly there.
+main_left=1170
+main_top=1575
+settings_left=120
+settings_top=120
+
+# click_twips LEFT TOP WIDTH HEIGHT: a left click at the middle of a control
+# placed in twips on the screen.
+click_twips() {
+  xdotool mousemove $((($1 + $3 / 2) / 15)) $((($2 + $4 / 2) / 15)) click 1
+  sleep 0.2
+}
+
+main_control() {
+  click_twips $((main_left + $1)) $((main_top + $2)) "$3" "$4"
+}
+settings_control() {
+  main_control $((settings_left + $1)) $((settings_top + $2)) "$3" "$4"
+}
+
+press_add_action() { settings_control 120 2160 2175 375; }
+press_start_loop() { main_control 120 3000 2415 375; }
+press_clear_list() { main_control 4440 3000 1575 375; }
+press_load_list() { main_control 120 3480 1095 375; }
+press_save_list() { main_control 1440 3480 1095 375; }
+press_run_posiscope() { main_control 2640 3000 1575 375; }
+press_exit() { main_control 4440 3480 1575 375; }
+
+# type_into_box X|Y TEXT: replaces a coordinate box's text as a user would.
+type_into_box() {
+  if [ "$1" = X ]; then settings_control 960 360 1095 285; else settings_control 960 840 1095 285; fi
+  xdotool key End BackSpace BackSpace BackSpace BackSpace
+  xdotool type --delay 30 "$2"
+}
+
+# pick_action N: picks entry N (1 = "< Left Click >", 3 = "< Right Click >",
+# 5 = "[ Pause Action ]", 6 = "[ End Actions  ]", 2 = a separator) from
+# the open drop-down with the arrow keys.
+pick_action() {
+  settings_control 240 1560 1935 315
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+  sleep 0.2
+}
+
+# answer_input_box TITLE TEXT: types into the input box and presses OK.
+answer_input_box() {
+  wait_window "$1" >/dev/null
+  sleep 0.3
+  xdotool type --delay 30 "$2"
+  xdotool key Return
+  sleep 0.2
+}
+
+# add_click left|right X Y: one click action through the main window.
+add_click() {
+  type_into_box X "$2"
+  type_into_box Y "$3"
+  if [ "$1" = left ]; then pick_action 1; else pick_action 3; fi
+  press_add_action
+}
+
+start_clickloom() {
+  start clickloom
+  wait_window Clickloom >/dev/null
+  sleep 0.5
+}
+
+# The recorder's window: a field of the screen away from the programs.
+recorder_left=600
+recorder_top=450
+start_recorder() {
+  start click_recorder "Z:${work//\//\\}\\clicks.txt" "$recorder_left" "$recorder_top" 400 300
+  wait_window "Click Recorder" >/dev/null
+  touch "$work/clicks.txt"
+}
+clicks() { cat "$work/clicks.txt"; }
+
+# wait_clicks N SECONDS: waits until N button messages are recorded.
+wait_clicks() {
+  for _ in $(seq $(($2 * 10))); do
+    [ "$(wc -l <"$work/clicks.txt")" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "$(wc -l <"$work/clicks.txt") button messages recorded, not $1: $(clicks)"
+}
+
+# seconds_between LINE_A LINE_B: the time from one recorded message to another.
+seconds_between() {
+  awk -v a="$1" -v b="$2" 'NR == a { ta = $4 } NR == b { tb = $4 } END { print tb - ta }' \
+    "$work/clicks.txt"
+}
+
+# within VALUE LOW HIGH: true when LOW <= VALUE <= HIGH.
+within() { awk -v v="$1" -v lo="$2" -v hi="$3" 'BEGIN { exit !(v >= lo && v <= hi) }'; }
