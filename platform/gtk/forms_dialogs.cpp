@@ -124,6 +124,6 @@ std::string InputBox(const std::string& prompt, const std::string& title) {
 
 int gtk_backend::run_modal(GtkWidget* dialog) {
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-  gtk_window_present(GTK_WINDOW(dialog));  // in front and focused, with or without a window manager
+  gtk_backend::show_focused(GTK_WINDOW(dialog));
   return gtk_dialog_run(GTK_DIALOG(dialog));
 }

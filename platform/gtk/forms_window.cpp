@@ -134,7 +134,7 @@ void backend::show_window(Form& form) {
     set_tab_order(impl);
     focus_first_control(impl);  // before the window maps, or GTK picks a focus of its own
   }
-  gtk_window_present(GTK_WINDOW(impl.window.get()));
+  gtk_backend::show_focused(GTK_WINDOW(impl.window.get()));
 }
 
 void backend::destroy_window(Form& form) {
@@ -164,4 +164,9 @@ GtkWindow* gtk_backend::dialog_parent() {
     newest = form;
   }
   return newest != nullptr ? GTK_WINDOW(newest->hWnd()) : nullptr;
+}
+
+void gtk_backend::show_focused(GtkWindow* window) {
+  gtk_widget_show(GTK_WIDGET(window));
+  gtk_window_present(window);
 }

@@ -36,6 +36,11 @@ void place(forms::Container& container, const forms::Design& design, GtkWidget* 
 // newest loaded one; nullptr when no form is loaded.
 GtkWindow* dialog_parent();
 
+// Shows a window in front and gives it the keyboard, also where no window
+// manager runs to do that (GTK asks the manager alone for a window that is
+// not yet shown).
+void show_focused(GtkWindow* window);
+
 // Runs a dialog modally, in front and focused, and gives its response.
 int run_modal(GtkWidget* dialog);
 

@@ -1,0 +1,38 @@
+// A program that a test starts and, whatever happens, stops again.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class ChildProcess {
+ public:
+  // Starts `argv[0]` (a path, or a name searched on PATH) with the test's
+  // environment; standard output goes to `output_path` when one is given.
+  // `keep_fd` stays open in the child (for Xvfb's -displayfd).
+  explicit ChildProcess(const std::vector<std::string>& argv, const std::string& output_path = {},
+                        int keep_fd = -1);
+  ~ChildProcess();  // terminates the program if it still runs, and reaps it
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Waits up to `seconds` for the program to end by itself.
+  bool wait_for_exit(double seconds);
+  bool running();
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+};
+
+// Runs a command to its end and gives what it printed on standard output.
+std::string run_and_read(const std::vector<std::string>& argv);
+
+// Stops a process that is not our child (a program started by a program).
+void stop_process(pid_t pid);
+
+}  // namespace e2e

@@ -1,0 +1,34 @@
+// A private X display for one test: Xvfb on a free display number, and
+// openbox on it when the test needs a window manager. The test's own
+// environment points at it, so every program the test starts uses it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tests/e2e_linux/child_process.hpp"
+
+namespace e2e {
+
+class XSession {
+ public:
+  struct Options {
+    bool window_manager = false;
+  };
+  explicit XSession(Options options);
+  ~XSession();  // stops the window manager and the server
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  const std::string& display() const { return display_; }
+  // The screen's resolution: 96 dots per inch, 15 twips to a pixel.
+  static constexpr int kDpi = 96;
+
+ private:
+  std::string settings_folder_;
+  std::unique_ptr<ChildProcess> server_;
+  std::unique_ptr<ChildProcess> window_manager_;
+  std::string display_;
+};
+
+}  // namespace e2e
