@@ -8,8 +8,10 @@ source "$CLICKLOOM_WINE_DIR/environment"
 work=$(mktemp -d "$CLICKLOOM_WINE_DIR/story.XXXXXX")
 started=()
 
+# Says what went wrong and keeps a picture of the screen beside the logs.
 fail() {
   echo "FAIL: $*" >&2
+  import -window root "$CLICKLOOM_WINE_DIR/failed-$(basename "$0" .sh).png" 2>/dev/null || true
   exit 1
 }
 
@@ -94,10 +96,11 @@ type_into_box() {
 
 # pick_action N: picks entry N (1 = "< Left Click >", 3 = "< Right Click >",
 # 5 = "[ Pause Action ]", 6 = "[ End Actions  ]", 2 = a separator) from
-# the open drop-down with the arrow keys.
+# the open drop-down with the keys.
 pick_action() {
   settings_control 240 1560 1935 315
-  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Home
+  for _ in $(seq $(($1 - 1))); do xdotool key Down; done
   xdotool key Return
   sleep 0.2
 }
@@ -109,6 +112,24 @@ answer_input_box() {
   xdotool type --delay 30 "$2"
   xdotool key Return
   sleep 0.2
+}
+
+# add_pause SECONDS: a pause action, its length typed into the pause prompt.
+add_pause() {
+  pick_action 5
+  press_add_action
+  answer_input_box "Enter Pause Time" "$1"
+}
+
+add_end_actions() {
+  pick_action 6
+  press_add_action
+}
+
+# play_once: Start Loop, answered 1.
+play_once() {
+  press_start_loop
+  answer_input_box "Enter Times To Loop" 1
 }
 
 # add_click left|right X Y: one click action through the main window.
@@ -125,11 +146,14 @@ start_clickloom() {
   sleep 0.5
 }
 
-# The recorder's window: a field of the screen away from the programs.
-recorder_left=600
-recorder_top=450
+# windows_path PATH: how a Windows program names a file of this machine.
+windows_path() { echo "Z:${1//\//\\}"; }
+
+# start_recorder [LEFT TOP WIDTH HEIGHT]: the recorder's window, by default
+# a field of the screen away from the programs.
 start_recorder() {
-  start click_recorder "Z:${work//\//\\}\\clicks.txt" "$recorder_left" "$recorder_top" 400 300
+  start click_recorder "$(windows_path "$work/clicks.txt")" "${1:-600}" "${2:-450}" "${3:-400}" \
+    "${4:-300}"
   wait_window "Click Recorder" >/dev/null
   touch "$work/clicks.txt"
 }
