@@ -23,21 +23,21 @@ std::vector<char*> c_argv(const std::vector<std::string>& argv) {
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::string& output_path,
-                           int keep_fd) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
   std::vector<char*> args = c_argv(argv);
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("cannot fork for " + argv[0]);
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that dies takes its programs along
-    if (!output_path.empty()) {
-      const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!options.output_path.empty()) {
+      const int out = open(options.output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (out >= 0) dup2(out, STDOUT_FILENO);
     }
-    const int null_input = open("/dev/null", O_RDONLY);
-    if (null_input >= 0) dup2(null_input, STDIN_FILENO);
+    const int null_device = open("/dev/null", O_RDWR);
+    if (null_device >= 0) dup2(null_device, STDIN_FILENO);
+    if (null_device >= 0 && options.quiet) dup2(null_device, STDERR_FILENO);
     for (int fd = 3; fd < 1024; ++fd) {
-      if (fd != keep_fd) close(fd);
+      if (fd != options.keep_fd) close(fd);
     }
     execvp(args[0], args.data());
     std::perror(args[0]);

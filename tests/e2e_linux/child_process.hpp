@@ -8,13 +8,17 @@
 
 namespace e2e {
 
+struct ProcessOptions {
+  std::string output_path;  // standard output goes there when given
+  bool quiet = false;       // standard error goes to /dev/null
+  int keep_fd = -1;         // stays open in the child (for Xvfb's -displayfd)
+};
+
 class ChildProcess {
  public:
   // Starts `argv[0]` (a path, or a name searched on PATH) with the test's
-  // environment; standard output goes to `output_path` when one is given.
-  // `keep_fd` stays open in the child (for Xvfb's -displayfd).
-  explicit ChildProcess(const std::vector<std::string>& argv, const std::string& output_path = {},
-                        int keep_fd = -1);
+  // environment.
+  explicit ChildProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
   ~ChildProcess();  // terminates the program if it still runs, and reaps it
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

@@ -57,7 +57,7 @@ XSession::XSession(Options options) {
       std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(display_pipe[1]), "-screen",
                                "0", "1024x768x24", "-dpi", std::to_string(kDpi), "-nolisten", "tcp",
                                "-noreset"},
-      "", display_pipe[1]);
+      ProcessOptions{.output_path = {}, .quiet = true, .keep_fd = display_pipe[1]});
   close(display_pipe[1]);
   display_ = ":" + read_display_number(display_pipe[0]);
   close(display_pipe[0]);
@@ -71,7 +71,9 @@ XSession::XSession(Options options) {
   setenv("XDG_CACHE_HOME", settings_folder_.c_str(), 1);
 
   if (options.window_manager) {
-    window_manager_ = std::make_unique<ChildProcess>(std::vector<std::string>{"openbox"});
+    window_manager_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"openbox"},
+        ProcessOptions{.output_path = {}, .quiet = true, .keep_fd = -1});
     for (int i = 0; i < 500 && !has_window_manager(display_); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

@@ -1,0 +1,56 @@
+// The fixture of the end-to-end stories: a private X display, the click
+// recorder over the top band of the screen, and the real programs, driven
+// only as a user drives them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/e2e_linux/child_process.hpp"
+#include "tests/e2e_linux/click_log.hpp"
+#include "tests/e2e_linux/desktop_user.hpp"
+#include "tests/e2e_linux/layout.hpp"
+#include "tests/e2e_linux/x_session.hpp"
+#include "tests/temp_folder.hpp"
+
+namespace e2e {
+
+// The band of the screen that the recorder covers: clicks played there
+// land in the recorder, above the programs' windows.
+inline constexpr int kRecorderHeight = 100;
+
+class DesktopTest : public ::testing::Test {
+ protected:
+  explicit DesktopTest(XSession::Options options = {});
+
+  static std::string program(const std::string& name);
+
+  // Starts the click recorder and waits until it sees the pointer.
+  void start_recorder();
+  std::vector<Click> clicks() const;
+  // Waits until the recorder has seen `count` clicks, up to `seconds`.
+  bool wait_for_clicks(std::size_t count, double seconds);
+
+  // Starts Clickloom and waits for its main window.
+  void start_clickloom();
+  Point at(const Place& control) const { return control.center_on(main_origin_); }
+
+  // The user's steps on the main window.
+  void type_into(const Place& box, const std::string& text);
+  void pick(frm_main::Entry entry);
+  void add_action(frm_main::Entry entry, const std::string& x, const std::string& y);
+  void add_pause(const std::string& seconds);
+  void answer_dialog(const std::string& title, const std::string& answer, int delay_ms = 12);
+  void start_loop(const std::string& times);
+
+  XSession session_;
+  tests::TempFolder folder_;
+  std::unique_ptr<ChildProcess> recorder_;
+  std::unique_ptr<ChildProcess> clickloom_;
+  std::string main_window_;
+  Point main_origin_;
+};
+
+}  // namespace e2e

@@ -1,0 +1,103 @@
+// Stories of the main window and its playback: real windows, real input,
+// clicks seen by a separate X client.
+#include "tests/e2e_linux/desktop_test.hpp"
+
+namespace e2e {
+namespace {
+
+using namespace frm_main;
+
+class PlaybackTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    start_recorder();
+    start_clickloom();
+  }
+};
+
+TEST_F(PlaybackTest, TypicalRoadClicksThreeTimesAfterEachSettle) {
+  add_action(kLeftClick, "120", "45");
+  start_loop("3");
+  ASSERT_TRUE(wait_for_clicks(3, 10));
+  pause_for(0.5);  // no fourth click comes
+  const std::vector<Click> seen = clicks();
+  ASSERT_EQ(seen.size(), 3u);
+  for (const Click& click : seen) {
+    EXPECT_EQ(click.button, 1);
+    EXPECT_EQ(click.x, 120);
+    EXPECT_EQ(click.y, 45);
+    EXPECT_GE(click.released, click.pressed);
+    EXPECT_GE(click.settle, 0.199);
+    EXPECT_LT(click.settle, 1.0);
+  }
+}
+
+TEST_F(PlaybackTest, RightClickPressesTheRightButton) {
+  add_action(kRightClick, "200", "50");
+  start_loop("1");
+  ASSERT_TRUE(wait_for_clicks(1, 10));
+  const Click click = clicks().front();
+  EXPECT_EQ(click.button, 3);
+  EXPECT_EQ(click.x, 200);
+  EXPECT_EQ(click.y, 50);
+  EXPECT_GE(click.released, click.pressed);
+}
+
+TEST_F(PlaybackTest, PauseAndEndStepWaitBetweenClicks) {
+  add_action(kLeftClick, "120", "45");
+  add_pause("1");
+  pick(kEndActions);
+  click_at(at(cmdAction));
+  add_action(kLeftClick, "140", "45");
+  start_loop("1");
+  ASSERT_TRUE(wait_for_clicks(2, 10));
+  const std::vector<Click> seen = clicks();
+  EXPECT_EQ(seen[0].x, 120);
+  EXPECT_EQ(seen[1].x, 140);
+  // One second of pause, one of the end step, then the click's settle.
+  const double gap = seen[1].pressed - seen[0].released;
+  EXPECT_GE(gap, 2.19);
+  EXPECT_LT(gap, 3.5);
+}
+
+TEST_F(PlaybackTest, AddActionWithoutAPickIsRefused) {
+  click_at(at(cmdAction));
+  ASSERT_FALSE(wait_for_window("Actions").empty()) << "no refusal";
+  press_keys({"Return"});
+  ASSERT_TRUE(wait_for_no_window("Actions"));
+  add_action(kLeftClick, "300", "30");
+  start_loop("1");
+  ASSERT_TRUE(wait_for_clicks(1, 10));
+  pause_for(0.5);
+  ASSERT_EQ(clicks().size(), 1u);  // the refused press added nothing
+  EXPECT_EQ(clicks().front().x, 300);
+}
+
+TEST_F(PlaybackTest, ClearListLeavesOnlyWhatCameAfter) {
+  add_action(kLeftClick, "120", "45");
+  add_action(kRightClick, "200", "50");
+  click_at(at(cmdClearList));
+  add_action(kLeftClick, "300", "30");
+  start_loop("1");
+  ASSERT_TRUE(wait_for_clicks(1, 10));
+  pause_for(0.5);
+  const std::vector<Click> seen = clicks();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].x, 300);
+  EXPECT_EQ(seen[0].y, 30);
+}
+
+TEST_F(PlaybackTest, ExitDuringAPauseStopsAllClicking) {
+  add_action(kLeftClick, "120", "45");
+  add_pause("3");
+  add_action(kLeftClick, "140", "45");
+  start_loop("1");
+  ASSERT_TRUE(wait_for_clicks(1, 10));
+  click_at(at(cmdExit));
+  EXPECT_TRUE(clickloom_->wait_for_exit(5)) << "Exit did not end the program";
+  pause_for(3.5);  // past the end of the pause and the next settle
+  EXPECT_EQ(clicks().size(), 1u);
+}
+
+}  // namespace
+}  // namespace e2e
