@@ -16,11 +16,7 @@ Frame::~Frame() = default;
 
 Label::Label(Container& parent, Design design, Font font)
     : Control(parent, std::move(design)), font_(std::move(font)), impl_(std::make_unique<Impl>()) {
-  impl_->window = win32::create_control(*this, L"STATIC", SS_LEFT | SS_NOPREFIX);
-  if (!font_.name.empty()) {
-    impl_->font = win32::create_font(container().form(), font_);
-    SendMessageW(impl_->window, WM_SETFONT, reinterpret_cast<WPARAM>(impl_->font.get()), FALSE);
-  }
+  impl_->window = win32::create_control(*this, L"STATIC", SS_LEFT | SS_NOPREFIX, 0, 0, &font_);
 }
 Label::~Label() = default;
 std::string Label::Caption() const { return win32::window_text(impl_->window); }

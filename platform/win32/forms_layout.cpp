@@ -16,21 +16,49 @@ constexpr int kFirstControlId = 1000;
 
 int to_pixels(const forms::Form& form, int twips) { return MulDiv(twips, form.impl().dpi, 1440); }
 
-HWND create_control(forms::Control& control, const wchar_t* window_class, DWORD style,
-                    DWORD ex_style, int extra_height) {
-  forms::Form& form = control.container().form();
+namespace {
+
+void place(const forms::Control& control, const ControlWindow& entry) {
+  const forms::Form& form = control.container().form();
   const forms::Container::Impl& origin = control.container().container_impl();
   const forms::Design& design = control.design();
-  HWND window = CreateWindowExW(
-      ex_style, window_class, widen(design.text).c_str(), WS_CHILD | WS_VISIBLE | style,
-      to_pixels(form, origin.left + design.left), to_pixels(form, origin.top + design.top),
-      to_pixels(form, design.width), to_pixels(form, design.height) + extra_height,
-      form.impl().window,
+  SetWindowPos(entry.window, nullptr, to_pixels(form, origin.left + design.left),
+               to_pixels(form, origin.top + design.top), to_pixels(form, design.width),
+               to_pixels(form, design.height) + entry.extra_height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void set_font(const forms::Form& form, ControlWindow& entry) {
+  if (entry.font) entry.own_font = create_font(form, *entry.font);
+  HFONT font = entry.font ? entry.own_font.get() : form.impl().font.get();
+  SendMessageW(entry.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+}  // namespace
+
+HWND create_control(forms::Control& control, const wchar_t* window_class, DWORD style,
+                    DWORD ex_style, int extra_height, const forms::Font* font) {
+  forms::Form& form = control.container().form();
+  ControlWindow& entry = form.impl().controls[&control];
+  entry.window = CreateWindowExW(
+      ex_style, window_class, widen(control.design().text).c_str(), WS_CHILD | WS_VISIBLE | style,
+      0, 0, 0, 0, form.impl().window,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + control.TabIndex())),
       GetModuleHandleW(nullptr), nullptr);
-  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(form.impl().font.get()), FALSE);
-  form.impl().controls[&control] = window;
-  return window;
+  entry.extra_height = extra_height;
+  entry.font = font && !font->name.empty() ? font : nullptr;
+  place(control, entry);
+  set_font(form, entry);
+  return entry.window;
+}
+
+void rescale_controls(forms::Form& form, int dpi) {
+  form.impl().dpi = dpi;
+  FontHandle previous = std::move(form.impl().font);  // in use until replaced
+  form.impl().font = create_font(form, {});
+  for (auto& [control, entry] : form.impl().controls) {
+    place(*control, entry);
+    set_font(form, entry);
+  }
 }
 
 std::string window_text(HWND window) {
@@ -60,5 +88,5 @@ FontHandle create_font(const forms::Form& form, const forms::Font& font) {
 forms::NativeHandle win32_platform::control_window(const forms::Control& control) {
   const auto& controls = control.container().form().impl().controls;
   const auto found = controls.find(&control);
-  return found == controls.end() ? nullptr : found->second;
+  return found == controls.end() ? nullptr : found->second.window;
 }

@@ -36,6 +36,13 @@ LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
       // Labels, frames and buttons on the form's own face colour.
       SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_DPICHANGED: {
+      win32::rescale_controls(*form, HIWORD(wparam));
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
+      SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     case WM_CLOSE:
       form->Unload();
       return 0;
@@ -157,9 +164,9 @@ void backend::show_window(Form& form) {
 void backend::destroy_window(Form& form) {
   HWND window = form.impl().window;
   form.impl().window = nullptr;
-  form.impl().controls.clear();
   SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   DestroyWindow(window);
+  form.impl().controls.clear();
 }
 
 // The process ends here and now: Windows closes every window with it, and no

@@ -23,6 +23,14 @@ struct IconDeleter {
 };
 using IconHandle = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
 
+// A control's window, with what it takes to lay it out again at a new DPI.
+struct ControlWindow {
+  HWND window = nullptr;
+  int extra_height = 0;               // pixels beyond the design's height
+  const forms::Font* font = nullptr;  // a label's own font; nullptr: the form's
+  FontHandle own_font;
+};
+
 // Twips to pixels at the form's DPI (1440 twips to an inch).
 int to_pixels(const forms::Form& form, int twips);
 
@@ -30,7 +38,11 @@ int to_pixels(const forms::Form& form, int twips);
 // (frames are drawn behind their children, which are the form's children
 // too: a group box forwards no notifications).
 HWND create_control(forms::Control& control, const wchar_t* window_class, DWORD style,
-                    DWORD ex_style = 0, int extra_height = 0);
+                    DWORD ex_style = 0, int extra_height = 0, const forms::Font* font = nullptr);
+
+// Lays the form's controls out again, and sets their fonts, at a new DPI
+// (the form moved to a monitor of another scale).
+void rescale_controls(forms::Form& form, int dpi);
 
 std::string window_text(HWND window);
 
@@ -59,7 +71,7 @@ struct Form::Impl {
   win32::FontHandle font;
   win32::IconHandle large_icon;
   win32::IconHandle small_icon;
-  std::unordered_map<const Control*, HWND> controls;
+  std::unordered_map<const Control*, win32::ControlWindow> controls;
   std::map<UINT_PTR, Timer*> timers;
   UINT_PTR last_timer_id = 0;
 };
@@ -69,7 +81,6 @@ struct Frame::Impl {
 };
 struct Label::Impl {
   HWND window = nullptr;
-  win32::FontHandle font;
 };
 struct TextBox::Impl {
   HWND window = nullptr;
