@@ -23,6 +23,7 @@ bool choose_file(Form& owner, GtkFileChooserAction action, const std::string& fi
       saving ? "Save As" : "Open", parent, action, "_Cancel", GTK_RESPONSE_CANCEL,
       saving ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_window_set_default_size(GTK_WINDOW(dialog), 640, 440);  // GTK's own fills a small screen
   for (const FileFilter& each : ParseFilter(filter)) {
     gtk_file_chooser_add_filter(chooser, file_filter_of(each));
   }

@@ -70,10 +70,12 @@ void DesktopTest::add_pause(const std::string& seconds) {
   answer_dialog("Enter Pause Time", seconds);
 }
 
-void DesktopTest::answer_dialog(const std::string& title, const std::string& answer, int delay_ms) {
+void DesktopTest::answer_dialog(const std::string& title, const std::string& answer,
+                                const Typing& typing) {
   ASSERT_FALSE(wait_for_window(title).empty()) << "no dialog " << title;
   pause_for(0.1);  // the dialog's entry takes the keyboard as it maps
-  type_text(answer, delay_ms);
+  type_text(answer, typing.key_delay_ms);
+  pause_for(typing.before_enter);
   press_keys({"Return"});
   ASSERT_TRUE(wait_for_no_window(title)) << title << " stayed open";
 }

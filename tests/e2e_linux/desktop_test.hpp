@@ -21,6 +21,13 @@ namespace e2e {
 // land in the recorder, above the programs' windows.
 inline constexpr int kRecorderHeight = 100;
 
+// How fast the user types into a dialog, and how long they look before
+// pressing Enter.
+struct Typing {
+  int key_delay_ms = 12;
+  double before_enter = 0;
+};
+
 class DesktopTest : public ::testing::Test {
  protected:
   explicit DesktopTest(XSession::Options options = {});
@@ -42,7 +49,10 @@ class DesktopTest : public ::testing::Test {
   void pick(frm_main::Entry entry);
   void add_action(frm_main::Entry entry, const std::string& x, const std::string& y);
   void add_pause(const std::string& seconds);
-  void answer_dialog(const std::string& title, const std::string& answer, int delay_ms = 12);
+  void answer_dialog(const std::string& title, const std::string& answer, const Typing& typing);
+  void answer_dialog(const std::string& title, const std::string& answer) {
+    answer_dialog(title, answer, Typing{});
+  }
   void start_loop(const std::string& times);
 
   XSession session_;
