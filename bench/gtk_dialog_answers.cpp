@@ -1,0 +1,104 @@
+#include "bench/gtk_dialog_answers.hpp"
+
+#include <gtk/gtk.h>
+
+#include <filesystem>
+
+#include "bench/figures.hpp"
+
+namespace bench {
+namespace {
+
+double last_confirmed = 0;
+double last_answer = 0;
+double last_answer_cpu = 0;
+
+struct Pending {
+  std::string answer;
+  bool file = false;
+  bool path_set = false;
+};
+
+GtkDialog* shown_dialog() {
+  GtkDialog* found = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* each = windows; each != nullptr; each = each->next) {
+    if (GTK_IS_DIALOG(each->data) && gtk_widget_get_visible(GTK_WIDGET(each->data))) {
+      found = GTK_DIALOG(each->data);
+    }
+  }
+  g_list_free(windows);
+  return found;
+}
+
+void find_entry(GtkWidget* widget, gpointer found) {
+  if (GTK_IS_ENTRY(widget)) *static_cast<GtkWidget**>(found) = widget;
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), find_entry, found);
+}
+
+void note_answer(GtkDialog*, gint, gpointer) {
+  last_answer = MonotonicSeconds();
+  last_answer_cpu = ProcessCpuSeconds();
+}
+
+// A file chooser first checks the picked name on its own, and holds the
+// response back until then: the answer counts once the response goes out.
+void respond(GtkDialog* dialog, int response) {
+  last_confirmed = MonotonicSeconds();
+  g_signal_connect_after(dialog, "response", G_CALLBACK(note_answer), nullptr);
+  gtk_dialog_response(dialog, response);
+}
+
+// A file chooser takes its new name over some turns of the main loop: it is
+// confirmed once it reports the path back.
+bool answer_file(GtkDialog* dialog, Pending& pending) {
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  const std::filesystem::path path(pending.answer);
+  if (!pending.path_set) {
+    pending.path_set = true;
+    if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+      gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
+      gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+    } else {
+      gtk_file_chooser_set_filename(chooser, path.c_str());
+    }
+    return false;
+  }
+  gchar* picked = gtk_file_chooser_get_filename(chooser);
+  const bool ready = picked != nullptr && pending.answer == picked;
+  g_free(picked);
+  if (ready) respond(dialog, GTK_RESPONSE_ACCEPT);
+  return ready;
+}
+
+gboolean try_answer(gpointer data) {
+  auto& pending = *static_cast<Pending*>(data);
+  GtkDialog* dialog = shown_dialog();
+  if (dialog == nullptr) return G_SOURCE_CONTINUE;
+  if (pending.file) {
+    if (!GTK_IS_FILE_CHOOSER(dialog) || !answer_file(dialog, pending)) return G_SOURCE_CONTINUE;
+  } else {
+    GtkWidget* entry = nullptr;
+    find_entry(GTK_WIDGET(dialog), &entry);
+    if (entry == nullptr) return G_SOURCE_CONTINUE;
+    gtk_entry_set_text(GTK_ENTRY(entry), pending.answer.c_str());
+    respond(dialog, GTK_RESPONSE_OK);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+void answer_next(std::string answer, bool file) {
+  auto* pending = new Pending{std::move(answer), file};
+  g_timeout_add_full(G_PRIORITY_DEFAULT, 1, try_answer, pending,
+                     [](gpointer data) { delete static_cast<Pending*>(data); });
+}
+
+}  // namespace
+
+void AnswerNextInputBox(std::string text) { answer_next(std::move(text), false); }
+void AnswerNextFileDialog(std::string path) { answer_next(std::move(path), true); }
+double LastAnswerTime() { return last_answer; }
+double LastAnswerCheckSeconds() { return last_answer - last_confirmed; }
+double LastAnswerCpu() { return last_answer_cpu; }
+
+}  // namespace bench
