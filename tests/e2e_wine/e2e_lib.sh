@@ -15,8 +15,11 @@ fail() {
   exit 1
 }
 
-# Stops whatever this story started, in the prefix's own Windows processes.
+# Stops whatever this story started, in the prefix's own Windows processes,
+# and undoes what it changed (the commands in undo).
+undo=()
 finish() {
+  for command in "${undo[@]}"; do eval "$command" || true; done
   for name in clickloom.exe posiscope.exe click_recorder.exe; do
     wine taskkill /F /IM "$name" </dev/null >/dev/null 2>&1 || true
   done
@@ -24,6 +27,14 @@ finish() {
   rm -rf "$work"
 }
 trap finish EXIT
+
+# set_dpi DPI: the desktop's scale for the programs started after it.
+set_dpi() {
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    </dev/null >/dev/null 2>&1
+  dpi=$1
+  undo+=("set_dpi 96")
+}
 
 # start NAME ARGS...: starts a program of the bin folder under Wine.
 start() {
@@ -57,24 +68,25 @@ window_gone() {
   return 1
 }
 
-# The main window's layout, in twips: its client area at 1170, 1575, the
-# frame "Settings:" at 120, 120 within it. Wine draws at 96 dpi, 15 twips a
-# pixel, and places the client area exactly there.
-main_left=1170
-main_top=1575
+# The layout tables' twips on the screen: a form's client area is the X
+# window that Wine maps for it (the window manager draws the frame around
+# it), 1440 twips to an inch at the desktop's DPI (Wine's LogPixels).
+dpi=96
 settings_left=120
 settings_top=120
 
-# click_twips LEFT TOP WIDTH HEIGHT: a left click at the middle of a control
-# placed in twips on the screen.
-click_twips() {
-  xdotool mousemove $((($1 + $3 / 2) / 15)) $((($2 + $4 / 2) / 15)) click 1
+# click_in TITLE LEFT TOP WIDTH HEIGHT: a left click at the middle of a place
+# given in twips within the client area of the window with that title.
+# (xwininfo tells a framed window's place truly; xdotool adds the frame).
+click_in() {
+  local x y
+  read -r x y < <(xwininfo -id "$(wait_window "$1")" |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+  xdotool mousemove $((x + ($2 + $4 / 2) * dpi / 1440)) $((y + ($3 + $5 / 2) * dpi / 1440)) click 1
   sleep 0.2
 }
 
-main_control() {
-  click_twips $((main_left + $1)) $((main_top + $2)) "$3" "$4"
-}
+main_control() { click_in Clickloom "$@"; }
 settings_control() {
   main_control $((settings_left + $1)) $((settings_top + $2)) "$3" "$4"
 }

@@ -11,12 +11,12 @@ window_gone Clickloom 5 || fail "Exit left the main window open"
 sleep 1
 xdotool search --onlyvisible --name '^Posiscope$' >/dev/null || fail "the viewer ended with Exit"
 
-# The viewer's client area: 1950 x 1335 twips at 2340, 2160. The recorder
+# The viewer's client area (1950 x 1335 twips at 2340, 2160): the recorder
 # opens later, over all of it and more, and is activated by a click beside it.
 start_recorder 100 100 400 300
 xdotool mousemove 450 350 click 1
 sleep 0.5
-click_twips 2340 2160 1950 1335
+click_in Posiscope 0 0 1950 1335
 sleep 0.5
 [ "$(clicks | cut -d' ' -f1-3)" = $'left-down 450 350\nleft-up 450 350' ] ||
   fail "the click on the viewer reached the window below it: $(clicks)"
