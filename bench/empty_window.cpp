@@ -1,0 +1,12 @@
+// The reference for start-up and memory: a GTK program that shows one empty
+// window and does nothing else.
+#include <gtk/gtk.h>
+
+int main(int argc, char** argv) {
+  gtk_init(&argc, &argv);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_widget_show(window);
+  gtk_main();
+  return 0;
+}
