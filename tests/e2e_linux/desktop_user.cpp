@@ -23,6 +23,10 @@ std::vector<std::string> words_of(const std::string& text) {
 
 }  // namespace
 
+void move_to(Point point) {
+  xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y)});
+}
+
 void click_at(Point point, int button) {
   xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y), "click",
            std::to_string(button)});
@@ -62,10 +66,13 @@ bool wait_for_no_window(const std::string& title, double seconds) {
 }
 
 Point client_origin(const std::string& window) {
-  // "Window N\n  Position: X,Y (screen: 0)\n  Geometry: WxH"
-  const std::string geometry = xdotool({"getwindowgeometry", window});
+  // xwininfo's absolute corner is the client area's, also inside a
+  // window manager's frame (where xdotool's geometry counts the frame twice).
+  const std::string info = run_and_read({"xwininfo", "-id", window});
   Point origin;
-  std::sscanf(geometry.c_str() + geometry.find("Position:"), "Position: %d,%d", &origin.x,
+  std::sscanf(info.c_str() + info.find("Absolute upper-left X:"), "Absolute upper-left X: %d",
+              &origin.x);
+  std::sscanf(info.c_str() + info.find("Absolute upper-left Y:"), "Absolute upper-left Y: %d",
               &origin.y);
   return origin;
 }

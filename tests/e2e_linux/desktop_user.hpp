@@ -9,6 +9,7 @@
 
 namespace e2e {
 
+void move_to(Point point);
 void click_at(Point point, int button = 1);
 // Types text into whatever has the keyboard, `delay_ms` between keys.
 void type_text(const std::string& text, int delay_ms = 12);

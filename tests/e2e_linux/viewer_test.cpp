@@ -1,0 +1,94 @@
+// Posiscope: started from Clickloom it outlives it; it shows the pointer's
+// position and stays above the other windows, with a window manager and
+// without one.
+#include <unistd.h>
+
+#include "tests/e2e_linux/desktop_test.hpp"
+#include "tests/e2e_linux/screen_reader.hpp"
+
+namespace e2e {
+namespace {
+
+// xdotool gives window ids in decimal, xprop in hexadecimal.
+std::string hex_id(const std::string& window) {
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "0x%lx", std::stoul(window));
+  return hex;
+}
+
+class ViewerTest : public DesktopTest {
+ protected:
+  explicit ViewerTest(XSession::Options options = {}) : DesktopTest(options) {}
+
+  void start_viewer() {
+    viewer_ = std::make_unique<ChildProcess>(std::vector<std::string>{program("posiscope")});
+    viewer_window_ = wait_for_window("Posiscope");
+    ASSERT_FALSE(viewer_window_.empty()) << "Posiscope did not open its window";
+  }
+
+  // Moves the pointer and reads both values off the screen.
+  void expect_shown_position(Point pointer) {
+    move_to(pointer);
+    pause_for(0.3);
+    const Point origin = client_origin(viewer_window_);
+    EXPECT_EQ(read_number_at(origin, form1::lblXpos, folder_.path()), std::to_string(pointer.x));
+    EXPECT_EQ(read_number_at(origin, form1::lblYpos, folder_.path()), std::to_string(pointer.y));
+  }
+
+  std::unique_ptr<ChildProcess> viewer_;
+  std::string viewer_window_;
+};
+
+class ViewerWithWindowManagerTest : public ViewerTest {
+ protected:
+  ViewerWithWindowManagerTest() : ViewerTest({.window_manager = true}) {}
+};
+
+TEST_F(ViewerTest, RunPosiscopeStartsAViewerThatOutlivesExit) {
+  start_clickloom();
+  click_at(at(frm_main::cmdRunC));
+  viewer_window_ = wait_for_window("Posiscope");
+  ASSERT_FALSE(viewer_window_.empty()) << "Run Posiscope started no viewer";
+  const pid_t viewer = window_pid(viewer_window_);
+  EXPECT_EQ(getsid(viewer), viewer) << "the viewer has no session of its own";
+
+  click_at(at(frm_main::cmdExit));
+  EXPECT_TRUE(clickloom_->wait_for_exit(5));
+  pause_for(0.5);
+  EXPECT_EQ(windows_titled("Posiscope").size(), 1u);
+  EXPECT_EQ(kill(viewer, 0), 0) << "the viewer ended with Clickloom";
+  stop_process(viewer);
+}
+
+TEST_F(ViewerTest, ShowsThePointerAndRaisesItselfWithoutAWindowManager) {
+  start_viewer();
+  EXPECT_EQ(client_origin(viewer_window_).x, form1::kClientOrigin.x);
+  EXPECT_EQ(client_origin(viewer_window_).y, form1::kClientOrigin.y);
+  expect_shown_position({12, 34});
+  start_clickloom();  // opens later, over the viewer's place
+  expect_shown_position({600, 500});
+}
+
+TEST_F(ViewerWithWindowManagerTest, StaysAboveAnActivatedWindow) {
+  start_viewer();
+  // The client area stands where its layout puts it, inside the manager's frame.
+  EXPECT_EQ(client_origin(viewer_window_).x, form1::kClientOrigin.x);
+  EXPECT_EQ(client_origin(viewer_window_).y, form1::kClientOrigin.y);
+  EXPECT_NE(window_property(viewer_window_, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE"),
+            std::string::npos);
+  expect_shown_position({345, 67});
+
+  start_clickloom();
+  run_and_read({"xdotool", "windowactivate", "--sync", main_window_});
+  pause_for(0.3);
+  const std::string stacking = root_property("_NET_CLIENT_LIST_STACKING");
+  const std::size_t viewer_at = stacking.find(hex_id(viewer_window_));
+  const std::size_t main_at = stacking.find(hex_id(main_window_));
+  ASSERT_NE(viewer_at, std::string::npos);
+  ASSERT_NE(main_at, std::string::npos);
+  EXPECT_GT(viewer_at, main_at) << "bottom to top: " << stacking;
+  expect_shown_position({600, 500});
+}
+
+}  // namespace
+}  // namespace e2e
