@@ -12,7 +12,7 @@ namespace {
 // high; a form's controls must have exactly their design size. The font is
 // that of classic dialogs, about 8 points.
 constexpr const char* kFormStyle = R"css(
-window.form, window.form * { font-family: "DejaVu Sans", sans-serif; font-size: 8pt; }
+window.form, window.form * { font-family: "Liberation Sans", "Nimbus Sans", Arial, sans-serif; font-size: 8pt; }
 window.form button, window.form entry, window.form combobox box { min-height: 0; min-width: 0; }
 window.form button { padding: 0 4px; }
 window.form entry { padding: 0 3px; }
