@@ -61,8 +61,9 @@ TEST_F(SaveFaultTest, FullDeviceFailsTheSave) {
   save_fails("/dev/full");
 }
 
-// A disk that fills up while the new content is written: the file beside the
-// target fails, goes again, and the target keeps its old bytes.
+// A disk that fills up while the new content is written: the new file
+// beside the target cannot be completed and is removed, and the target
+// keeps its old bytes.
 TEST_F(SaveFaultTest, DiskFullDuringTheWriteLeavesTheOldFileAsItWas) {
   const std::string kept = folder.file("kept.cla", kOldContent);
   for (int i = 0; i < 2000; ++i) add_action("< Right Click >", std::to_string(i), "7");
@@ -85,11 +86,8 @@ TEST_F(SaveFaultTest, FolderThatMayNotBeWrittenGetsNoFile) {
   const std::string locked = folder.path() + "/locked";
   fs::create_directory(locked);
   const std::string kept = folder.file("locked/kept.cla", kOldContent);
-  fs::permissions(kept, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
-                            ~fs::perms::others_exec);
-  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read |
-                              fs::perms::others_exec);
+  fs::permissions(kept, fs::perms{0666});    // anyone may write the file...
+  fs::permissions(locked, fs::perms{0555});  // ...but no one the folder
   fs::permissions(folder.path(), fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::add);
   const Lists before = lists();
