@@ -61,9 +61,12 @@ void set_frame_functions(GdkWindow* window, const FormDesign& design) {
   gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
 }
 
-// The close box unloads the form, as Unload does.
-gboolean on_delete(GtkWidget*, GdkEvent*, gpointer form) {
-  static_cast<Form*>(form)->Unload();
+// The close box unloads the form, as Unload does. A form without title-bar
+// buttons has no close box: a window manager that draws one all the same
+// (openbox keeps Close whatever the hints say) closes nothing with it.
+gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* form = static_cast<Form*>(data);
+  if (form->form_design().title_bar_buttons) form->Unload();
   return TRUE;
 }
 

@@ -23,12 +23,14 @@ std::vector<std::string> words_of(const std::string& text) {
 
 }  // namespace
 
+// No --sync: it would wait for ever when the pointer is already there, and
+// the server takes the move before a click sent after it in any case.
 void move_to(Point point) {
-  xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y)});
+  xdotool({"mousemove", std::to_string(point.x), std::to_string(point.y)});
 }
 
 void click_at(Point point, int button) {
-  xdotool({"mousemove", "--sync", std::to_string(point.x), std::to_string(point.y), "click",
+  xdotool({"mousemove", std::to_string(point.x), std::to_string(point.y), "click",
            std::to_string(button)});
 }
 

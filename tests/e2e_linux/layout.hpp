@@ -45,6 +45,10 @@ inline constexpr Place cmdExit{4440, 3480, 1575, 375};
 enum Entry { kLeftClick = 0, kRightClick = 2, kPauseAction = 4, kEndActions = 5 };
 }  // namespace frm_main
 
+namespace frm_about {
+inline constexpr Place Command1{3840, 240, 975, 375};
+}  // namespace frm_about
+
 namespace form1 {
 // Client area at (2340, 2160), 1950 x 1335; the labels lie in Frame1.
 inline constexpr Point kClientOrigin{to_pixels(2340), to_pixels(2160)};

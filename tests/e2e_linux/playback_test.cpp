@@ -27,7 +27,9 @@ TEST_F(PlaybackTest, TypicalRoadClicksThreeTimesAfterEachSettle) {
     EXPECT_EQ(click.x, 120);
     EXPECT_EQ(click.y, 45);
     EXPECT_GE(click.released, click.pressed);
-    EXPECT_GE(click.settle, 0.199);
+    // Server times: an event that waited in a busy server's queue shortens
+    // the interval by a few milliseconds.
+    EXPECT_GE(click.settle, 0.19);
     EXPECT_LT(click.settle, 1.0);
   }
 }
@@ -56,7 +58,7 @@ TEST_F(PlaybackTest, PauseAndEndStepWaitBetweenClicks) {
   EXPECT_EQ(seen[1].x, 140);
   // One second of pause, one of the end step, then the click's settle.
   const double gap = seen[1].pressed - seen[0].released;
-  EXPECT_GE(gap, 2.19);
+  EXPECT_GE(gap, 2.18);
   EXPECT_LT(gap, 3.5);
 }
 
