@@ -7,9 +7,7 @@ namespace win32 {
 
 void dispatch_message(MSG& message) {
   HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-  wchar_t root_class[32] = {};
-  if (root) GetClassNameW(root, root_class, 32);
-  if (std::wstring_view(root_class) == L"FormsWindow" && IsDialogMessageW(root, &message)) return;
+  if (root && is_form_window(root) && IsDialogMessageW(root, &message)) return;
   TranslateMessage(&message);
   DispatchMessageW(&message);
 }
@@ -55,6 +53,11 @@ void wait_for_message(double deadline) {
   while (true) {
     const double left = deadline - counter_seconds();
     if (left <= 0) return;
+    if (!timer) {  // no timer to be had: the wait's own timeout, in whole ms
+      MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left * 1000) + 1, QS_ALLINPUT,
+                                  MWMO_INPUTAVAILABLE);
+      return;
+    }
     LARGE_INTEGER due;
     due.QuadPart = -static_cast<LONGLONG>(left * 1e7 + 1);  // relative, 100 ns units
     SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);

@@ -5,10 +5,21 @@
 #include "platform/win32/win32_forms.hpp"
 #include "platform/win32/win32_text.hpp"
 
+namespace win32 {
+namespace {
+constexpr const wchar_t* kFormClass = L"FormsWindow";
+}  // namespace
+
+bool is_form_window(HWND window) {
+  wchar_t window_class[32] = {};
+  GetClassNameW(window, window_class, 32);
+  return std::wstring_view(window_class) == kFormClass;
+}
+
+}  // namespace win32
+
 namespace forms {
 namespace {
-
-constexpr const wchar_t* kFormClass = L"FormsWindow";
 
 Form* form_of(HWND window) {
   return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -62,7 +73,7 @@ void register_form_class() {
     form_class.hInstance = GetModuleHandleW(nullptr);
     form_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     form_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    form_class.lpszClassName = kFormClass;
+    form_class.lpszClassName = win32::kFormClass;
     return RegisterClassExW(&form_class) != 0;
   }();
   (void)registered;
@@ -129,8 +140,8 @@ Form::Form(FormDesign design) : design_(std::move(design)), impl_(std::make_uniq
   const WindowStyle chosen = style_of(design_);
   const bool owned = !design_.show_in_taskbar && design_.border != BorderStyle::FixedToolWindow;
   impl_->window = CreateWindowExW(
-      chosen.ex_style, kFormClass, win32::widen(design_.caption).c_str(), chosen.style, 0, 0, 0, 0,
-      owned ? hidden_owner() : nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+      chosen.ex_style, win32::kFormClass, win32::widen(design_.caption).c_str(), chosen.style, 0, 0,
+      0, 0, owned ? hidden_owner() : nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(impl_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   place_window(*this, chosen);
   impl_->font = win32::create_font(*this, {});

@@ -52,6 +52,9 @@ FontHandle create_font(const forms::Form& form, const forms::Font& font);
 // A picture of the pixel art, with its transparent pixels masked out.
 IconHandle create_icon(const char* const* xpm_rows);
 
+// Whether a top-level window is one of the program's forms.
+bool is_form_window(HWND window);
+
 // Hands one message to its window, with the dialog keys (Tab, Enter) of a
 // form taken care of.
 void dispatch_message(MSG& message);
