@@ -14,8 +14,7 @@ std::string ProgramDirectory() {
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
   if (length <= 0) return {};
   const std::string program(path, static_cast<std::size_t>(length));
-  const std::size_t slash = program.rfind('/');
-  return slash == 0 ? "/" : program.substr(0, slash);
+  return program.substr(0, program.rfind('/'));  // the root folder as ""
 }
 
 std::string ProgramPath(std::string_view directory, std::string_view name) {

@@ -34,6 +34,18 @@ TEST_F(PlaybackTest, TypicalRoadClicksThreeTimesAfterEachSettle) {
   }
 }
 
+TEST_F(PlaybackTest, KeyboardAloneFollowsTheTabOrderFromTheXBox) {
+  // The focus starts in the X box with its text picked, so typing replaces it.
+  type_text("12");
+  press_keys({"Tab"});
+  type_text("34");
+  press_keys({"Tab", "Down", "Tab", "space"});  // drop-down: < Left Click >; Add Action
+  start_loop("1");
+  ASSERT_TRUE(wait_for_clicks(1, 10));
+  EXPECT_EQ(clicks().front().x, 12);
+  EXPECT_EQ(clicks().front().y, 34);
+}
+
 TEST_F(PlaybackTest, RightClickPressesTheRightButton) {
   add_action(kRightClick, "200", "50");
   start_loop("1");
