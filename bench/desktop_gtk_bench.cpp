@@ -4,8 +4,8 @@
 //   the same work waited out by spinning, as a plain reading of Delay does;
 // - the time from each cursor move to its button press as an independent X
 //   client sees it, for both runs;
-// - lateness of a wait's end after 0.2 s, 1 s and 5 s, against
-//   clock_nanosleep, and the single-precision quantum of the clock;
+// - lateness of a wait's end after 0.2 s, 1 s and 5 s, against the
+//   system's sleep, and the single-precision quantum of the clock;
 // - Start Loop with 2,147,483,647 over an empty list and a list of
 //   unplayable entries, against a count of 1;
 // - Load List and Save List of 1 k, 10 k and 100 k entries, against plain
@@ -13,23 +13,20 @@
 // Commands are timed from the moment their dialog is answered. One JSON line
 // per figure on standard output; --quick makes every run short.
 #include <stdlib.h>
-#include <time.h>
 
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/action_lists.hpp"
 #include "bench/click_watcher_client.hpp"
+#include "bench/delay_figures.hpp"
 #include "bench/figures.hpp"
 #include "bench/gtk_dialog_answers.hpp"
 #include "clickloom/frm_main.hpp"
-#include "clickloom/mouse_actions.hpp"
 #include "platform/desktop.hpp"
 #include "platform/gtk/gtk_session.hpp"
 
@@ -42,28 +39,9 @@ using bench::ProcessCpuSeconds;
 bool quick = false;
 int runs(int full) { return quick ? 1 : full; }
 
-float clock_reading() { return static_cast<float>(desktop::SecondsSinceMidnight()); }
-
-// Delay as a plain reading of its algorithm has it: the event pump run over
-// and over between clock readings, never blocking.
-void spinning_delay(float seconds) {
-  float start = clock_reading();
-  while (clock_reading() - start < seconds) {
-    forms::DoEvents();
-    if (clock_reading() < start) start -= MouseActions::kOneDay;
-  }
-}
-
 // Percent of one core used from `cpu` and `wall` (seconds) on to now.
 double share_since(double cpu, double wall) {
   return 100 * (ProcessCpuSeconds() - cpu) / (MonotonicSeconds() - wall);
-}
-
-double share_of(const std::function<void()>& work) {
-  const double cpu = ProcessCpuSeconds();
-  const double wall = MonotonicSeconds();
-  work();
-  return share_since(cpu, wall);
 }
 
 void fill_codes(frmMain& form, const std::vector<std::string>& codes) {
@@ -88,30 +66,10 @@ Timed start_loop(frmMain& form, const char* count) {
           share_since(bench::LastAnswerCpu(), bench::LastAnswerTime())};
 }
 
-// Sixty points at the bottom right of the screen, away from the window.
-std::vector<desktop::POINT> click_points() {
-  std::vector<desktop::POINT> points;
-  for (std::int32_t i = 0; i < 60; ++i) points.push_back({900 + 5 * i, 700 + 4 * i});
-  return points;
-}
-
-void pause_cpu() {
-  const std::int16_t seconds = quick ? 1 : 10;
-  std::vector<double> program, spinning, wakeups;
-  for (int run = 0; run < runs(3); ++run) {
-    const std::uint64_t pump_runs = forms::PumpRuns();
-    program.push_back(share_of([&] { MouseActions::PauseAction(seconds); }));
-    wakeups.push_back(static_cast<double>(forms::PumpRuns() - pump_runs) / seconds);
-    spinning.push_back(share_of([&] { spinning_delay(seconds); }));
-  }
-  PrintFigure("pause_cpu", "%", program);
-  PrintFigure("pause_cpu_spinning", "%", spinning);
-  PrintFigure("pause_wakeups", "/s", wakeups);
-}
-
 void playback_cpu(frmMain& form) {
   std::vector<std::string> codes;
-  for (const auto& point : click_points()) {
+  const std::vector<desktop::POINT> points = bench::ClickPoints();
+  for (const auto& point : points) {
     codes.push_back("10-" + std::to_string(point.x) + "-0" + std::to_string(point.y) + "-000");
   }
   if (quick) codes.resize(5);
@@ -124,14 +82,8 @@ void playback_cpu(frmMain& form) {
       for (double ms : watcher.MoveToPressMilliseconds()) program_settle.push_back(ms);
     }
     bench::ClickWatcher watcher;
-    spinning.push_back(share_of([&] {
-      for (std::size_t i = 0; i < codes.size(); ++i) {
-        const desktop::POINT point = click_points()[i];
-        desktop::SetCursorPos(point.x, point.y);
-        spinning_delay(MouseActions::kSettleSeconds);
-        desktop::mouse_event(desktop::MOUSEEVENTF_LEFTDOWN, point.x, point.y, 0, 0);
-        desktop::mouse_event(desktop::MOUSEEVENTF_LEFTUP, point.x, point.y, 0, 0);
-      }
+    spinning.push_back(bench::CpuShareOf([&] {
+      bench::SpinningClicks({points.begin(), points.begin() + static_cast<long>(codes.size())});
     }));
     for (double ms : watcher.MoveToPressMilliseconds()) spinning_settle.push_back(ms);
   }
@@ -139,33 +91,6 @@ void playback_cpu(frmMain& form) {
   PrintFigure("playback_cpu_spinning", "%", spinning);
   PrintFigure("move_to_press", "ms", program_settle);
   PrintFigure("move_to_press_spinning", "ms", spinning_settle);
-}
-
-void wait_lateness() {
-  struct Wait {
-    const char* name;
-    float seconds;
-    int count;
-  };
-  for (const Wait& wait : {Wait{"0.2", 0.2f, 100}, Wait{"1", 1, 20}, Wait{"5", 5, 6}}) {
-    std::vector<double> program, sleeping;
-    const int count = quick ? 2 : wait.count;
-    for (int i = 0; i < count; ++i) {
-      double before = MonotonicSeconds();
-      MouseActions::Delay(wait.seconds);
-      program.push_back((MonotonicSeconds() - before - wait.seconds) * 1000);
-      const timespec length{static_cast<time_t>(wait.seconds),
-                            static_cast<long>(std::fmod(wait.seconds, 1.0f) * 1e9)};
-      before = MonotonicSeconds();
-      clock_nanosleep(CLOCK_MONOTONIC, 0, &length, nullptr);
-      sleeping.push_back((MonotonicSeconds() - before - wait.seconds) * 1000);
-    }
-    PrintFigure(std::string("lateness_") + wait.name, "ms", program);
-    PrintFigure(std::string("lateness_") + wait.name + "_nanosleep", "ms", sleeping);
-  }
-  // The step of the clock's single-precision reading at this time of day.
-  const float now = clock_reading();
-  PrintFigure("clock_quantum", "ms", {(std::nextafter(now, 2 * now + 1) - now) * 1000.0});
 }
 
 void start_loop_largest_count(frmMain& form) {
@@ -249,9 +174,9 @@ int main(int argc, char** argv) {
   form.Show();
   forms::WaitEvents(0.5);  // the window shown and settled before anything is measured
 
-  pause_cpu();
+  bench::PrintPauseFigures("", quick);
   playback_cpu(form);
-  wait_lateness();
+  bench::PrintLatenessFigures("", quick);
   start_loop_largest_count(form);
   load_and_save(form);
   return 0;

@@ -1,19 +1,9 @@
 #include "bench/figures.hpp"
 
-#include <time.h>
-
+#include <chrono>
 #include <cstdio>
 
 namespace bench {
-namespace {
-
-double seconds_of(clockid_t clock) {
-  timespec now{};
-  clock_gettime(clock, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-}  // namespace
 
 void PrintFigure(const std::string& figure, const std::string& unit,
                  const std::vector<double>& samples) {
@@ -26,8 +16,8 @@ void PrintFigure(const std::string& figure, const std::string& unit,
   std::fflush(stdout);
 }
 
-double ProcessCpuSeconds() { return seconds_of(CLOCK_PROCESS_CPUTIME_ID); }
-double ThreadCpuSeconds() { return seconds_of(CLOCK_THREAD_CPUTIME_ID); }
-double MonotonicSeconds() { return seconds_of(CLOCK_MONOTONIC); }
+double MonotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 }  // namespace bench

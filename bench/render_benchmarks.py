@@ -93,55 +93,68 @@ class Table:
         return "\n".join(self.lines)
 
 
+BACKENDS = [("GTK", ""), ("Windows build under Wine", "win32_")]
+
+
 def cpu_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["CPU share of one core", "program", "spinning reference", "ratio", "goal", ""])
-    for what, name in [("during a 10 s pause", "pause_cpu"),
-                       ("during a 60-click playback", "playback_cpu")]:
-        program = table.get(name, f"CPU share {what} (GTK)")
-        reference = table.get(name + "_spinning", f"spinning reference {what} (GTK)")
-        if program is None or reference is None:
-            continue
-        ratio = median(program["samples"]) / median(reference["samples"])
-        table.row(what, [table.spread(program), table.spread(reference), f"{ratio:.2g}"],
-                  "≤ 0.5 %", median(program["samples"]) <= 0.5)
+    for backend, prefix in BACKENDS:
+        for what, name in [("during a 10 s pause", "pause_cpu"),
+                           ("during a 60-click playback", "playback_cpu")]:
+            program = table.get(prefix + name, f"CPU share {what} ({backend})")
+            reference = table.get(prefix + name + "_spinning",
+                                  f"spinning reference {what} ({backend})")
+            if program is None or reference is None:
+                continue
+            ratio = median(program["samples"]) / median(reference["samples"])
+            table.row(f"{what} ({backend})",
+                      [table.spread(program), table.spread(reference), f"{ratio:.2g}"],
+                      "≤ 0.5 %", median(program["samples"]) <= 0.5)
     return table.text()
 
 
 def lateness_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["lateness of a wait's end", "program: median", "p99", "earliest",
-                   "clock_nanosleep reference: median", "p99", "goal", ""])
-    quantum_figure = figures.get("clock_quantum")
-    quantum = quantum_figure["samples"][0] if quantum_figure else 0
-    for length in ["0.2", "1", "5"]:
-        what = f"{length} s wait"
-        program = table.get(f"lateness_{length}", f"lateness of a {what} (GTK)")
-        reference = table.get(f"lateness_{length}_nanosleep", f"nanosleep reference, {what}")
-        if program is None or reference is None:
-            continue
-        samples = program["samples"]
-        met = min(samples) >= 0 and p99(samples) <= quantum + 1
-        table.row(f"{what} ({len(samples)} waits)",
-                  [f"{number(median(samples))} ms", f"{number(p99(samples))} ms",
-                   f"{number(min(samples))} ms", f"{number(median(reference['samples']))} ms",
-                   f"{number(p99(reference['samples']))} ms"],
-                  f"never early; p99 ≤ {number(quantum + 1)} ms", met)
+                   "reference (the system's sleep): median", "p99", "goal", ""])
+    quanta = {}
+    for backend, prefix in BACKENDS:
+        quantum_figure = figures.get(prefix + "clock_quantum")
+        quantum = quantum_figure["samples"][0] if quantum_figure else 0
+        quanta[backend] = quantum
+        for length in ["0.2", "1", "5"]:
+            what = f"{length} s wait"
+            program = table.get(f"{prefix}lateness_{length}", f"lateness of a {what} ({backend})")
+            reference = table.get(f"{prefix}lateness_{length}_sleep",
+                                  f"sleep reference, {what} ({backend})")
+            if program is None or reference is None:
+                continue
+            samples = program["samples"]
+            # The goal is set for Linux; the Windows build is judged by the same bound.
+            met = min(samples) >= 0 and p99(samples) <= quantum + 1
+            table.row(f"{what}, {backend} ({len(samples)} waits)",
+                      [f"{number(median(samples))} ms", f"{number(p99(samples))} ms",
+                       f"{number(min(samples))} ms", f"{number(median(reference['samples']))} ms",
+                       f"{number(p99(reference['samples']))} ms"],
+                      f"never early; p99 ≤ {number(quantum + 1)} ms", met)
+    quantum = quanta["GTK"]
     move = table.get("move_to_press", "cursor move to button press (GTK)")
     spinning = table.get("move_to_press_spinning", "cursor move to button press, spinning reference")
     if move is not None and spinning is not None:
         late = [ms - 200 for ms in move["samples"]]
         reference = [ms - 200 for ms in spinning["samples"]]
         met = min(late) >= -1 and p99(late) <= quantum + 1
-        table.row(f"cursor move to button press, beyond 0.2 s, as a RECORD client sees it"
+        table.row(f"cursor move to button press, beyond 0.2 s, as a RECORD client sees it, GTK"
                   f" ({len(late)} clicks; the server counts whole ms)",
                   [f"{number(median(late))} ms", f"{number(p99(late))} ms",
                    f"{number(min(late))} ms", f"{number(median(reference))} ms (spinning)",
                    f"{number(p99(reference))} ms"],
                   f"never early; p99 ≤ {number(quantum + 1)} ms", met)
-    note = (f"\nThe clock is read in single precision as seconds since midnight: at the time of the"
-            f" run one step of it was {number(quantum)} ms, which the goal allows on top of 1 ms.")
-    return table.text() + (note if quantum_figure else "")
+    steps = ", ".join(f"{number(q)} ms ({backend})" for backend, q in quanta.items() if q)
+    note = (f"\n\nThe clock is read in single precision as seconds since midnight: at the time of"
+            f" the run one step of it was {steps}, which the goal allows on top of 1 ms.")
+    return table.text() + (note if steps else "")
 
 
 def start_loop_table(figures, shortfalls, missing):
@@ -195,7 +208,7 @@ def files_table(figures, shortfalls, missing):
     checks = figures.get("save_as_name_check_1k")
     note = ""
     if checks:
-        note = (f"\nThe GTK times run from the moment the dialog hands the file name to the program."
+        note = (f"\n\nThe GTK times run from the moment the dialog hands the file name to the program."
                 f" Before that, the Save As dialog checks the typed name on its own for a median of"
                 f" {number(median(checks['samples']))} ms after its Save button is pressed, whatever"
                 f" the list's length.")
