@@ -17,8 +17,8 @@
 
 namespace e2e {
 
-// The band of the screen that the recorder covers: clicks played there
-// land in the recorder, above the programs' windows.
+// The band at the top of the screen that the recorder covers: no window of
+// the programs lies there, so clicks played there land in the recorder.
 inline constexpr int kRecorderHeight = 100;
 
 // How fast the user types into a dialog, and how long they look before
@@ -34,7 +34,7 @@ class DesktopTest : public ::testing::Test {
 
   static std::string program(const std::string& name);
 
-  // Starts the click recorder and waits until it sees the pointer.
+  // Starts the click recorder and waits until its window is up.
   void start_recorder();
   std::vector<Click> clicks() const;
   // Waits until the recorder has seen `count` clicks, up to `seconds`.
