@@ -97,6 +97,7 @@ press_clear_list() { main_control 4440 3000 1575 375; }
 press_load_list() { main_control 120 3480 1095 375; }
 press_save_list() { main_control 1440 3480 1095 375; }
 press_run_posiscope() { main_control 2640 3000 1575 375; }
+press_about() { main_control 2640 3480 1575 375; }
 press_exit() { main_control 4440 3480 1575 375; }
 
 # type_into_box X|Y TEXT: replaces a coordinate box's text as a user would.
