@@ -122,8 +122,9 @@ std::string InputBox(const std::string& prompt, const std::string& title) {
 
 }  // namespace forms
 
-int gtk_backend::run_modal(GtkWidget* dialog) {
+int gtk_backend::run_modal(GtkWidget* dialog, GtkWindowPosition position) {
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  gtk_window_set_position(GTK_WINDOW(dialog), position);
   gtk_backend::show_focused(GTK_WINDOW(dialog));
   return gtk_dialog_run(GTK_DIALOG(dialog));
 }

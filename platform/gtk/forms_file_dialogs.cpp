@@ -14,6 +14,8 @@ GtkFileFilter* file_filter_of(const FileFilter& filter) {
   return gtk_filter;
 }
 
+void fit_small_screens(GtkWidget* dialog) { gtk_window_resize(GTK_WINDOW(dialog), 640, 440); }
+
 // Shows the dialog; on OK gives the picked path in file_name.
 bool choose_file(Form& owner, GtkFileChooserAction action, const std::string& filter,
                  std::string& file_name) {
@@ -23,7 +25,9 @@ bool choose_file(Form& owner, GtkFileChooserAction action, const std::string& fi
       saving ? "Save As" : "Open", parent, action, "_Cancel", GTK_RESPONSE_CANCEL,
       saving ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
-  gtk_window_set_default_size(GTK_WINDOW(dialog), 640, 440);  // GTK's own fills a small screen
+  // The chooser takes a size of its own as it maps, which fills a small
+  // screen; centred again after each resize, it stays on the screen.
+  g_signal_connect(dialog, "map", G_CALLBACK(fit_small_screens), nullptr);
   for (const FileFilter& each : ParseFilter(filter)) {
     gtk_file_chooser_add_filter(chooser, file_filter_of(each));
   }
@@ -31,7 +35,7 @@ bool choose_file(Form& owner, GtkFileChooserAction action, const std::string& fi
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
 
   bool picked = false;
-  if (gtk_backend::run_modal(dialog) == GTK_RESPONSE_ACCEPT) {
+  if (gtk_backend::run_modal(dialog, GTK_WIN_POS_CENTER_ALWAYS) == GTK_RESPONSE_ACCEPT) {
     if (gchar* path = gtk_file_chooser_get_filename(chooser)) {
       file_name = path;
       g_free(path);

@@ -42,7 +42,7 @@ GtkWindow* dialog_parent();
 void show_focused(GtkWindow* window);
 
 // Runs a dialog modally, in front and focused, and gives its response.
-int run_modal(GtkWidget* dialog);
+int run_modal(GtkWidget* dialog, GtkWindowPosition position = GTK_WIN_POS_CENTER_ON_PARENT);
 
 }  // namespace gtk_backend
 
