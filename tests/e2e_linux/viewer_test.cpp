@@ -74,8 +74,12 @@ TEST_F(ViewerWithWindowManagerTest, StaysAboveAnActivatedWindow) {
   // The client area stands where its layout puts it, inside the manager's frame.
   EXPECT_EQ(client_origin(viewer_window_).x, form1::kClientOrigin.x);
   EXPECT_EQ(client_origin(viewer_window_).y, form1::kClientOrigin.y);
-  EXPECT_NE(window_property(viewer_window_, "_NET_WM_STATE").find("_NET_WM_STATE_ABOVE"),
-            std::string::npos);
+  const std::string state = window_property(viewer_window_, "_NET_WM_STATE");
+  EXPECT_NE(state.find("_NET_WM_STATE_ABOVE"), std::string::npos) << state;
+  EXPECT_NE(state.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << state;
+  EXPECT_NE(
+      window_property(viewer_window_, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_UTILITY"),
+      std::string::npos);
   expect_shown_position({345, 67});
 
   start_clickloom();

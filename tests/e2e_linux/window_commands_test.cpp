@@ -1,4 +1,5 @@
-// About and Exit on the real main window.
+// The main window's place and border under a window manager, and About and
+// Exit on it.
 #include "tests/e2e_linux/desktop_test.hpp"
 
 namespace e2e {
@@ -10,6 +11,25 @@ class WindowCommandsTest : public DesktopTest {
  protected:
   void SetUp() override { start_clickloom(); }
 };
+
+class MainWindowFrameTest : public DesktopTest {
+ protected:
+  MainWindowFrameTest() : DesktopTest({.window_manager = true}) {}
+  void SetUp() override { start_clickloom(); }
+};
+
+TEST_F(MainWindowFrameTest, ClientAreaHasItsLayoutPlaceAndSizeAndCannotGrow) {
+  EXPECT_EQ(main_origin_.x, frm_main::kClientOrigin.x);
+  EXPECT_EQ(main_origin_.y, frm_main::kClientOrigin.y);
+  const std::string info = run_and_read({"xwininfo", "-id", main_window_});
+  // 6135 x 4020 twips; lstCode below the client area adds nothing.
+  EXPECT_NE(info.find("Width: " + std::to_string(to_pixels(6135))), std::string::npos) << info;
+  EXPECT_NE(info.find("Height: " + std::to_string(to_pixels(4020))), std::string::npos) << info;
+  const std::string actions = window_property(main_window_, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_EQ(actions.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << actions;
+  EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+  EXPECT_NE(actions.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << actions;
+}
 
 TEST_F(WindowCommandsTest, AboutShowsOneBoxThatOkCloses) {
   click_at(at(cmdAbout));
