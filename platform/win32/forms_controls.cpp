@@ -1,4 +1,5 @@
 // Frames, labels, text boxes, buttons and images as standard child windows.
+#include "platform/desktop.hpp"
 #include "platform/win32/win32_forms.hpp"
 #include "platform/win32/win32_text.hpp"
 
@@ -10,7 +11,10 @@ Frame::Frame(Container& parent, Design design)
   const Container::Impl& origin = parent.container_impl();
   container_impl_ = std::make_unique<Container::Impl>(
       Container::Impl{origin.left + this->design().left, origin.top + this->design().top});
-  impl_->window = win32::create_control(*this, L"BUTTON", BS_GROUPBOX | WS_GROUP);
+  impl_->window = win32::create_control(*this, L"BUTTON", BS_GROUPBOX);
+  // Behind the controls drawn in it, which it would otherwise cover.
+  SetWindowPos(impl_->window, HWND_BOTTOM, 0, 0, 0, 0,
+               desktop::SWP_NOSIZE | desktop::SWP_NOMOVE | SWP_NOACTIVATE);
 }
 Frame::~Frame() = default;
 

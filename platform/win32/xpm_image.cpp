@@ -1,17 +1,18 @@
 #include "platform/win32/xpm_image.hpp"
 
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <map>
+#include <sstream>
 #include <string>
 
 namespace xpm {
 namespace {
 
 std::uint8_t hex_byte(const char* digits) {
-  unsigned value = 0;
-  std::sscanf(digits, "%2x", &value);
-  return static_cast<std::uint8_t>(value);
+  std::uint8_t value = 0;
+  std::from_chars(digits, digits + 2, value, 16);
+  return value;
 }
 
 Pixel parse_colour(const char* spec) {
@@ -29,7 +30,7 @@ Image Parse(const char* const* rows) {
   Image image;
   int colours = 0;
   int chars_per_pixel = 1;
-  std::sscanf(rows[0], "%d %d %d %d", &image.width, &image.height, &colours, &chars_per_pixel);
+  std::istringstream(rows[0]) >> image.width >> image.height >> colours >> chars_per_pixel;
   std::map<std::string, Pixel> palette;
   for (int i = 1; i <= colours; ++i) {
     const std::string key(rows[i], static_cast<std::size_t>(chars_per_pixel));
