@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Run Posiscope starts the viewer from the main program's folder; it outlives
-# Exit, and it stays above a window that is activated where it lies.
+# Run Posiscope starts one more viewer from the main program's folder each
+# time; viewers outlive Exit and stay above a window activated where they lie.
 source "$(dirname "$0")/e2e_lib.sh" "$1"
+
+viewers() { xdotool search --onlyvisible --name '^Posiscope$' 2>/dev/null | wc -l; }
 
 start_clickloom
 press_run_posiscope
 wait_window Posiscope >/dev/null
+press_run_posiscope
+for _ in $(seq 100); do [ "$(viewers)" -ge 2 ] && break; sleep 0.1; done
+[ "$(viewers)" -eq 2 ] || fail "$(viewers) viewers after Run Posiscope twice"
 press_exit
 window_gone Clickloom 5 || fail "Exit left the main window open"
 sleep 1
-xdotool search --onlyvisible --name '^Posiscope$' >/dev/null || fail "the viewer ended with Exit"
+[ "$(viewers)" -eq 2 ] || fail "the viewers ended with Exit"
 
 # The viewer's client area (1950 x 1335 twips at 2340, 2160): the recorder
 # opens later, over all of it and more, and is activated by a click beside it.
