@@ -55,7 +55,9 @@ LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
       return 0;
     }
     case WM_CLOSE:
-      form->Unload();
+      // A form without title-bar buttons closes only through its own
+      // controls, whatever close box a window manager draws for it.
+      if (form->form_design().title_bar_buttons) form->Unload();
       return 0;
     default:
       break;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# About opens one About box however often it is pressed, and its OK closes
-# it; while an input box is open, the About box takes no clicks.
+# About opens one About box however often it is pressed, and only its OK
+# closes it; while an input box is open, the About box takes no clicks.
 source "$(dirname "$0")/e2e_lib.sh" "$1"
 
 # frmAbout's OK button: 975 x 375 twips at 3840, 240 of its client area.
@@ -22,6 +22,10 @@ sleep 0.5
 xdotool key Escape
 window_gone "Enter Times To Loop" 5 || fail "Escape left the input box open"
 
+# The close box that the window manager draws does not close it; OK does.
+wmctrl -c "About Clickloom"
+sleep 0.5
+[ "$(about_boxes)" -eq 1 ] || fail "the About box closed through the window manager"
 press_about_ok
 window_gone "About Clickloom" 5 || fail "OK left the About box open"
 press_about
