@@ -3,11 +3,28 @@
 // without one.
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "tests/e2e_linux/desktop_test.hpp"
 #include "tests/e2e_linux/screen_reader.hpp"
 
 namespace e2e {
 namespace {
+
+// The processor time that a process has used so far, user and system.
+double cpu_seconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::istringstream fields(line.substr(line.rfind(')') + 2));  // after the command's name
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::stod(field);  // utime, stime
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 // xdotool gives window ids in decimal, xprop in hexadecimal.
 std::string hex_id(const std::string& window) {
@@ -67,6 +84,20 @@ TEST_F(ViewerTest, ShowsThePointerAndRaisesItselfWithoutAWindowManager) {
   expect_shown_position({12, 34});
   start_clickloom();  // opens later, over the viewer's place
   expect_shown_position({600, 500});
+}
+
+TEST_F(ViewerTest, TwoViewersAtOnePlaceStayAboveWithoutRaisingEachOther) {
+  start_viewer();
+  ChildProcess second({program("posiscope")});
+  for (int i = 0; i < 200 && windows_titled("Posiscope").size() < 2; ++i) pause_for(0.05);
+  ASSERT_EQ(windows_titled("Posiscope").size(), 2u);
+  start_clickloom();
+  expect_shown_position({600, 500});  // one of them, on top, shows the same values
+
+  const double before = cpu_seconds(viewer_->pid()) + cpu_seconds(second.pid());
+  pause_for(2);
+  const double used = cpu_seconds(viewer_->pid()) + cpu_seconds(second.pid()) - before;
+  EXPECT_LT(used, 0.5) << "the viewers keep raising each other";
 }
 
 TEST_F(ViewerWithWindowManagerTest, StaysAboveAnActivatedWindow) {
