@@ -40,6 +40,7 @@ GtkWidget* new_list_view(GtkListStore* store) {
   gtk_tree_view_set_enable_search(GTK_TREE_VIEW(view), FALSE);
   GtkCellRenderer* renderer = gtk_cell_renderer_text_new();
   cut_long_entries(renderer);
+  gtk_cell_renderer_set_padding(renderer, 0, 0);  // rows as close as a classic list box's
   gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(view), -1, "", renderer, "text", 0,
                                               nullptr);
   GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
