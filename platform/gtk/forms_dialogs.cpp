@@ -124,7 +124,8 @@ std::string InputBox(const std::string& prompt, const std::string& title) {
 
 int gtk_backend::run_modal(GtkWidget* dialog, GtkWindowPosition position) {
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
-  gtk_window_set_position(GTK_WINDOW(dialog), position);
+  const bool has_parent = gtk_window_get_transient_for(GTK_WINDOW(dialog)) != nullptr;
+  gtk_window_set_position(GTK_WINDOW(dialog), has_parent ? position : GTK_WIN_POS_CENTER);
   gtk_backend::show_focused(GTK_WINDOW(dialog));
   return gtk_dialog_run(GTK_DIALOG(dialog));
 }
