@@ -86,7 +86,9 @@ class Table:
     def row(self, what, cells, goal, met):
         verdict = "—" if met is None else ("met" if met else "**not met**")
         if met is False:
-            self.shortfalls.append(f"{what}: goal {goal}")
+            self.shortfalls.append(f"{what}: median {cells[0]}, p99 {cells[1]}, earliest {cells[2]}"
+                                   if "p99" in self.lines[0] else f"{what}: {cells[0]}")
+            self.shortfalls[-1] += f"; goal {goal}"
         self.lines.append("| " + " | ".join([what, *cells, goal, verdict]) + " |")
 
     def text(self):
@@ -220,13 +222,13 @@ def posiscope_table(figures, shortfalls, missing):
     updates = table.get("posiscope_updates", "Posiscope updates a second (GTK)")
     timer = table.get("posiscope_updates_timer", "bare 10 ms timer ticks a second (GTK)")
     if updates is not None and timer is not None:
-        table.row("new positions shown a second, pointer moving",
+        table.row("Posiscope: new positions shown a second, pointer moving (GTK)",
                   [table.spread(updates), table.spread(timer) + " (a bare 10 ms GLib timer)"],
                   "≥ 90 /s", median(updates["samples"]) >= 90)
     reference = table.get("posiscope_cpu_timer", "bare 10 ms timer CPU share (GTK)")
-    for what, name in [("CPU share, pointer still", "posiscope_cpu_still"),
-                       ("CPU share, pointer moving", "posiscope_cpu_moving")]:
-        program = table.get(name, f"Posiscope {what} (GTK)")
+    for what, name in [("Posiscope: CPU share, pointer still (GTK)", "posiscope_cpu_still"),
+                       ("Posiscope: CPU share, pointer moving (GTK)", "posiscope_cpu_moving")]:
+        program = table.get(name, what)
         if program is not None and reference is not None:
             table.row(what, [table.spread(program), table.spread(reference) + " (the bare timer)"],
                       "≤ 0.5 %", median(program["samples"]) <= 0.5)
