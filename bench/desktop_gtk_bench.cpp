@@ -114,10 +114,19 @@ void start_loop_largest_count(frmMain& form) {
   }
 }
 
-double load_list(frmMain& form, const std::string& path) {
+// Load List: the milliseconds from the answer to the handler's end, and on
+// to the moment the window has handled all that the new lists gave it to do
+// (the list views measure their rows then) and answers the user again.
+struct Loaded {
+  double handler_ms;
+  double idle_ms;
+};
+Loaded load_list(frmMain& form, const std::string& path) {
   bench::AnswerNextFileDialog(path);
   form.cmdLoad.Click();
-  return (MonotonicSeconds() - bench::LastAnswerTime()) * 1000;
+  const double handler_ms = (MonotonicSeconds() - bench::LastAnswerTime()) * 1000;
+  forms::DoEvents();
+  return {handler_ms, (MonotonicSeconds() - bench::LastAnswerTime()) * 1000};
 }
 
 double save_list(frmMain& form, const std::string& path, std::vector<double>& name_checks) {
@@ -143,9 +152,11 @@ void load_and_save(frmMain& form) {
     const std::string source = (folder / "source.cla").string();
     std::ofstream(source, std::ios::binary) << bytes;
     const std::string saved = (folder / "saved.cla").string();
-    std::vector<double> load, save, read, write, name_checks;
+    std::vector<double> load, load_idle, save, read, write, name_checks;
     for (int run = 0; run < runs(5); ++run) {
-      load.push_back(load_list(form, source));
+      const Loaded loaded = load_list(form, source);
+      load.push_back(loaded.handler_ms);
+      load_idle.push_back(loaded.idle_ms);
       save.push_back(save_list(form, saved, name_checks));
       read.push_back(milliseconds_of([&] {
         std::ifstream in(source, std::ios::binary);
@@ -157,6 +168,7 @@ void load_and_save(frmMain& form) {
     }
     const std::string size = std::to_string(entries / 1000) + "k";
     PrintFigure("load_list_" + size, "ms", load);
+    PrintFigure("load_list_" + size + "_idle", "ms", load_idle);
     PrintFigure("load_list_" + size + "_read", "ms", read);
     PrintFigure("save_list_" + size, "ms", save);
     PrintFigure("save_list_" + size + "_write", "ms", write);

@@ -188,8 +188,10 @@ def files_table(figures, shortfalls, missing):
              ["1k", "10k", "100k"]),
             ("headless", "LoadList/{}", "SaveList/{}", "LoadListReference/{}",
              "SaveListReference/{}", ["1000", "10000", "100000"])]:
-        for command, program_name, reference_name in [("Load List", load, read),
-                                                       ("Save List", save, write)]:
+        commands = [("Load List", load, read), ("Save List", save, write)]
+        if backend == "GTK":
+            commands.insert(1, ("Load List until the window answers again", load + "_idle", read))
+        for command, program_name, reference_name in commands:
             medians = {}
             for size, label in zip(sizes, ["1 k", "10 k", "100 k"]):
                 what = f"{command}, {label} entries ({backend})"
