@@ -4,6 +4,26 @@
 #include "platform/gtk/ready_time_source.hpp"
 
 namespace forms {
+namespace {
+
+// Blocks in the main loop until a handler has run or `until_us` has come;
+// true when the time came.
+bool block_until(gint64 until_us) {
+  bool time_came = false;
+  GSource* deadline = gtk_backend::attach_ready_time_source(
+      until_us,
+      [](gpointer came) {
+        *static_cast<bool*>(came) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &time_came);
+  g_main_context_iteration(nullptr, TRUE);
+  g_source_destroy(deadline);
+  g_source_unref(deadline);
+  return time_came;
+}
+
+}  // namespace
 
 void backend::do_events() {
   while (g_main_context_iteration(nullptr, FALSE)) {
@@ -12,12 +32,13 @@ void backend::do_events() {
 
 void backend::wait_events(double max_seconds) {
   if (max_seconds > 0) {
-    const auto wait_us = static_cast<gint64>(max_seconds * 1e6);
-    GSource* deadline = gtk_backend::attach_ready_time_source(
-        g_get_monotonic_time() + wait_us, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr);
-    g_main_context_iteration(nullptr, TRUE);
-    g_source_destroy(deadline);
-    g_source_unref(deadline);
+    const gint64 now = g_get_monotonic_time();
+    const gint64 deadline = now + static_cast<gint64>(max_seconds * 1e6);
+    // Linux lets a poll end up to 0.1 % of its timeout late (5 ms in a 5 s
+    // pause): block until a little before the deadline, then wait out the
+    // rest in a short poll, whose slack is a few microseconds.
+    const gint64 lead = (deadline - now) / 250;
+    if (block_until(deadline - lead) && lead > 0) block_until(deadline);
   }
   do_events();
 }
