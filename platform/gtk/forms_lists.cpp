@@ -41,8 +41,14 @@ GtkWidget* new_list_view(GtkListStore* store) {
   GtkCellRenderer* renderer = gtk_cell_renderer_text_new();
   cut_long_entries(renderer);
   gtk_cell_renderer_set_padding(renderer, 0, 0);  // rows as close as a classic list box's
-  gtk_tree_view_insert_column_with_attributes(GTK_TREE_VIEW(view), -1, "", renderer, "text", 0,
-                                              nullptr);
+  GtkTreeViewColumn* column =
+      gtk_tree_view_column_new_with_attributes("", renderer, "text", 0, nullptr);
+  // Every row one text line high: the view need not measure each row that
+  // comes, which makes a Load List of many entries many times faster.
+  gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
+  gtk_tree_view_column_set_expand(column, TRUE);
+  gtk_tree_view_append_column(GTK_TREE_VIEW(view), column);
+  gtk_tree_view_set_fixed_height_mode(GTK_TREE_VIEW(view), TRUE);
   GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER,
                                  GTK_POLICY_AUTOMATIC);
