@@ -34,22 +34,7 @@ inline void PrintTo(const Lists& lists, std::ostream* out) {
 
 class FaultTest : public tests::MainWindowTest {
  protected:
-  void save_as(const std::string& path) {
-    null_platform::answer_file_dialog(path);
-    form.cmdSave.Click();
-  }
-  void load(const std::string& path) {
-    null_platform::answer_file_dialog(path);
-    form.cmdLoad.Click();
-  }
-
   Lists lists() const { return {tests::items(form.lstActions), tests::items(form.lstCode)}; }
-
-  // The lists a user built: a click and a pause.
-  void two_actions() {
-    add_action("< Left Click >", "120", "45");
-    add_pause("5");
-  }
 
   // What the two file commands say on any failure, each with its own style.
   static std::string file_not_found_failure(int style) {

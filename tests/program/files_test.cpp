@@ -11,27 +11,13 @@ using tests::items;
 using tests::read_bytes;
 using Entries = std::vector<std::string>;
 
-// What two_actions() below saves.
+// What two_actions() saves.
 constexpr const char* kTwoActionsFile =
     "\"< Left Click > at (120,45)\"\r\n\"[ Pause Action ] for 005 seconds  at (0,0)\"\r\n"
     "\"-\"\r\n\"10-0120-0045-000\"\r\n\"00-0000-0000-005\"\r\n";
 
 class FilesTest : public tests::MainWindowTest {
  protected:
-  void save_as(const std::string& path) {
-    null_platform::answer_file_dialog(path);
-    form.cmdSave.Click();
-  }
-  void load(const std::string& path) {
-    null_platform::answer_file_dialog(path);
-    form.cmdLoad.Click();
-  }
-  // The lists as the user left them: a click and a pause.
-  void two_actions() {
-    add_action("< Left Click >", "120", "45");
-    add_pause("5");
-  }
-
   tests::TempFolder folder;
 };
 

@@ -52,6 +52,22 @@ class MainWindowTest : public ::testing::Test {
     form.cmdStart.Click();
   }
 
+  // Save List and Load List, the dialog answered with `path`.
+  void save_as(const std::string& path) {
+    null_platform::answer_file_dialog(path);
+    form.cmdSave.Click();
+  }
+  void load(const std::string& path) {
+    null_platform::answer_file_dialog(path);
+    form.cmdLoad.Click();
+  }
+
+  // The lists as a user built them: a click and a pause.
+  void two_actions() {
+    add_action("< Left Click >", "120", "45");
+    add_pause("5");
+  }
+
   std::vector<null_platform::MouseCall> buttons() const {
     std::vector<null_platform::MouseCall> events;
     for (const auto& call : null_platform::mouse_log()) {
