@@ -16,8 +16,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-# GCC 12 warns of overlapping copies inside libstdc++'s own string code at
-# -O3, where there are none (GCC bug 105329).
-set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run)
