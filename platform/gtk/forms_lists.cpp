@@ -58,9 +58,44 @@ GtkWidget* new_list_view(GtkListStore* store) {
   return scroller;
 }
 
+// A handler that changes a list many times in one go (Load List of a large
+// file) would make its view follow every row. Past a few hundred changes
+// the view lets go of its model until the main loop is idle again, before
+// it next draws; small changes keep the view as it is, scrolled place and all.
+constexpr int kChangesBeforeHolding = 256;
+
+gboolean end_burst(gpointer data) {
+  auto& list = *static_cast<ListBox::Impl*>(data);
+  if (list.view_held) gtk_tree_view_set_model(list.view(), GTK_TREE_MODEL(list.store));
+  list.view_held = false;
+  list.burst_changes = 0;
+  list.burst_end = 0;
+  return G_SOURCE_REMOVE;
+}
+
+void note_changes(ListBox::Impl& list, int changes) {
+  if (list.burst_end == 0) {
+    list.burst_end = g_idle_add_full(G_PRIORITY_HIGH_IDLE, end_burst, &list, nullptr);
+  }
+  list.burst_changes += changes;
+  if (!list.view_held && list.burst_changes > kChangesBeforeHolding) {
+    gtk_tree_view_set_model(list.view(), nullptr);
+    list.view_held = true;
+  }
+}
+
 }  // namespace
 
 ListBox::Impl::Impl(GtkListStore* model) : scroller(new_list_view(model)), store(model) {}
+
+ListBox::Impl::~Impl() {
+  if (burst_end != 0) g_source_remove(burst_end);
+  g_object_unref(store);
+}
+
+GtkTreeView* ListBox::Impl::view() const {
+  return GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(scroller.get())));
+}
 
 DropDownList::DropDownList(Container& parent, Design design)
     : Control(parent, std::move(design)), impl_(std::make_unique<Impl>(new_combo())) {
@@ -99,10 +134,14 @@ ListBox::ListBox(Container& parent, Design design)
 ListBox::~ListBox() = default;
 
 void ListBox::AddItem(const std::string& item) {
+  note_changes(*impl_, 1);
   gtk_list_store_insert_with_values(impl_->store, nullptr, -1, 0, item.c_str(), -1);
 }
 
-void ListBox::Clear() { gtk_list_store_clear(impl_->store); }
+void ListBox::Clear() {
+  note_changes(*impl_, ListCount());
+  gtk_list_store_clear(impl_->store);
+}
 
 int ListBox::ListCount() const { return count_of(GTK_TREE_MODEL(impl_->store)); }
 

@@ -89,9 +89,14 @@ struct DropDownList::Impl {
 
 struct ListBox::Impl {
   explicit Impl(GtkListStore* model);  // takes the store's reference
-  ~Impl() { g_object_unref(store); }
+  ~Impl();
+  GtkTreeView* view() const;
   gtk_backend::WidgetRef scroller;
   GtkListStore* store;
+  // A burst of changes within one handler (see forms_lists.cpp).
+  int burst_changes = 0;
+  guint burst_end = 0;  // the idle source that ends the burst
+  bool view_held = false;
 };
 
 struct CommandButton::Impl {
