@@ -15,12 +15,12 @@ std::uint8_t hex_byte(const char* digits) {
   return value;
 }
 
-Pixel parse_colour(const char* spec) {
-  const char* hash = std::strchr(spec, '#');
+Pixel parse_colour(const char* colour) {
+  const char* hash = std::strchr(colour, '#');
   if (hash && std::strlen(hash) >= 7) {
     return {hex_byte(hash + 1), hex_byte(hash + 3), hex_byte(hash + 5), true};
   }
-  if (std::strstr(spec, "None")) return {};
+  if (std::strstr(colour, "None")) return {};
   return {0, 0, 0, true};
 }
 
