@@ -10,6 +10,7 @@ namespace faults {
 namespace {
 
 namespace fs = std::filesystem;
+using tests::kTwoActionsFile;
 using tests::read_bytes;
 
 constexpr const char* kOldContent =
@@ -79,10 +80,9 @@ TEST_F(SaveFaultTest, DiskFullDuringTheWriteLeavesTheOldFileAsItWas) {
   EXPECT_EQ(folder.entries(), Entries{"kept.cla"});
 }
 
-// A folder its user may not write: neither a new file nor the replacement
-// of one already there can be made in it, even where the file's own mode
-// would let it be written.
-TEST_F(SaveFaultTest, FolderThatMayNotBeWrittenGetsNoFile) {
+// A folder its user may not write takes no new file, but a file in it that
+// may be written is saved in place, whole.
+TEST_F(SaveFaultTest, FolderThatMayNotBeWrittenTakesNoNewFileButSavesOneThere) {
   const std::string locked = folder.path() + "/locked";
   fs::create_directory(locked);
   const std::string kept = folder.file("locked/kept.cla", kOldContent);
@@ -91,17 +91,21 @@ TEST_F(SaveFaultTest, FolderThatMayNotBeWrittenGetsNoFile) {
   fs::permissions(folder.path(), fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::add);
   const Lists before = lists();
-  for (const std::string& path : {locked + "/new.cla", kept}) {
-    SCOPED_TRACE(path);
-    EXPECT_EQ(in_child_process([&] {
-                become_unprivileged();
-                save_as(path);
-                if (lists() != before) return std::string("the lists changed");
-                return file_not_found_failure(kSaveStyle);
-              }),
-              "");
-  }
-  EXPECT_EQ(read_bytes(kept), kOldContent);
+  EXPECT_EQ(in_child_process([&] {
+              become_unprivileged();
+              save_as(locked + "/new.cla");
+              if (lists() != before) return std::string("the lists changed");
+              return file_not_found_failure(kSaveStyle);
+            }),
+            "");
+  EXPECT_EQ(in_child_process([&] {
+              become_unprivileged();
+              save_as(kept);
+              if (lists() != before) return std::string("the lists changed");
+              return std::to_string(null_platform::message_boxes().size()) + " messages";
+            }),
+            "0 messages");
+  EXPECT_EQ(read_bytes(kept), kTwoActionsFile);
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(locked)) names.push_back(entry.path().filename());
   EXPECT_EQ(names, Entries{"kept.cla"});
