@@ -51,12 +51,14 @@ Fd open_at_once(int folder, const char* name, int flags, mode_t mode = 0) {
   return fd;
 }
 
-bool write_all(int fd, std::string_view bytes) {
+// Counts in `written` what reached the file, a failed write's part included.
+bool write_all(int fd, std::string_view bytes, std::size_t& written) {
   while (!bytes.empty()) {
     const ssize_t wrote = write(fd, bytes.data(), bytes.size());
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    written += static_cast<std::size_t>(wrote);
   }
   return true;
 }
@@ -264,9 +266,7 @@ FileSave::FileSave(const std::string& path)
 FileSave::~FileSave() = default;
 
 bool WriteOut(FileSave::Target& target, std::string_view bytes) {
-  if (!write_all(target.file.get(), bytes)) return false;
-  target.written += bytes.size();
-  return true;
+  return write_all(target.file.get(), bytes, target.written);
 }
 
 bool Finish(FileSave::Target& target) {

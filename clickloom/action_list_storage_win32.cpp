@@ -62,11 +62,14 @@ std::wstring full_path(const std::string& utf8) {
   return std::wstring(kLongPathPrefix) + full;
 }
 
-bool write_all(HANDLE file, std::string_view bytes) {
+// Counts in `written` what reached the file, a failed write's part included.
+bool write_all(HANDLE file, std::string_view bytes, std::size_t& written) {
   while (!bytes.empty()) {
     const auto piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD wrote = 0;
-    if (!WriteFile(file, bytes.data(), piece, &wrote, nullptr) || wrote == 0) return false;
+    const bool ok = WriteFile(file, bytes.data(), piece, &wrote, nullptr) != 0;
+    written += wrote;
+    if (!ok || wrote == 0) return false;
     bytes.remove_prefix(wrote);
   }
   return true;
@@ -142,7 +145,8 @@ struct FileSave::Target {
   void put_back_old_bytes() const {
     const std::string_view overwritten =
         std::string_view(old_bytes).substr(0, std::min(written, old_bytes.size()));
-    if (seek(file.get(), 0) && write_all(file.get(), overwritten) &&
+    std::size_t put_back = 0;
+    if (seek(file.get(), 0) && write_all(file.get(), overwritten, put_back) &&
         seek(file.get(), old_bytes.size()) && SetEndOfFile(file.get())) {
       FlushFileBuffers(file.get());
     }
@@ -199,9 +203,7 @@ FileSave::FileSave(const std::string& path)
 FileSave::~FileSave() = default;
 
 bool WriteOut(FileSave::Target& target, std::string_view bytes) {
-  if (!write_all(target.file.get(), bytes)) return false;
-  target.written += bytes.size();
-  return true;
+  return write_all(target.file.get(), bytes, target.written);
 }
 
 bool Finish(FileSave::Target& target) {
