@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,9 @@ inline constexpr std::string_view kSectionSeparator = "-";
 inline constexpr std::string_view kFilter =
     "Clickloom Action List (*.cla)|*.cla|All Files (*.*)|*.*";
 
-// Takes one piece of a file's bytes after another; false stops the writing.
-using ByteSink = std::function<bool(std::string_view bytes)>;
+// Takes the next bytes of a file, one entry's line in a few pieces at a
+// time; false stops the writing.
+using ByteSink = std::function<bool(std::initializer_list<std::string_view> pieces)>;
 // Takes one entry after another; false stops the walk.
 using EntryVisitor = std::function<bool(std::string_view entry)>;
 // Hands the first `limit` entries of a list (fewer if it holds fewer) to a visitor.

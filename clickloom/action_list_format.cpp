@@ -27,7 +27,7 @@ bool WriteLists(int count, const EntrySource& texts, const EntrySource& codes,
                 const ByteSink& sink) {
   bool written = true;
   const EntryVisitor write_entry = [&](std::string_view entry) {
-    written = sink("\"") && sink(entry) && sink("\"\r\n");
+    written = sink({"\"", entry, "\"\r\n"});
     return written;
   };
   texts(count, write_entry);
@@ -52,10 +52,11 @@ std::string Format(const std::vector<std::string>& texts, const std::vector<std:
     };
   };
   std::string out;
-  WriteLists(static_cast<int>(texts.size()), walk(texts), walk(codes), [&out](std::string_view b) {
-    out += b;
-    return true;
-  });
+  WriteLists(static_cast<int>(texts.size()), walk(texts), walk(codes),
+             [&out](std::initializer_list<std::string_view> pieces) {
+               for (std::string_view piece : pieces) out += piece;
+               return true;
+             });
   return out;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,12 @@ class FileSave {
 
   // False once the save has failed; every later call fails too.
   bool Write(std::string_view bytes);
+  bool Write(std::initializer_list<std::string_view> pieces) {
+    for (std::string_view piece : pieces) {
+      if (!Write(piece)) return false;
+    }
+    return true;
+  }
   // Puts the written bytes in place for good; true when they are there.
   bool Commit();
 

@@ -24,8 +24,9 @@ void frmMain::cmdSave_Click() {
   const int count = lstActions.ListCount();
   action_list_storage::FileSave file(path);
   const bool saved =
-      action_list_file::WriteLists(count, entries_of(lstActions), entries_of(lstCode),
-                                   [&file](std::string_view bytes) { return file.Write(bytes); }) &&
+      action_list_file::WriteLists(
+          count, entries_of(lstActions), entries_of(lstCode),
+          [&file](std::initializer_list<std::string_view> pieces) { return file.Write(pieces); }) &&
       file.Commit();
   if (!saved) forms::MsgBox(kFileNotFound, 22, "Error");
 }

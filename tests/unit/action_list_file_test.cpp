@@ -107,19 +107,21 @@ TEST(ActionListFormat, WritesAsTheEntriesComeAndStopsWhenTheWriterRefuses) {
     if (limit > 0) visit("c");
   };
   std::string out;
-  int pieces_taken = 0;
-  EXPECT_TRUE(action_list_file::WriteLists(2, texts, one_code, [&](std::string_view bytes) {
-    out += bytes;
-    ++pieces_taken;
-    return true;
-  }));
+  int lines_taken = 0;
+  EXPECT_TRUE(action_list_file::WriteLists(2, texts, one_code,
+                                           [&](std::initializer_list<std::string_view> pieces) {
+                                             for (std::string_view piece : pieces) out += piece;
+                                             ++lines_taken;
+                                             return true;
+                                           }));
   EXPECT_EQ(out, "\"t0\"\r\n\"t1\"\r\n\"-\"\r\n\"c\"\r\n\"\"\r\n");
-  EXPECT_GT(pieces_taken, 5);  // piece by piece, never the whole file at once
+  EXPECT_EQ(lines_taken, 5);  // line by line, never the whole file at once
 
-  int pieces_offered = 0;
+  int lines_offered = 0;
   EXPECT_FALSE(action_list_file::WriteLists(
-      1000, texts, one_code, [&](std::string_view) { return ++pieces_offered < 4; }));
-  EXPECT_EQ(pieces_offered, 4);  // nothing more after the refusal
+      1000, texts, one_code,
+      [&](std::initializer_list<std::string_view>) { return ++lines_offered < 4; }));
+  EXPECT_EQ(lines_offered, 4);  // nothing more after the refusal
 }
 
 TEST(ActionListFormat, WhatIsWrittenReadsBackEntryForEntry) {
