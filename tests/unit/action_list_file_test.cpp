@@ -51,6 +51,12 @@ TEST(ActionListFormat, ReadsTheFilesOfTheEdgeCases) {
       {"a quote typed between commas", "\"a\",\"b\"c\"\r\n", {"a\",\"b\"c"}, {}},
       {"an unquoted entry before quoted ones", "x,\"a\",\"b\"\r\n", {"x", "a\",\"b"}, {}},
       {"a trailing comma", "\"a\",\r\n\"b\"\r\n", {"a", "", "b"}, {}},
+      // Saved alone, an entry holding quotes around a comma (typed into both
+      // coordinate boxes) makes such a line too, and loads as two.
+      {"typed quotes around the comma",
+       "\"< Left Click > at (1\",\"2)\"\r\n",
+       {"< Left Click > at (1", "2)"},
+       {}},
       {"each line by itself", "\"a\",\"b\"\r\n\"c\"d\"\r\n", {"a", "b", "c\"d"}, {}},
       {"opening quote alone", "\"abc\r\n", {"abc"}, {}},
       {"LF line ends", "\"a\"\n\"-\"\n\"1\"\n", {"a"}, {"1"}},
