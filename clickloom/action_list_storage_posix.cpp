@@ -134,24 +134,45 @@ Fd make_new_file(int folder, std::string& name) {
   return Fd();
 }
 
-// Every extended attribute of `from` given to `to`; the POSIX ACL, stored as
-// the attribute system.posix_acl_access, goes with them.
-bool copy_extended_attributes(int from, int to) {
-  const ssize_t size = flistxattr(from, nullptr, 0);
-  if (size < 0) return errno == ENOTSUP;
+bool copy_attribute(int from, int to, const char* name) {
+  const ssize_t length = fgetxattr(from, name, nullptr, 0);
+  if (length < 0) return false;
+  std::string value(static_cast<std::size_t>(length), '\0');
+  return fgetxattr(from, name, value.data(), value.size()) == length &&
+         fsetxattr(to, name, value.data(), value.size(), 0) == 0;
+}
+
+// The names of a file's extended attributes, each ended by a NUL; nothing
+// when they cannot be listed. A file system without them lists none.
+std::optional<std::string> attribute_names(int fd) {
+  const ssize_t size = flistxattr(fd, nullptr, 0);
+  if (size < 0) return errno == ENOTSUP ? std::optional<std::string>("") : std::nullopt;
   std::string names(static_cast<std::size_t>(size), '\0');
-  if (flistxattr(from, names.data(), names.size()) != size) return false;
+  if (flistxattr(fd, names.data(), names.size()) != size) return std::nullopt;
+  return names;
+}
+
+template <typename Visit>
+void for_each_name(const std::string& names, Visit visit) {
   for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
-    const char* name = names.c_str() + at;
-    const ssize_t length = fgetxattr(from, name, nullptr, 0);
-    if (length < 0) return false;
-    std::string value(static_cast<std::size_t>(length), '\0');
-    if (fgetxattr(from, name, value.data(), value.size()) != length ||
-        fsetxattr(to, name, value.data(), value.size(), 0) != 0) {
-      return false;
-    }
+    visit(names.c_str() + at);
   }
-  return true;
+}
+
+// `to` given exactly the extended attributes of `from`; the POSIX ACL,
+// stored as the attribute system.posix_acl_access, goes with them, and one
+// that `to` took from its folder's default ACL is taken away again.
+bool copy_extended_attributes(int from, int to) {
+  const std::optional<std::string> names = attribute_names(from);
+  const std::optional<std::string> inherited = attribute_names(to);
+  if (!names || !inherited) return false;
+  bool copied = true;
+  for_each_name(*inherited, [&](const char* name) {
+    if (fgetxattr(from, name, nullptr, 0) < 0 && fremovexattr(to, name) != 0) copied = false;
+  });
+  for_each_name(*names,
+                [&](const char* name) { copied = copied && copy_attribute(from, to, name); });
+  return copied;
 }
 
 // Whether the new file now has the owner, group, mode, ACL and extended

@@ -234,6 +234,26 @@ TEST_F(SaveFaultTest, ASaveKeepsOwnerGroupModeAclAndAttributes) {
   EXPECT_EQ(folder.entries(), Entries{"shared.cla"});
 }
 
+// A folder whose default ACL a new file takes: a target without an ACL of
+// its own is saved without one, its mode as it was.
+TEST_F(SaveFaultTest, AFolderDefaultAclDoesNotReachASavedFile) {
+  const std::string path = folder.file("plain.cla", kOldContent);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  const std::string acl = access_acl({{kUserObj, 7, kNoId},
+                                      {kUser, 7, 1234},
+                                      {kGroupObj, 5, kNoId},
+                                      {kMask, 7, kNoId},
+                                      {kOther, 5, kNoId}});
+  if (setxattr(folder.path().c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0) {
+    GTEST_SKIP() << "no POSIX ACLs on this file system";
+  }
+  save_as(path);
+  EXPECT_TRUE(null_platform::message_boxes().empty());
+  EXPECT_EQ(read_bytes(path), kTwoActionsFile);
+  EXPECT_EQ(attribute(path, kAclName), "");
+  EXPECT_EQ(status_of(path).st_mode & 07777, 0640u);
+}
+
 // Hard links stay one file: it is written in place, seen through both names.
 TEST_F(SaveFaultTest, AHardLinkedFileStaysOneFile) {
   const std::string path = folder.file("list.cla", std::string(5000, 'o'));
