@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <random>
+#include <utility>
 
 #include "clickloom/action_list_storage.hpp"
 #include "clickloom/action_list_storage_target.hpp"

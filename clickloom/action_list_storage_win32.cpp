@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "clickloom/action_list_storage.hpp"
 #include "clickloom/action_list_storage_target.hpp"
