@@ -266,7 +266,12 @@ std::unique_ptr<FileSave::Target> open_target(const std::string& path) {
   if (!target->folder) return nullptr;
   target->name = name_of(*file);
 
-  target->file = open_at_once(target->folder.get(), target->name.c_str(), O_RDWR | O_NOFOLLOW);
+  const int folder_fd = target->folder.get();
+  target->file = open_at_once(folder_fd, target->name.c_str(), O_RDWR | O_NOFOLLOW);
+  // A file that may be written but not read can still be replaced whole.
+  if (!target->file && errno == EACCES) {
+    target->file = open_at_once(folder_fd, target->name.c_str(), O_WRONLY | O_NOFOLLOW);
+  }
   if (!target->file) {
     if (errno != ENOENT) return nullptr;
     Fd fresh = make_new_file(target->folder.get(), target->new_name);

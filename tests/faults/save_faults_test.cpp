@@ -254,6 +254,26 @@ TEST_F(SaveFaultTest, AFolderDefaultAclDoesNotReachASavedFile) {
   EXPECT_EQ(status_of(path).st_mode & 07777, 0640u);
 }
 
+// A file its user may write but not read is replaced whole, and stays so.
+TEST_F(SaveFaultTest, AFileThatMayBeWrittenButNotReadIsSaved) {
+  if (geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to make";
+  const std::string drop = folder.path() + "/drop";
+  fs::create_directory(drop);
+  const std::string path = folder.file("drop/box.cla", kOldContent);
+  ASSERT_EQ(chown(drop.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0200), 0);
+  fs::permissions(folder.path(), fs::perms::others_exec, fs::perm_options::add);
+  EXPECT_EQ(in_child_process([&] {
+              become_unprivileged();
+              save_as(path);
+              return std::to_string(null_platform::message_boxes().size()) + " messages";
+            }),
+            "0 messages");
+  EXPECT_EQ(read_bytes(path), kTwoActionsFile);
+  EXPECT_EQ(status_of(path).st_mode & 07777, 0200u);
+}
+
 // Hard links stay one file: it is written in place, seen through both names.
 TEST_F(SaveFaultTest, AHardLinkedFileStaysOneFile) {
   const std::string path = folder.file("list.cla", std::string(5000, 'o'));
