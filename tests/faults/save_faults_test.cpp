@@ -179,7 +179,7 @@ TEST_F(SaveFaultTest, NamesAndFoldersThatOnceHungEndAtOnce) {
   const std::string closed = folder.path() + "/closed";
   fs::create_directory(closed);
   folder.file("closed/kept.cla", kOldContent);
-  fs::permissions(closed, fs::perms::owner_all);
+  fs::permissions(closed, fs::perms::none);
   fs::permissions(folder.path(), fs::perms::others_exec, fs::perm_options::add);
   const Lists before = lists();
   null_platform::reset();
@@ -190,6 +190,7 @@ TEST_F(SaveFaultTest, NamesAndFoldersThatOnceHungEndAtOnce) {
               return file_not_found_failure(kSaveStyle);
             }),
             "");
+  fs::permissions(closed, fs::perms::owner_all);
   EXPECT_EQ(read_bytes(closed + "/kept.cla"), kOldContent);
 }
 
