@@ -9,11 +9,16 @@
 // - Start Loop with 2,147,483,647 over an empty list and a list of
 //   unplayable entries, against a count of 1;
 // - Load List and Save List of 1 k, 10 k and 100 k entries, against plain
-//   reads and writes of the same bytes.
+//   reads and writes of the same bytes, and Save List against a bare walk
+//   of list stores holding the same rows that writes the file as it goes.
 // Commands are timed from the moment their dialog is answered. One JSON line
-// per figure on standard output; --quick makes every run short.
+// per figure on standard output; --quick makes every run short, --files
+// takes the Load List and Save List figures alone.
+#include <gtk/gtk.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +142,54 @@ double save_list(frmMain& form, const std::string& path, std::vector<double>& na
   return (MonotonicSeconds() - bench::LastAnswerTime()) * 1000;
 }
 
+// The bare reference of Save List: two list stores holding the same rows,
+// walked row by row, each entry written to the file as it comes through
+// stdio's buffer. `synced` adds what a save that never loses a list needs
+// too: the bytes flushed to the disk under a new name, then renamed into place.
+struct BareStores {
+  explicit BareStores(const action_list_file::Lists& lists)
+      : texts(filled(lists.texts)), codes(filled(lists.codes)) {}
+  ~BareStores() {
+    g_object_unref(texts);
+    g_object_unref(codes);
+  }
+  static GtkListStore* filled(const std::vector<std::string>& entries) {
+    GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
+    for (const std::string& entry : entries) {
+      gtk_list_store_insert_with_values(store, nullptr, -1, 0, entry.c_str(), -1);
+    }
+    return store;
+  }
+  GtkListStore* texts;
+  GtkListStore* codes;
+};
+
+void write_rows(GtkListStore* store, FILE* file) {
+  GtkTreeModel* model = GTK_TREE_MODEL(store);
+  GtkTreeIter row;
+  for (bool more = gtk_tree_model_get_iter_first(model, &row); more;
+       more = gtk_tree_model_iter_next(model, &row)) {
+    GValue text = G_VALUE_INIT;  // the store's quickest way to hand out one text
+    gtk_tree_model_get_value(model, &row, 0, &text);
+    std::fputc('"', file);
+    std::fputs(g_value_get_string(&text), file);
+    std::fputs("\"\r\n", file);
+    g_value_unset(&text);
+  }
+}
+
+void bare_walk_save(const BareStores& stores, const std::string& path, bool synced) {
+  const std::string written = synced ? path + ".new" : path;
+  FILE* file = std::fopen(written.c_str(), "wb");
+  write_rows(stores.texts, file);
+  std::fputs("\"-\"\r\n", file);
+  write_rows(stores.codes, file);
+  std::fflush(file);
+  if (synced) fsync(fileno(file));
+  std::fclose(file);
+  if (synced) std::rename(written.c_str(), path.c_str());
+}
+
 double milliseconds_of(const std::function<void()>& work) {
   const double before = MonotonicSeconds();
   work();
@@ -152,7 +205,8 @@ void load_and_save(frmMain& form) {
     const std::string source = (folder / "source.cla").string();
     std::ofstream(source, std::ios::binary) << bytes;
     const std::string saved = (folder / "saved.cla").string();
-    std::vector<double> load, load_idle, save, read, write, name_checks;
+    std::vector<double> load, load_idle, save, read, write, name_checks, walk, walk_synced;
+    const BareStores stores(lists);
     for (int run = 0; run < runs(5); ++run) {
       const Loaded loaded = load_list(form, source);
       load.push_back(loaded.handler_ms);
@@ -165,6 +219,8 @@ void load_and_save(frmMain& form) {
       }));
       write.push_back(milliseconds_of(
           [&] { std::ofstream(saved, std::ios::binary | std::ios::trunc) << bytes; }));
+      walk.push_back(milliseconds_of([&] { bare_walk_save(stores, saved, false); }));
+      walk_synced.push_back(milliseconds_of([&] { bare_walk_save(stores, saved, true); }));
     }
     const std::string size = std::to_string(entries / 1000) + "k";
     PrintFigure("load_list_" + size, "ms", load);
@@ -172,6 +228,8 @@ void load_and_save(frmMain& form) {
     PrintFigure("load_list_" + size + "_read", "ms", read);
     PrintFigure("save_list_" + size, "ms", save);
     PrintFigure("save_list_" + size + "_write", "ms", write);
+    PrintFigure("save_list_" + size + "_walk", "ms", walk);
+    PrintFigure("save_list_" + size + "_walk_synced", "ms", walk_synced);
     PrintFigure("save_as_name_check_" + size, "ms", name_checks);
   }
   std::filesystem::remove_all(folder);
@@ -181,10 +239,18 @@ void load_and_save(frmMain& form) {
 
 int main(int argc, char** argv) {
   if (!gtk_backend::open_desktop(&argc, &argv)) return 1;
-  quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  bool files_alone = false;
+  for (int i = 1; i < argc; ++i) {
+    quick = quick || std::strcmp(argv[i], "--quick") == 0;
+    files_alone = files_alone || std::strcmp(argv[i], "--files") == 0;
+  }
   frmMain form;
   form.Show();
   forms::WaitEvents(0.5);  // the window shown and settled before anything is measured
+  if (files_alone) {
+    load_and_save(form);
+    return 0;
+  }
 
   bench::PrintPauseFigures("", quick);
   playback_cpu(form);

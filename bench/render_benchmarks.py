@@ -219,6 +219,26 @@ def files_table(figures, shortfalls, missing):
     return table.text() + note
 
 
+def save_walk_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["Save List (GTK)", "program", "bare walk of the list stores writing the file",
+                   "the same walk, synced and renamed into place", "ratio to the bare walk",
+                   "goal", ""])
+    for size, label in [("1k", "1 k"), ("10k", "10 k"), ("100k", "100 k")]:
+        what = f"Save List, {label} entries, beside a bare walk (GTK)"
+        program = table.get(f"save_list_{size}", what)
+        walk = table.get(f"save_list_{size}_walk", f"bare walk reference of {what}")
+        synced = table.get(f"save_list_{size}_walk_synced", f"synced walk reference of {what}")
+        if program is None or walk is None or synced is None:
+            continue
+        ratio = median(program["samples"]) / median(walk["samples"])
+        last = size == "100k"
+        table.row(what, [table.spread(program), table.spread(walk), table.spread(synced),
+                         f"{ratio:.2f}"],
+                  "≤ 1.2 × the bare walk at 100 k" if last else "", ratio <= 1.2 if last else None)
+    return table.text()
+
+
 def posiscope_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing, ["Posiscope", "program", "reference", "goal", ""])
     updates = table.get("posiscope_updates", "Posiscope updates a second (GTK)")
@@ -285,6 +305,7 @@ def main():
         ("Timing of waits and clicks", lateness_table),
         ("Start Loop with the largest count", start_loop_table),
         ("Load List and Save List", files_table),
+        ("Save List beside a bare walk of the list stores", save_walk_table),
         ("Posiscope", posiscope_table),
         ("Start-up and memory", startup_table),
         ("Micro-benchmarks of the portable code (Google Benchmark)", micro_table),

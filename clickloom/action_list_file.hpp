@@ -1,8 +1,11 @@
 // The action list file: the action texts, a "-" line, then the action codes,
 // each entry in double quotes on a line of its own ending in CR LF. Text is
-// stored as UTF-8; a file whose entries are not UTF-8 is read as Windows-1252.
+// written as UTF-8 without a byte order mark; reading takes a UTF-8 or UTF-16
+// file by its mark, and entries that are not UTF-8 as Windows-1252.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,24 +17,56 @@ inline constexpr std::string_view kSectionSeparator = "-";
 inline constexpr std::string_view kFilter =
     "Clickloom Action List (*.cla)|*.cla|All Files (*.*)|*.*";
 
-// The bytes of a file: every text, the separator, then one code for each
-// text (an empty entry where `codes` has none; codes beyond are dropped).
+// Takes the next bytes of a file, one entry's line in a few pieces at a
+// time; false stops the writing.
+using ByteSink = std::function<bool(std::initializer_list<std::string_view> pieces)>;
+// Takes one entry after another; false stops the walk.
+using EntryVisitor = std::function<bool(std::string_view entry)>;
+// Hands the first `limit` entries of a list (fewer if it holds fewer) to a visitor.
+using EntrySource = std::function<void(int limit, const EntryVisitor& visit)>;
+
+// Writes a whole file piece by piece as the entries come: `count` texts,
+// the separator, then one code for each text (an empty entry where `codes`
+// has none; codes beyond are not asked for). False once `sink` refused.
+bool WriteLists(int count, const EntrySource& texts, const EntrySource& codes,
+                const ByteSink& sink);
+
+// The same file as one string, from lists in memory.
 std::string Format(const std::vector<std::string>& texts, const std::vector<std::string>& codes);
 
-// Reads the entries of a file one by one.
+// A file's bytes as UTF-8 text: a UTF-8 byte order mark is passed over; a
+// UTF-16 file (little or big endian, known by its mark) is converted.
+class FileText {
+ public:
+  explicit FileText(std::string_view bytes);
+  std::string_view text() const { return text_; }
+
+ private:
+  std::string converted_;
+  std::string_view text_;
+};
+
+// Reads the entries of a file's text one by one.
 class EntryReader {
  public:
-  explicit EntryReader(std::string_view bytes) : rest_(bytes) {}
+  explicit EntryReader(std::string_view text) : rest_(text) {}
   // True when no byte is left to read.
   bool AtEnd() const { return rest_.empty(); }
-  // The next entry: blanks before it skipped; a quoted entry runs to the last
-  // double quote of its line, so quotes inside it come back as saved, and the
-  // rest of the line up to a comma is passed over; an unquoted entry runs to
-  // the next comma or the line end. Empty when no byte is left.
+  // The next entry, blanks before it skipped. A line of nothing but quoted
+  // entries between commas ("a", "b") gives those entries. On any other
+  // line a quoted entry runs to the last double quote of its line, so quotes
+  // inside it come back as saved, and the rest of the line up to a comma is
+  // passed over. An unquoted entry runs to the next comma or the line end.
+  // Empty when no byte is left.
   std::optional<std::string> Next();
 
  private:
+  // Whether the line that starts here holds only quoted entries and commas.
+  static bool is_comma_form(std::string_view line);
   std::string_view rest_;
+  bool at_line_start_ = true;
+  std::size_t line_end_ = 0;  // where the current line ends in `rest_`
+  bool comma_form_line_ = false;
 };
 
 struct Lists {
@@ -39,18 +74,13 @@ struct Lists {
   std::vector<std::string> codes;
 };
 
+// How much of a file reached the reader.
+enum class Read { Whole, CutShort };
+
 // Splits a file's entries into the two lists: the first entry is always a
 // text; the first "-" after it switches to the codes, and every "-" adds
-// nothing. Empty when the file holds no entry at all.
-std::optional<Lists> Parse(std::string_view bytes);
-
-// The whole content of a file, or nothing when it cannot be read.
-std::optional<std::string> ReadFile(const std::string& path);
-
-// Writes a complete new file beside `path` and only then moves it into place,
-// so a failed write leaves an existing file exactly as it was. A file that
-// may not be written (no write permission, a folder, a missing folder) fails
-// untouched. False on any failure.
-bool WriteFileReplacing(const std::string& path, std::string_view bytes);
+// nothing. A file cut short by a read error gives the entries of its whole
+// lines alone. Empty when the file holds no entry at all.
+std::optional<Lists> Parse(std::string_view bytes, Read read = Read::Whole);
 
 }  // namespace action_list_file

@@ -7,44 +7,98 @@
 namespace action_list_file {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kLineEnds = "\r\n";
 // The bytes that end an entry read without quotes: a comma or a line end.
 constexpr std::string_view kSeparatorBytes = ",\r\n";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleEndianMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigEndianMark = "\xFE\xFF";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-void append_entry(std::string& out, std::string_view entry) {
-  out += '"';
-  out += entry;
-  out += '"';
-  out += kLineEnd;
+std::size_t skip_blanks(std::string_view text, std::size_t pos) {
+  while (pos < text.size() && is_blank(text[pos])) ++pos;
+  return pos;
 }
 
 }  // namespace
 
+bool WriteLists(int count, const EntrySource& texts, const EntrySource& codes,
+                const ByteSink& sink) {
+  bool written = true;
+  const EntryVisitor write_entry = [&](std::string_view entry) {
+    written = sink({"\"", entry, "\"\r\n"});
+    return written;
+  };
+  texts(count, write_entry);
+  if (written) write_entry(kSectionSeparator);
+  int codes_written = 0;
+  if (written) {
+    codes(count, [&](std::string_view code) {
+      ++codes_written;
+      return write_entry(code);
+    });
+  }
+  for (; written && codes_written < count; ++codes_written) write_entry("");
+  return written;
+}
+
 std::string Format(const std::vector<std::string>& texts, const std::vector<std::string>& codes) {
+  const auto walk = [](const std::vector<std::string>& list) {
+    return [&list](int limit, const EntryVisitor& visit) {
+      const std::size_t count = std::min(static_cast<std::size_t>(std::max(limit, 0)), list.size());
+      for (std::size_t i = 0; i < count && visit(list[i]); ++i) {
+      }
+    };
+  };
   std::string out;
-  for (const std::string& text : texts) append_entry(out, text);
-  append_entry(out, kSectionSeparator);
-  for (std::size_t i = 0; i < texts.size(); ++i)
-    append_entry(out, i < codes.size() ? codes[i] : "");
+  WriteLists(static_cast<int>(texts.size()), walk(texts), walk(codes),
+             [&out](std::initializer_list<std::string_view> pieces) {
+               for (std::string_view piece : pieces) out += piece;
+               return true;
+             });
   return out;
+}
+
+FileText::FileText(std::string_view bytes) : text_(bytes) {
+  if (bytes.starts_with(kUtf8Mark)) {
+    text_.remove_prefix(kUtf8Mark.size());
+  } else if (bytes.starts_with(kUtf16LittleEndianMark) || bytes.starts_with(kUtf16BigEndianMark)) {
+    const auto order = bytes.starts_with(kUtf16BigEndianMark) ? utf8_text::ByteOrder::BigEndian
+                                                              : utf8_text::ByteOrder::LittleEndian;
+    converted_ = utf8_text::FromUtf16(bytes.substr(kUtf16LittleEndianMark.size()), order);
+    text_ = converted_;
+  }
+}
+
+bool EntryReader::is_comma_form(std::string_view line) {
+  for (std::size_t pos = skip_blanks(line, 0);; pos = skip_blanks(line, pos + 1)) {
+    if (pos >= line.size() || line[pos] != '"') return false;
+    const std::size_t closing = line.find('"', pos + 1);
+    if (closing == std::string_view::npos) return false;
+    pos = skip_blanks(line, closing + 1);
+    if (pos == line.size()) return true;
+    if (line[pos] != ',') return false;
+  }
 }
 
 std::optional<std::string> EntryReader::Next() {
   if (rest_.empty()) return std::nullopt;
-  std::size_t pos = 0;
-  while (pos < rest_.size() && is_blank(rest_[pos])) ++pos;
+  if (at_line_start_) {
+    line_end_ = std::min(rest_.find_first_of(kLineEnds), rest_.size());
+    comma_form_line_ = is_comma_form(rest_.substr(0, line_end_));
+  }
+  const std::size_t pos = skip_blanks(rest_, 0);
 
   // Each search stops at the first byte it needs, so a line of many entries
-  // is read in one pass over it: only a quoted entry looks to its line end,
-  // and no quote is left on the line after it.
+  // is read in one pass over it.
   std::string_view entry;
   std::size_t after;  // where the separator (comma or line end) is looked for
   if (pos < rest_.size() && rest_[pos] == '"') {
-    const std::size_t line_end = std::min(rest_.find_first_of(kLineEnd, pos), rest_.size());
-    const std::size_t closing = rest_.substr(0, line_end).rfind('"');
-    const std::size_t end = closing > pos ? closing : line_end;
+    const std::string_view line = rest_.substr(0, line_end_);
+    const std::size_t closing = comma_form_line_ ? line.find('"', pos + 1) : line.rfind('"');
+    const std::size_t end =
+        closing > pos && closing != std::string_view::npos ? closing : line_end_;
     entry = rest_.substr(pos + 1, end - pos - 1);
     after = end;
   } else {
@@ -55,7 +109,8 @@ std::optional<std::string> EntryReader::Next() {
   // Pass over what is left of the entry up to a comma, which another entry
   // follows on the same line, or to the line end, which is consumed.
   std::size_t next = std::min(rest_.find_first_of(kSeparatorBytes, after), rest_.size());
-  if (next < rest_.size() && rest_[next] == ',') {
+  at_line_start_ = next == rest_.size() || rest_[next] != ',';
+  if (!at_line_start_) {
     ++next;
   } else {
     if (next < rest_.size() && rest_[next] == '\r') ++next;
@@ -63,11 +118,16 @@ std::optional<std::string> EntryReader::Next() {
   }
   std::string result = utf8_text::FromExternal(entry);
   rest_.remove_prefix(next);
+  line_end_ -= std::min(line_end_, next);
   return result;
 }
 
-std::optional<Lists> Parse(std::string_view bytes) {
-  EntryReader reader(bytes);
+std::optional<Lists> Parse(std::string_view bytes, Read read) {
+  const FileText file(bytes);
+  std::string_view text = file.text();
+  // Of a file cut short, only its whole lines are taken.
+  if (read == Read::CutShort) text = text.substr(0, text.find_last_of(kLineEnds) + 1);
+  EntryReader reader(text);
   std::optional<std::string> first = reader.Next();
   if (!first) return std::nullopt;
   Lists lists;

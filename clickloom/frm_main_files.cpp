@@ -1,12 +1,20 @@
 // Save List and Load List: both lists to an action list file and back.
-#include <vector>
-
 #include "clickloom/action_list_file.hpp"
+#include "clickloom/action_list_storage.hpp"
 #include "clickloom/frm_main.hpp"
 
 namespace {
+
 constexpr const char* kFileNotFound = "File Not Found.";
+
+// A list box as the file writer reads it: entry by entry, straight from the control.
+action_list_file::EntrySource entries_of(const forms::ListBox& list) {
+  return [&list](int limit, const action_list_file::EntryVisitor& visit) {
+    list.VisitItems(limit, visit);
+  };
 }
+
+}  // namespace
 
 void frmMain::cmdSave_Click() {
   CommonDialog1.Filter = std::string(action_list_file::kFilter);
@@ -14,15 +22,13 @@ void frmMain::cmdSave_Click() {
   const std::string path = CommonDialog1.FileName;
 
   const int count = lstActions.ListCount();
-  std::vector<std::string> texts;
-  std::vector<std::string> codes;
-  for (int i = 0; i < count; ++i) {
-    texts.push_back(lstActions.List(i));
-    codes.push_back(lstCode.List(i));
-  }
-  if (!action_list_file::WriteFileReplacing(path, action_list_file::Format(texts, codes))) {
-    forms::MsgBox(kFileNotFound, 22, "Error");
-  }
+  action_list_storage::FileSave file(path);
+  const bool saved =
+      action_list_file::WriteLists(
+          count, entries_of(lstActions), entries_of(lstCode),
+          [&file](std::initializer_list<std::string_view> pieces) { return file.Write(pieces); }) &&
+      file.Commit();
+  if (!saved) forms::MsgBox(kFileNotFound, 22, "Error");
 }
 
 void frmMain::cmdLoad_Click() {
@@ -32,13 +38,15 @@ void frmMain::cmdLoad_Click() {
 
   lstActions.Clear();
   lstCode.Clear();
-  const std::optional<std::string> bytes = action_list_file::ReadFile(path);
+  const std::optional<action_list_storage::FileBytes> file = action_list_storage::ReadFile(path);
+  using action_list_file::Read;
   const std::optional<action_list_file::Lists> lists =
-      bytes ? action_list_file::Parse(*bytes) : std::nullopt;
-  if (!lists) {
-    forms::MsgBox(kFileNotFound, 48, "Error");
-    return;
+      file ? action_list_file::Parse(file->bytes, file->whole ? Read::Whole : Read::CutShort)
+           : std::nullopt;
+  // A read error partway keeps the entries read before it, as any failure does.
+  if (lists) {
+    for (const std::string& text : lists->texts) lstActions.AddItem(text);
+    for (const std::string& code : lists->codes) lstCode.AddItem(code);
   }
-  for (const std::string& text : lists->texts) lstActions.AddItem(text);
-  for (const std::string& code : lists->codes) lstCode.AddItem(code);
+  if (!lists || !file->whole) forms::MsgBox(kFileNotFound, 48, "Error");
 }

@@ -35,12 +35,21 @@ void append_code_point(std::string& out, std::uint32_t cp) {
   } else if (cp < 0x800) {
     out += static_cast<char>(0xC0 | (cp >> 6));
     out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
+  } else if (cp < 0x10000) {
     out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
+
+constexpr std::uint32_t kReplacementCharacter = 0xFFFD;
+bool is_high_surrogate(std::uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool is_low_surrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 // Windows-1252 0x80..0x9F; the five bytes it leaves undefined map to
 // the C1 controls of the same value, as Windows itself does.
@@ -95,6 +104,29 @@ std::string FromExternal(std::string_view bytes) {
       append_code_point(out, byte);
     }
   }
+  return out;
+}
+
+std::string FromUtf16(std::string_view bytes, ByteOrder order) {
+  const auto unit_at = [&](std::size_t i) -> std::uint32_t {
+    const auto first = static_cast<unsigned char>(bytes[2 * i]);
+    const auto second = static_cast<unsigned char>(bytes[2 * i + 1]);
+    return order == ByteOrder::BigEndian ? (first << 8 | second) : (second << 8 | first);
+  };
+  const std::size_t units = bytes.size() / 2;
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 2);
+  for (std::size_t i = 0; i < units; ++i) {
+    const std::uint32_t unit = unit_at(i);
+    if (is_high_surrogate(unit) && i + 1 < units && is_low_surrogate(unit_at(i + 1))) {
+      append_code_point(out, 0x10000 + ((unit - 0xD800) << 10) + (unit_at(++i) - 0xDC00));
+    } else if (is_high_surrogate(unit) || is_low_surrogate(unit)) {
+      append_code_point(out, kReplacementCharacter);
+    } else {
+      append_code_point(out, unit);
+    }
+  }
+  if (bytes.size() % 2 != 0) append_code_point(out, kReplacementCharacter);
   return out;
 }
 

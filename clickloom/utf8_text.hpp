@@ -18,4 +18,9 @@ bool IsValid(std::string_view bytes);
 // taken as Windows-1252, the single-byte text of older files.
 std::string FromExternal(std::string_view bytes);
 
+enum class ByteOrder { LittleEndian, BigEndian };
+// UTF-16 text in bytes as UTF-8; a lone surrogate or a last odd byte gives
+// U+FFFD, the replacement character.
+std::string FromUtf16(std::string_view bytes, ByteOrder order);
+
 }  // namespace utf8_text

@@ -1,9 +1,11 @@
 // The answer to Start Loop's prompt: any text reads as Empty, Invalid or a
-// count, and a count is exactly the number written, with or without groups.
+// count, a count is exactly the number written, with or without groups, and
+// an answer is Invalid only where it is outside the grammar of a count.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -43,6 +45,20 @@ void check_count(std::string_view answer, std::int32_t count) {
   fuzz::require(value == count, "a count is the number written");
 }
 
+// Whether the answer is in the grammar of a count, as a regular expression
+// written apart from the reader says, with its value in the 32-bit range.
+bool is_a_count(std::string_view answer) {
+  static const std::regex kCount("[ \\t]*[+-]?([0-9]+|[0-9]{1,3}(,[0-9]{3})+)[ \\t]*");
+  if (!std::regex_match(answer.begin(), answer.end(), kCount)) return false;
+  std::string plain;
+  for (char c : answer) {
+    if (c != ' ' && c != '\t' && c != ',' && c != '+') plain += c;
+  }
+  std::int32_t value = 0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  return error == std::errc() && end == plain.data() + plain.size();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,6 +67,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool all_blank = answer.find_first_not_of(" \t") == std::string_view::npos;
   fuzz::require((read.kind == Answer::Kind::Empty) == all_blank, "Empty is a blank answer");
   if (read.kind == Answer::Kind::Count) check_count(answer, read.count);
+  if (!all_blank) {
+    fuzz::require((read.kind == Answer::Kind::Count) == is_a_count(answer),
+                  "an answer is refused exactly when it is outside the grammar of a count");
+  }
 
   // Every 32-bit value, written either way, reads back as itself.
   if (size >= sizeof(std::int32_t)) {

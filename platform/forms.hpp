@@ -226,6 +226,10 @@ class ListBox : public Control {
   void Clear();
   int ListCount() const;
   std::string List(int index) const;  // empty at or beyond the count
+  // Hands entries 0 to `limit` - 1 (fewer if it holds fewer) to `visit` in
+  // order, each text valid during its call alone, and stops at the first
+  // that `visit` refuses: a walk of the whole list without a copy per entry.
+  void VisitItems(int limit, const std::function<bool(std::string_view)>& visit) const;
   struct Impl;
 
  private:

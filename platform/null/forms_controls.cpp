@@ -55,6 +55,12 @@ void ListBox::AddItem(const std::string& item) { impl_->items.push_back(item); }
 void ListBox::Clear() { impl_->items.clear(); }
 int ListBox::ListCount() const { return static_cast<int>(impl_->items.size()); }
 std::string ListBox::List(int index) const { return item_at(impl_->items, index); }
+void ListBox::VisitItems(int limit, const std::function<bool(std::string_view)>& visit) const {
+  const auto count = static_cast<std::size_t>(std::clamp(limit, 0, ListCount()));
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!visit(impl_->items[i])) return;
+  }
+}
 
 CommandButton::CommandButton(Container& parent, Design design, std::function<void()> on_click)
     : Control(parent, std::move(design)),

@@ -2,6 +2,10 @@
 // public headers and a driver that acts as a user would.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/desktop.hpp"
 #include "platform/forms.hpp"
 #include "tests/contract/contract_driver.hpp"
@@ -51,6 +55,24 @@ TEST_F(ContractTest, ListBoxAppendsCountsAndClears) {
   form.list.Clear();
   EXPECT_EQ(form.list.ListCount(), 0);
   EXPECT_EQ(form.list.List(0), "");
+}
+
+TEST_F(ContractTest, ListBoxWalkHandsOverEntriesInOrderUpToTheLimit) {
+  for (const char* item : {"b", "", "\xC3\xA4 c", "d"}) form.list.AddItem(item);
+  const auto walk = [&](int limit, std::size_t refused_at) {
+    std::vector<std::string> seen;
+    form.list.VisitItems(limit, [&](std::string_view item) {
+      seen.emplace_back(item);
+      return seen.size() != refused_at;
+    });
+    return seen;
+  };
+  using Items = std::vector<std::string>;
+  EXPECT_EQ(walk(9, 0), (Items{"b", "", "\xC3\xA4 c", "d"}));  // the limit beyond the count
+  EXPECT_EQ(walk(2, 0), (Items{"b", ""}));
+  EXPECT_EQ(walk(9, 3), (Items{"b", "", "\xC3\xA4 c"}));  // stops where it is refused
+  EXPECT_EQ(walk(0, 0), Items{});
+  EXPECT_EQ(walk(-1, 0), Items{});
 }
 
 TEST_F(ContractTest, DropDownTextIsThePickedEntry) {

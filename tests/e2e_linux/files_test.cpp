@@ -1,4 +1,6 @@
 // Save List and Load List through the real Save As and Open dialogs.
+#include <sys/stat.h>
+
 #include "tests/e2e_linux/desktop_test.hpp"
 
 namespace e2e {
@@ -72,6 +74,21 @@ TEST_F(FilesTest, SavingOverAFileAsksFirstAndAddsNoExtension) {
   EXPECT_EQ(tests::read_bytes(target),
             "\"< Left Click > at (1,2)\"\r\n\"-\"\r\n\"10-0001-0002-000\"\r\n");
   EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"clicks.log", "plain"}));
+}
+
+// A pipe picked in the Open dialog gives the message at once, where opening
+// it once waited for a writer for ever with the dialog still drawn.
+TEST_F(FilesTest, APipeGivesTheMessageAtOnceAndTheWindowAnswersAgain) {
+  const std::string pipe = folder_.path() + "/pipe.cla";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  add_action(kLeftClick, "1", "2");
+  open(pipe);
+  ASSERT_FALSE(wait_for_window("Error", 5).empty()) << "no message";
+  press_keys({"Return"});
+  ASSERT_TRUE(wait_for_no_window("Error"));
+  const std::string saved = folder_.path() + "/after.cla";
+  save_as(saved);
+  EXPECT_EQ(tests::read_bytes(saved), "\"-\"\r\n");  // both lists were cleared
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <exception>
@@ -13,6 +14,7 @@ namespace faults {
 namespace {
 
 constexpr uid_t kNobody = 65534;
+constexpr unsigned kLongestChildSeconds = 60;
 
 void write_all(int fd, const std::string& text) {
   for (std::size_t done = 0; done < text.size();) {
@@ -39,6 +41,7 @@ std::string in_child_process(const std::function<std::string()>& check) {
   const pid_t child = fork();
   if (child < 0) return "no child process";
   if (child == 0) {
+    alarm(kLongestChildSeconds);
     close(report[0]);
     std::string failure;
     try {
@@ -58,6 +61,23 @@ std::string in_child_process(const std::function<std::string()>& check) {
   waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failure += " (the child ended abnormally)";
   return failure;
+}
+
+bool killed_in_child_process(const std::function<void()>& work, double seconds) {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    alarm(kLongestChildSeconds);
+    work();
+    _exit(0);
+  }
+  const timespec pause{static_cast<time_t>(seconds),
+                       static_cast<long>((seconds - static_cast<time_t>(seconds)) * 1e9)};
+  nanosleep(&pause, nullptr);
+  const bool killed = waitpid(child, nullptr, WNOHANG) == 0 && kill(child, SIGKILL) == 0;
+  int status = 0;
+  waitpid(child, &status, 0);
+  return killed && WIFSIGNALED(status);
 }
 
 void become_unprivileged() {

@@ -1,12 +1,16 @@
 // Load List of files that cannot be read or hold odd bytes. A file that gives
 // no entry clears both lists and says "File Not Found." with style 48; any
 // other content loads as its entries, and no file is ever changed by loading.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <random>
 
 #include "clickloom/action_list_file.hpp"
+#include "clickloom/action_list_storage.hpp"
 #include "tests/faults/child_process.hpp"
 #include "tests/faults/fault_fixture.hpp"
+#include "tests/faults/read_failures.hpp"
 
 namespace faults {
 namespace {
@@ -132,6 +136,71 @@ TEST_F(LoadFaultTest, HundredThousandEntriesLoadWhole) {
   load_and_save_again(path);
   EXPECT_EQ(lists(), (Lists{texts, codes}));
   EXPECT_EQ(read_bytes(path + ".again"), bytes);
+}
+
+// What is no regular file, or larger than any list, is refused at once and
+// before a byte of it is read: no wait for a pipe's partner, no device read
+// without end.
+TEST_F(LoadFaultTest, PipesDevicesAndHugeFilesAreRefusedAtOnce) {
+  const std::string pipe = folder.path() + "/pipe.cla";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string huge = folder.file("huge.cla", "\"a\"\r\n");
+  fs::resize_file(huge, action_list_storage::kLargestFile + 1);
+  for (const std::string& path :
+       {pipe, huge, std::string("/dev/zero"), std::string("/dev/urandom")}) {
+    SCOPED_TRACE(path);
+    null_platform::reset();
+    two_actions();
+    load_fails(path);
+  }
+  EXPECT_EQ(folder.entries(), (Entries{"huge.cla", "pipe.cla"}));
+}
+
+// A read that fails partway: the entries of the lines read before it stay
+// in the lists, as after any failure once entries were appended, and the
+// message says that the file was not read whole.
+TEST_F(LoadFaultTest, AReadErrorPartwayKeepsWhatCameBeforeAndSaysSo) {
+  Entries texts;
+  for (int i = 0; i < 20000; ++i)
+    texts.push_back("< Left Click > at (" + std::to_string(i) + ",1)");
+  const std::string bytes = action_list_file::Format(texts, texts);
+  const std::string path = folder.file("large.cla", bytes);
+  fail_reads_after(1);
+  load(path);
+  stop_failing_reads();
+  expect_file_not_found(kLoadStyle);
+  const Lists loaded = lists();
+  ASSERT_FALSE(loaded.texts.empty());
+  EXPECT_LT(loaded.texts.size(), texts.size());
+  EXPECT_TRUE(std::equal(loaded.texts.begin(), loaded.texts.end(), texts.begin()));
+  EXPECT_TRUE(loaded.codes.empty());
+  EXPECT_EQ(read_bytes(path), bytes);
+}
+
+// A mark at the start tells the encoding: UTF-8's is passed over, UTF-16's
+// (what Notepad's "Unicode" writes) makes the file read as UTF-16. Saving
+// writes UTF-8 without a mark either way.
+TEST_F(LoadFaultTest, MarkedFilesLoadAsTypedAndSaveAsUtf8) {
+  const std::string text = "< Left Click > at (\xC3\xA4,45)";
+  const std::string plain = "\"" + text + "\"\r\n\"-\"\r\n\"10-\xC3\xA4-0045-000\"\r\n";
+  std::string utf16_le = "\xFF\xFE";
+  std::string utf16_be = "\xFE\xFF";
+  for (char c :
+       std::string("\"< Left Click > at (\xE4,45)\"\r\n\"-\"\r\n\"10-\xE4-0045-000\"\r\n")) {
+    utf16_le += {c, '\0'};
+    utf16_be += {'\0', c};
+  }
+  for (const auto& [name, bytes] :
+       {std::pair{"utf8.cla", "\xEF\xBB\xBF" + plain}, std::pair{"utf16le.cla", utf16_le},
+        std::pair{"utf16be.cla", utf16_be}}) {
+    SCOPED_TRACE(name);
+    const std::string path = folder.file(name, bytes);
+    load(path);
+    EXPECT_TRUE(null_platform::message_boxes().empty());
+    EXPECT_EQ(lists(), (Lists{{text}, {"10-\xC3\xA4-0045-000"}}));
+    save_as(path);
+    EXPECT_EQ(read_bytes(path), plain);
+  }
 }
 
 }  // namespace

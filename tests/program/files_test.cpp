@@ -11,10 +11,7 @@ using tests::items;
 using tests::read_bytes;
 using Entries = std::vector<std::string>;
 
-// What two_actions() saves.
-constexpr const char* kTwoActionsFile =
-    "\"< Left Click > at (120,45)\"\r\n\"[ Pause Action ] for 005 seconds  at (0,0)\"\r\n"
-    "\"-\"\r\n\"10-0120-0045-000\"\r\n\"00-0000-0000-005\"\r\n";
+using tests::kTwoActionsFile;
 
 class FilesTest : public tests::MainWindowTest {
  protected:

@@ -22,6 +22,11 @@ inline std::vector<std::string> items(const forms::ListBox& list) {
   return entries;
 }
 
+// What MainWindowTest::two_actions() saves.
+inline constexpr const char* kTwoActionsFile =
+    "\"< Left Click > at (120,45)\"\r\n\"[ Pause Action ] for 005 seconds  at (0,0)\"\r\n"
+    "\"-\"\r\n\"10-0120-0045-000\"\r\n\"00-0000-0000-005\"\r\n";
+
 class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest() { form.Show(); }

@@ -2,11 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "tests/temp_folder.hpp"
-
 namespace {
 
 using action_list_file::Format;
@@ -46,11 +41,44 @@ TEST(ActionListFormat, ReadsTheFilesOfTheEdgeCases) {
       {"last line without line end", "\"a\"\r\n\"-\"\r\n\"1\"", {"a"}, {"1"}},
       {"blanks before entries", "  \"a\"\r\n\t\"-\"\r\n  1\r\n", {"a"}, {"1"}},
       {"quoted entry then more on its line", "\"a\" junk,b\r\n", {"a", "b"}, {}},
+      // Quoted entries between commas are read one by one; any other line
+      // holding quotes runs to its last quote, so quotes typed inside an
+      // entry come back as saved.
+      {"quoted entries between commas", "\"a\",\"b\"\r\n", {"a", "b"}, {}},
+      {"blanks around the commas", " \"a\" ,\t\"b\" , \"\"\r\n\"-\"\r\n", {"a", "b", ""}, {}},
+      {"commas inside quoted entries", "\"1,2\",\"3,4\"\r\n", {"1,2", "3,4"}, {}},
       {"quotes inside an entry", "\"say \"hi\", now\"\r\n", {"say \"hi\", now"}, {}},
+      {"a quote typed between commas", "\"a\",\"b\"c\"\r\n", {"a\",\"b\"c"}, {}},
+      {"an unquoted entry before quoted ones", "x,\"a\",\"b\"\r\n", {"x", "a\",\"b"}, {}},
+      {"a trailing comma", "\"a\",\r\n\"b\"\r\n", {"a", "", "b"}, {}},
+      // Saved alone, an entry holding quotes around a comma (typed into both
+      // coordinate boxes) makes such a line too, and loads as two.
+      {"typed quotes around the comma",
+       "\"< Left Click > at (1\",\"2)\"\r\n",
+       {"< Left Click > at (1", "2)"},
+       {}},
+      {"each line by itself", "\"a\",\"b\"\r\n\"c\"d\"\r\n", {"a", "b", "c\"d"}, {}},
       {"opening quote alone", "\"abc\r\n", {"abc"}, {}},
       {"LF line ends", "\"a\"\n\"-\"\n\"1\"\n", {"a"}, {"1"}},
       {"NUL bytes are kept", std::string("\"a\0b\"\r\n", 7), {std::string("a\0b", 3)}, {}},
       {"Windows-1252 text", "\"caf\xE9\"\r\n", {"caf\xC3\xA9"}, {}},
+      {"a UTF-8 byte order mark",
+       "\xEF\xBB\xBF\"< Left Click > at (120,45)\"\r\n\"-\"\r\n\"10\"\r\n",
+       {"< Left Click > at (120,45)"},
+       {"10"}},
+      {"UTF-16, little endian",
+       std::string("\xFF\xFE\"\0\xE4\0,\0\"\0\r\0\n\0-\0", 16),
+       {"\xC3\xA4,"},
+       {}},
+      {"UTF-16, big endian, beyond the first plane",
+       std::string("\xFE\xFF\0\"\xD8\x3D\xDD\xB1\0\"\0\r\0\n\0-\0\r\0\n\0x", 22),
+       {"\xF0\x9F\x96\xB1"},
+       {"x"}},
+      {"UTF-16 with a lone surrogate and an odd last byte",
+       std::string("\xFF\xFE\x00\xD8\x61\x00\x62", 7),
+       {"\xEF\xBF\xBD"
+        "a\xEF\xBF\xBD"},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -61,7 +89,46 @@ TEST(ActionListFormat, ReadsTheFilesOfTheEdgeCases) {
   }
 }
 
-TEST(ActionListFormat, AnEmptyFileHoldsNoEntry) { EXPECT_FALSE(Parse("")); }
+TEST(ActionListFormat, AnEmptyFileHoldsNoEntry) {
+  EXPECT_FALSE(Parse(""));
+  EXPECT_FALSE(Parse("\xEF\xBB\xBF"));
+  EXPECT_FALSE(Parse("\xFF\xFE"));
+}
+
+TEST(ActionListFormat, AFileCutShortGivesTheEntriesOfItsWholeLines) {
+  using action_list_file::Read;
+  const auto lists = Parse("\"a\"\r\n\"b\"\r\n\"-\"\r\n\"10-00", Read::CutShort);
+  ASSERT_TRUE(lists);
+  EXPECT_EQ(lists->texts, (Texts{"a", "b"}));
+  EXPECT_TRUE(lists->codes.empty());
+  EXPECT_FALSE(Parse("\"a", Read::CutShort));
+}
+
+TEST(ActionListFormat, WritesAsTheEntriesComeAndStopsWhenTheWriterRefuses) {
+  const auto texts = [](int limit, const action_list_file::EntryVisitor& visit) {
+    for (int i = 0; i < limit && visit("t" + std::to_string(i)); ++i) {
+    }
+  };
+  const auto one_code = [](int limit, const action_list_file::EntryVisitor& visit) {
+    if (limit > 0) visit("c");
+  };
+  std::string out;
+  int lines_taken = 0;
+  EXPECT_TRUE(action_list_file::WriteLists(2, texts, one_code,
+                                           [&](std::initializer_list<std::string_view> pieces) {
+                                             for (std::string_view piece : pieces) out += piece;
+                                             ++lines_taken;
+                                             return true;
+                                           }));
+  EXPECT_EQ(out, "\"t0\"\r\n\"t1\"\r\n\"-\"\r\n\"c\"\r\n\"\"\r\n");
+  EXPECT_EQ(lines_taken, 5);  // line by line, never the whole file at once
+
+  int lines_offered = 0;
+  EXPECT_FALSE(action_list_file::WriteLists(
+      1000, texts, one_code,
+      [&](std::initializer_list<std::string_view>) { return ++lines_offered < 4; }));
+  EXPECT_EQ(lines_offered, 4);  // nothing more after the refusal
+}
 
 TEST(ActionListFormat, WhatIsWrittenReadsBackEntryForEntry) {
   const Texts texts = {"< Left Click > at (120,45)", "[ Pause Action ] for 005 seconds  at (7,8)",
@@ -73,45 +140,6 @@ TEST(ActionListFormat, WhatIsWrittenReadsBackEntryForEntry) {
   ASSERT_TRUE(lists);
   EXPECT_EQ(lists->texts, texts);
   EXPECT_EQ(lists->codes, codes);
-}
-
-class ActionListStorage : public ::testing::Test {
- protected:
-  tests::TempFolder folder;
-};
-
-TEST_F(ActionListStorage, ReplacesAFileWholeAndLeavesNothingBeside) {
-  const std::string path = folder.file("list.cla", "old content that is longer");
-  ASSERT_TRUE(action_list_file::WriteFileReplacing(path, "new"));
-  EXPECT_EQ(tests::read_bytes(path), "new");
-  EXPECT_EQ(folder.entries(), Texts{"list.cla"});
-}
-
-TEST_F(ActionListStorage, AFailedSaveLeavesTheTargetAsItWas) {
-  const std::string read_only = folder.file("read-only.cla", "keep me");
-  std::filesystem::permissions(read_only, std::filesystem::perms::owner_read);
-  EXPECT_FALSE(action_list_file::WriteFileReplacing(read_only, "new"));
-  EXPECT_EQ(tests::read_bytes(read_only), "keep me");
-
-  EXPECT_FALSE(action_list_file::WriteFileReplacing(folder.path() + "/missing/x.cla", "new"));
-  EXPECT_FALSE(action_list_file::WriteFileReplacing(folder.path(), "new"));
-  EXPECT_FALSE(action_list_file::WriteFileReplacing("/dev/full", "new"));
-  EXPECT_EQ(folder.entries(), Texts{"read-only.cla"});
-}
-
-TEST_F(ActionListStorage, ReadsWhatIsThereAndRefusesWhatIsNot) {
-  EXPECT_EQ(action_list_file::ReadFile(folder.file("a.cla", "abc")), "abc");
-  EXPECT_FALSE(action_list_file::ReadFile(folder.path() + "/missing.cla"));
-  EXPECT_FALSE(action_list_file::ReadFile(folder.path()));
-}
-
-TEST_F(ActionListStorage, KeepsTheModeOfAReplacedFile) {
-  const std::string path = folder.file("shared.cla", "old");
-  namespace fs = std::filesystem;
-  const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
-  fs::permissions(path, mode);
-  ASSERT_TRUE(action_list_file::WriteFileReplacing(path, "new"));
-  EXPECT_EQ(fs::status(path).permissions(), mode);
 }
 
 }  // namespace
