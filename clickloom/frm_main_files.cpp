@@ -28,8 +28,10 @@ void frmMain::cmdSave_Click() {
 void frmMain::cmdLoad_Click() {
   CommonDialog1.Filter = std::string(action_list_file::kFilter);
   if (!CommonDialog1.ShowOpen()) return;
-  const std::string path = CommonDialog1.FileName;
+  LoadList(CommonDialog1.FileName);
+}
 
+bool frmMain::LoadList(const std::string& path) {
   lstActions.Clear();
   lstCode.Clear();
   const std::optional<std::string> bytes = action_list_file::ReadFile(path);
@@ -37,8 +39,9 @@ void frmMain::cmdLoad_Click() {
       bytes ? action_list_file::Parse(*bytes) : std::nullopt;
   if (!lists) {
     forms::MsgBox(kFileNotFound, 48, "Error");
-    return;
+    return false;
   }
   for (const std::string& text : lists->texts) lstActions.AddItem(text);
   for (const std::string& code : lists->codes) lstCode.AddItem(code);
+  return true;
 }

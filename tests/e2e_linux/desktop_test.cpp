@@ -35,8 +35,10 @@ bool DesktopTest::wait_for_clicks(std::size_t count, double seconds) {
   return true;
 }
 
-void DesktopTest::start_clickloom() {
-  clickloom_ = std::make_unique<ChildProcess>(std::vector<std::string>{program("clickloom")});
+void DesktopTest::start_clickloom(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{program("clickloom")};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  clickloom_ = std::make_unique<ChildProcess>(command);
   main_window_ = wait_for_window("Clickloom");
   ASSERT_FALSE(main_window_.empty()) << "Clickloom did not open its window";
   main_origin_ = client_origin(main_window_);
