@@ -1,13 +1,17 @@
 #include "tests/e2e_linux/desktop_test.hpp"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace e2e {
 
 DesktopTest::DesktopTest(XSession::Options options) : session_(options) {}
 
+// The programs of this build, or those that CLICKLOOM_PROGRAM_DIR names (an
+// installed package's).
 std::string DesktopTest::program(const std::string& name) {
-  return std::string(CLICKLOOM_PROGRAM_DIR) + "/" + name;
+  const char* installed = std::getenv("CLICKLOOM_PROGRAM_DIR");
+  return std::string(installed != nullptr ? installed : CLICKLOOM_PROGRAM_DIR) + "/" + name;
 }
 
 void DesktopTest::start_recorder() {
