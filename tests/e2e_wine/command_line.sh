@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command line of clickloom.exe: --version and a usage error answer
-# through the console that started it, with their exit statuses, and
-# --play 2 FILE plays two passes of the list, then ends with success.
+# through the console that started it, with their exit statuses; --play 2
+# FILE plays two passes of the list, then ends with success; and FILE opens
+# the window with the list loaded, which Save List writes back byte for byte.
 source "$(dirname "$0")/e2e_lib.sh" "$1"
 exe="$bin_dir/clickloom.exe"
 
@@ -21,4 +22,12 @@ timeout 30 wine "$exe" --play 2 "$(windows_path "$list")" </dev/null >>"$work/wi
 [ "$status" -eq 0 ] || fail "--play 2 ended with $status, not 0"
 [ "$(clicks | cut -d' ' -f1-3)" = "$(printf 'left-down 700 500\nleft-up 700 500\n%.0s' 1 2)" ] ||
   fail "clicks: $(clicks)"
-echo "command line: --version, a usage error and --play 2 FILE"
+start clickloom "$(windows_path "$list")"
+wait_window Clickloom >/dev/null
+sleep 0.5
+copy="$work/copy.cla"
+press_save_list
+answer_input_box "Save As" "$(windows_path "$copy")"
+for _ in $(seq 50); do [ -s "$copy" ] && break; sleep 0.1; done
+cmp -s "$list" "$copy" || fail "saved back: $(od -c "$copy" | head -10)"
+echo "command line: --version, a usage error, --play 2 FILE and FILE"
