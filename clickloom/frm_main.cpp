@@ -29,7 +29,7 @@ void frmMain::Form_Load() {
   }
 }
 
-void frmMain::Form_Unload() { forms::End(); }
+void frmMain::Form_Unload() { forms::End(exit_status_on_close); }
 
 void frmMain::cmdAction_Click() {
   using namespace action_record;

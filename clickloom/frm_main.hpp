@@ -2,8 +2,14 @@
 // action texts, the unseen list of action codes and a button per command.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "clickloom/frm_about.hpp"
 #include "platform/forms.hpp"
+
+// How a playback ended: after its last pass, or stopped before it.
+enum class PlaybackEnd { AllPassesRan, Stopped };
 
 class frmMain : public forms::Form {
  public:
@@ -39,6 +45,16 @@ class frmMain : public forms::Form {
   forms::CommonDialog CommonDialog1{*this};
 
   forms::FormSlot<frmAbout> about;
+
+  // Plays the code list `passes` times over, as Start Loop does once it has
+  // its answer.
+  PlaybackEnd Play(std::int32_t passes);
+  // Fills both lists from the file at `path` as Load List does once its
+  // dialog has given the path, message included; false when it could not.
+  bool LoadList(const std::string& path);
+
+  // What the program ends with when its window closes or Exit is pressed.
+  int exit_status_on_close = 0;
 
  protected:
   void Form_Load() override;

@@ -11,7 +11,7 @@ void frmMain::cmdAbout_Click() { about.Show(); }
 
 void frmMain::cmdExit_Click() {
   Unload();
-  forms::End();
+  forms::End(exit_status_on_close);
 }
 
 void frmMain::cmdRunC_Click() {

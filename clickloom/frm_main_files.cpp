@@ -34,8 +34,10 @@ void frmMain::cmdSave_Click() {
 void frmMain::cmdLoad_Click() {
   CommonDialog1.Filter = std::string(action_list_file::kFilter);
   if (!CommonDialog1.ShowOpen()) return;
-  const std::string path = CommonDialog1.FileName;
+  LoadList(CommonDialog1.FileName);
+}
 
+bool frmMain::LoadList(const std::string& path) {
   lstActions.Clear();
   lstCode.Clear();
   const std::optional<action_list_storage::FileBytes> file = action_list_storage::ReadFile(path);
@@ -48,5 +50,9 @@ void frmMain::cmdLoad_Click() {
     for (const std::string& text : lists->texts) lstActions.AddItem(text);
     for (const std::string& code : lists->codes) lstCode.AddItem(code);
   }
-  if (!lists || !file->whole) forms::MsgBox(kFileNotFound, 48, "Error");
+  if (!lists || !file->whole) {
+    forms::MsgBox(kFileNotFound, 48, "Error");
+    return false;
+  }
+  return true;
 }

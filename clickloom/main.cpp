@@ -1,4 +1,6 @@
-// The main program starts with its main window.
-#include "clickloom/frm_main.hpp"
+// The main program starts with its main window, as its command line asks.
+#include "clickloom/program_start.hpp"
 
-std::unique_ptr<forms::Form> forms::CreateStartupForm() { return std::make_unique<frmMain>(); }
+forms::Startup forms::StartProgram(const std::vector<std::string>& arguments) {
+  return StartClickloom(arguments);
+}

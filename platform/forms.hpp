@@ -316,11 +316,28 @@ void WaitEvents(double max_seconds);
 // caller that sees it unchanged knows that no handler ran in between.
 std::uint64_t PumpRuns();
 
-// Closes every window and ends the program at once; no handler runs again.
-[[noreturn]] void End();
+// Closes every window and ends the program at once with `exit_status`; no
+// handler runs again.
+[[noreturn]] void End(int exit_status = 0);
 
-// Each program defines this: it builds the startup form, which the backend's
-// entry point then shows before running the event loop until the program ends.
-std::unique_ptr<Form> CreateStartupForm();
+enum class ConsoleStream { Output, Error };
+// Writes text to the console, file or pipe that the program's standard
+// output (or error) goes to. False when there is none to write to (a Windows
+// program started from its icon): the caller shows the text another way.
+bool WriteToConsole(const std::string& text, ConsoleStream stream);
+
+// How a program starts, as its command line asks.
+struct Startup {
+  // Builds the startup form once the desktop is open. Empty: the program
+  // ends at once with exit_status, and no desktop is opened.
+  std::function<std::unique_ptr<Form>()> make_form;
+  // Runs once, after the startup form is shown, with the event loop running.
+  std::function<void(Form&)> once_shown;
+  int exit_status = 0;
+};
+// Each program defines this; it is given the arguments after the program's
+// own name, in UTF-8. The backend's entry point then shows the startup form
+// and runs the event loop until the program ends.
+Startup StartProgram(const std::vector<std::string>& arguments);
 
 }  // namespace forms

@@ -16,6 +16,24 @@ GtkFileFilter* file_filter_of(const FileFilter& filter) {
 
 void fit_small_screens(GtkWidget* dialog) { gtk_window_resize(GTK_WINDOW(dialog), 640, 440); }
 
+// Both dialogs start in the folder of the last file picked, the home folder
+// the first time (or when that folder has gone); Save As offers the last
+// name again, as the Windows dialogs do.
+void start_at_last_file(GtkFileChooser* chooser, const std::string& file_name, bool saving) {
+  gchar* path = g_canonicalize_filename(file_name.c_str(), nullptr);
+  gchar* folder = g_path_get_dirname(path);
+  if (file_name.empty() || !gtk_file_chooser_set_current_folder(chooser, folder)) {
+    gtk_file_chooser_set_current_folder(chooser, g_get_home_dir());
+  }
+  if (saving && !file_name.empty()) {
+    gchar* name = g_path_get_basename(path);
+    gtk_file_chooser_set_current_name(chooser, name);
+    g_free(name);
+  }
+  g_free(folder);
+  g_free(path);
+}
+
 // Shows the dialog; on OK gives the picked path in file_name.
 bool choose_file(Form& owner, GtkFileChooserAction action, const std::string& filter,
                  std::string& file_name) {
@@ -32,14 +50,17 @@ bool choose_file(Form& owner, GtkFileChooserAction action, const std::string& fi
     gtk_file_chooser_add_filter(chooser, file_filter_of(each));
   }
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, saving);
+  start_at_last_file(chooser, file_name, saving);
   gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
 
+  const gtk_backend::RecentFiles recent = gtk_backend::RecentFiles::before_dialog();
   bool picked = false;
   if (gtk_backend::run_modal(dialog, GTK_WIN_POS_CENTER_ALWAYS) == GTK_RESPONSE_ACCEPT) {
     if (gchar* path = gtk_file_chooser_get_filename(chooser)) {
       file_name = path;
       g_free(path);
       picked = true;
+      recent.forget_if_new(file_name);
     }
   }
   gtk_widget_destroy(dialog);

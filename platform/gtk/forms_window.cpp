@@ -150,10 +150,19 @@ void backend::destroy_window(Form& form) {
 
 // Leaving the process closes every window with the X connection, at once,
 // also from inside a handler that waits in a nested main loop.
-[[noreturn]] void End() {
-  gdk_display_flush(gdk_display_get_default());
+[[noreturn]] void End(int exit_status) {
+  if (GdkDisplay* display = gdk_display_get_default()) gdk_display_flush(display);
   std::fflush(nullptr);
-  std::_Exit(EXIT_SUCCESS);
+  std::_Exit(exit_status);
+}
+
+// Standard output and error are always there on Linux (a closed one is the
+// starter's choice), so the text never needs a window.
+bool WriteToConsole(const std::string& text, ConsoleStream stream) {
+  std::FILE* file = stream == ConsoleStream::Output ? stdout : stderr;
+  std::fwrite(text.data(), 1, text.size(), file);
+  std::fflush(file);
+  return true;
 }
 
 }  // namespace forms

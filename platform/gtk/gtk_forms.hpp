@@ -4,6 +4,8 @@
 
 #include <gtk/gtk.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/forms.hpp"
@@ -43,6 +45,17 @@ void show_focused(GtkWindow* window);
 
 // Runs a dialog modally, in front and focused, and gives its response.
 int run_modal(GtkWidget* dialog, GtkWindowPosition position = GTK_WIN_POS_CENTER_ON_PARENT);
+
+// The desktop's recently used files as a file dialog opens, so that the
+// file it picks is kept off that list unless the user had it there already.
+class RecentFiles {
+ public:
+  static RecentFiles before_dialog();
+  void forget_if_new(const std::string& path) const;
+
+ private:
+  std::set<std::string> uris_;
+};
 
 }  // namespace gtk_backend
 

@@ -30,10 +30,15 @@ void load_form_style() {
   g_object_unref(provider);
 }
 
+// The programs keep no settings: the file chooser's own (its size, its
+// sort order) live in memory for the session.
+void keep_no_settings() { g_setenv("GSETTINGS_BACKEND", "memory", TRUE); }
+
 }  // namespace
 
 bool open_desktop(int* argc, char*** argv) {
   gdk_set_allowed_backends("x11");
+  keep_no_settings();
   if (!gtk_init_check(argc, argv)) {
     const char* display = std::getenv("DISPLAY");
     std::fprintf(stderr,

@@ -24,11 +24,38 @@ void backend::show_window(Form& form) { form.impl().shown = true; }
 void backend::destroy_window(Form& form) { form.impl().shown = false; }
 
 // Every window closes at once; the program unwinds back to the test.
-[[noreturn]] void End() {
+[[noreturn]] void End(int exit_status) {
   for (Form* form : null_platform::state().forms) backend::destroy_window(*form);
-  throw null_platform::ProgramEnded{};
+  throw null_platform::ProgramEnded{exit_status};
+}
+
+bool WriteToConsole(const std::string& text, ConsoleStream stream) {
+  null_platform::State& state = null_platform::state();
+  if (state.no_console) return false;
+  (stream == ConsoleStream::Output ? state.console_output : state.console_errors) += text;
+  return true;
 }
 
 }  // namespace forms
+
+null_platform::Started null_platform::start_program(const forms::Startup& startup) {
+  Started started;
+  if (!startup.make_form) {
+    started.exit_status = startup.exit_status;
+    return started;
+  }
+  try {
+    started.form = startup.make_form();
+    started.form->Show();
+    if (startup.once_shown) startup.once_shown(*started.form);
+  } catch (const ProgramEnded& ended) {
+    started.exit_status = ended.exit_status;
+  }
+  return started;
+}
+
+const std::string& null_platform::console_output() { return state().console_output; }
+const std::string& null_platform::console_errors() { return state().console_errors; }
+void null_platform::set_no_console(bool none) { state().no_console = none; }
 
 bool null_platform::is_shown(const forms::Form& form) { return form.Loaded() && form.impl().shown; }

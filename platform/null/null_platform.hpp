@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +18,9 @@
 namespace null_platform {
 
 // Thrown by forms::End(): the program ends by unwinding back to the test.
-struct ProgramEnded {};
+struct ProgramEnded {
+  int exit_status = 0;
+};
 
 // A fresh desktop: the clock at 10:00:00, no scripted answers, empty logs,
 // the cursor at (0, 0), every platform call succeeding.
@@ -81,6 +84,22 @@ struct StartCall {
 const std::vector<StartCall>& started_programs();
 void set_start_fails(bool fails);
 void set_program_directory(std::string directory);
+
+// Starts a program as a desktop backend's entry point does: its startup form
+// is made and shown, then its once-shown step runs. The exit status is there
+// when the program ended, at once or by End; the form is there when one was
+// made, ended or not.
+struct Started {
+  std::unique_ptr<forms::Form> form;
+  std::optional<int> exit_status;
+};
+Started start_program(const forms::Startup& startup);
+
+// What the program wrote to its console. Without one (as a Windows program
+// started from its icon has none) WriteToConsole fails.
+const std::string& console_output();
+const std::string& console_errors();
+void set_no_console(bool none);
 
 // The user typing into a text box: characters beyond its MaxLength are refused.
 void type_into(forms::TextBox& box, const std::string& text);

@@ -28,6 +28,9 @@ struct State {
   std::int32_t cursor_y = 0;
   bool cursor_pos_fails = false;
   bool start_fails = false;
+  bool no_console = false;
+  std::string console_output;
+  std::string console_errors;
   std::string program_directory;
   std::vector<forms::Form*> forms;  // every form object alive, loaded or not
 };

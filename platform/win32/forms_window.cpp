@@ -184,6 +184,6 @@ void backend::destroy_window(Form& form) {
 
 // The process ends here and now: Windows closes every window with it, and no
 // handler, not even one waiting in the pump below, runs again.
-[[noreturn]] void End() { ExitProcess(0); }
+[[noreturn]] void End(int exit_status) { ExitProcess(static_cast<UINT>(exit_status)); }
 
 }  // namespace forms

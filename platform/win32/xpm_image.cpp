@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -22,6 +24,22 @@ Pixel parse_colour(const char* colour) {
   }
   if (std::strstr(colour, "None")) return {};
   return {0, 0, 0, true};
+}
+
+// The rows of an XPM source file: its string literals, in order.
+std::vector<std::string> read_rows(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::string> rows;
+  std::size_t at = text.find('{');
+  while (at != std::string::npos) {
+    const std::size_t open = text.find('"', at);
+    if (open == std::string::npos) break;
+    const std::size_t close = text.find('"', open + 1);
+    rows.push_back(text.substr(open + 1, close - open - 1));
+    at = close + 1;
+  }
+  return rows;
 }
 
 }  // namespace
@@ -45,6 +63,13 @@ Image Parse(const char* const* rows) {
     }
   }
   return image;
+}
+
+Image LoadSource(const char* path) {
+  const std::vector<std::string> rows = read_rows(path);
+  std::vector<const char*> pointers;
+  for (const std::string& row : rows) pointers.push_back(row.c_str());
+  return Parse(pointers.data());
 }
 
 }  // namespace xpm

@@ -23,5 +23,8 @@ struct Image {
 
 // Reads "#RRGGBB" and "None" colours; an unknown colour reads as black.
 Image Parse(const char* const* rows);
+// Reads the pixel art of a program's source file (the C array of rows), as
+// the build's icon converters do.
+Image LoadSource(const char* path);
 
 }  // namespace xpm

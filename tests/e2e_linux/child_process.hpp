@@ -27,10 +27,14 @@ class ChildProcess {
   // Waits up to `seconds` for the program to end by itself.
   bool wait_for_exit(double seconds);
   bool running();
+  // The status it ended with once it has ended (as a shell's $?: 128 + the
+  // signal's number when a signal ended it), -1 before.
+  int exit_status() const { return exit_status_; }
 
  private:
   pid_t pid_ = -1;
   bool reaped_ = false;
+  int exit_status_ = -1;
 };
 
 // Runs a command to its end and gives what it printed on standard output.

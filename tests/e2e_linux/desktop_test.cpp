@@ -1,13 +1,17 @@
 #include "tests/e2e_linux/desktop_test.hpp"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace e2e {
 
 DesktopTest::DesktopTest(XSession::Options options) : session_(options) {}
 
+// The programs of this build, or those that CLICKLOOM_PROGRAM_DIR names (an
+// installed package's).
 std::string DesktopTest::program(const std::string& name) {
-  return std::string(CLICKLOOM_PROGRAM_DIR) + "/" + name;
+  const char* installed = std::getenv("CLICKLOOM_PROGRAM_DIR");
+  return std::string(installed != nullptr ? installed : CLICKLOOM_PROGRAM_DIR) + "/" + name;
 }
 
 void DesktopTest::start_recorder() {
@@ -35,8 +39,10 @@ bool DesktopTest::wait_for_clicks(std::size_t count, double seconds) {
   return true;
 }
 
-void DesktopTest::start_clickloom() {
-  clickloom_ = std::make_unique<ChildProcess>(std::vector<std::string>{program("clickloom")});
+void DesktopTest::start_clickloom(const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{program("clickloom")};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  clickloom_ = std::make_unique<ChildProcess>(command);
   main_window_ = wait_for_window("Clickloom");
   ASSERT_FALSE(main_window_.empty()) << "Clickloom did not open its window";
   main_origin_ = client_origin(main_window_);

@@ -40,8 +40,8 @@ class DesktopTest : public ::testing::Test {
   // Waits until the recorder has seen `count` clicks, up to `seconds`.
   bool wait_for_clicks(std::size_t count, double seconds);
 
-  // Starts Clickloom and waits for its main window.
-  void start_clickloom();
+  // Starts Clickloom, with `arguments`, and waits for its main window.
+  void start_clickloom(const std::vector<std::string>& arguments = {});
   Point at(const Place& control) const { return control.center_on(main_origin_); }
 
   // The user's steps on the main window.

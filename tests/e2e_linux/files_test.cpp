@@ -1,6 +1,10 @@
 // Save List and Load List through the real Save As and Open dialogs.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "tests/e2e_linux/desktop_test.hpp"
 
 namespace e2e {
@@ -89,6 +93,87 @@ TEST_F(FilesTest, APipeGivesTheMessageAtOnceAndTheWindowAnswersAgain) {
   const std::string saved = folder_.path() + "/after.cla";
   save_as(saved);
   EXPECT_EQ(tests::read_bytes(saved), "\"-\"\r\n");  // both lists were cleared
+}
+
+// A user's own home, without the test session's private settings folders:
+// what GTK would write for the program lands here, where the test sees it.
+// The user's recently used files hold one file of another program.
+class DialogsInTheHomeFolderTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    home_ = folder_.path() + "/home";
+    std::filesystem::create_directories(home_ + "/.local/share");
+    std::ofstream(home_ + "/.local/share/recently-used.xbel") << kRecentFiles;
+    setenv("HOME", home_.c_str(), 1);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
+                             "XDG_RUNTIME_DIR", "GSETTINGS_BACKEND"}) {
+      unsetenv(name);
+    }
+    FilesTest::SetUp();
+  }
+
+  // The files under the home folder (folders GTK makes for its own use
+  // aside), as paths within it.
+  std::vector<std::string> home_files() const {
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home_)) {
+      if (!entry.is_directory()) {
+        paths.push_back(std::filesystem::relative(entry.path(), home_).string());
+      }
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+  }
+
+  static constexpr const char* kRecentFiles =
+      R"(<?xml version="1.0" encoding="UTF-8"?>
+<xbel version="1.0" xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks" xmlns:mime="http://www.freedesktop.org/standards/shared-mime-info">
+  <bookmark href="file:///tmp/report.txt" added="2026-12-20T10:00:00Z" modified="2026-12-20T10:00:00Z" visited="2026-12-20T10:00:00Z">
+    <info><metadata owner="http://freedesktop.org"><mime:mime-type type="text/plain"/>
+      <bookmark:applications><bookmark:application name="editor" exec="editor %u" modified="2026-12-20T10:00:00Z" count="1"/></bookmark:applications>
+    </metadata></info>
+  </bookmark>
+</xbel>
+)";
+  std::string home_;
+};
+
+TEST_F(DialogsInTheHomeFolderTest, StartAtTheLastFileAndLeaveNoTraceBeyondTheList) {
+  add_action(kLeftClick, "120", "45");
+  save_as("first.cla");  // a bare name: the dialog starts in the home folder
+  const std::string saved = home_ + "/first.cla";
+  const std::string bytes = "\"< Left Click > at (120,45)\"\r\n\"-\"\r\n\"10-0120-0045-000\"\r\n";
+  EXPECT_EQ(tests::read_bytes(saved), bytes);
+
+  // Save As again offers the same name in the same folder: Enter, then Replace.
+  add_action(kRightClick, "200", "50");
+  click_at(at(cmdSave));
+  ASSERT_FALSE(wait_for_window("Save As").empty());
+  pause_for(kFileChooserTyping.before_enter);
+  press_keys({"Return"});
+  pause_for(0.5);
+  press_keys({"alt+r"});
+  ASSERT_TRUE(wait_for_no_window("Save As"));
+  EXPECT_NE(tests::read_bytes(saved), bytes);
+
+  // Open starts in that folder too: the bare name finds the file.
+  click_at(at(cmdClearList));
+  click_at(at(cmdLoad));
+  ASSERT_FALSE(wait_for_window("Open").empty());
+  pause_for(0.2);
+  answer_dialog("Open", "first.cla", kFileChooserTyping);
+  EXPECT_EQ(wait_for_window("Error", 1), "");
+  start_loop("1");
+  ASSERT_TRUE(wait_for_clicks(2, 10));
+  pause_for(1);  // GTK writes the recently used files a moment after a pick
+
+  // No file chooser settings, no dconf database; the recently used files
+  // are the user's as they were, with no list on them.
+  EXPECT_EQ(home_files(),
+            (std::vector<std::string>{".local/share/recently-used.xbel", "first.cla"}));
+  const std::string recent = tests::read_bytes(home_ + "/.local/share/recently-used.xbel");
+  EXPECT_NE(recent.find("file:///tmp/report.txt"), std::string::npos) << recent;
+  EXPECT_EQ(recent.find("first.cla"), std::string::npos) << recent;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // without one.
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -68,6 +69,9 @@ TEST_F(ViewerTest, RunPosiscopeStartsAViewerThatOutlivesExit) {
   ASSERT_FALSE(viewer_window_.empty()) << "Run Posiscope started no viewer";
   const pid_t viewer = window_pid(viewer_window_);
   EXPECT_EQ(getsid(viewer), viewer) << "the viewer has no session of its own";
+  EXPECT_TRUE(
+      std::filesystem::equivalent("/proc/" + std::to_string(viewer) + "/exe", program("posiscope")))
+      << "the viewer is not the one beside Clickloom";
 
   click_at(at(frm_main::cmdExit));
   EXPECT_TRUE(clickloom_->wait_for_exit(5));

@@ -15,29 +15,6 @@ namespace {
 constexpr int kPaletteSize = 16;
 constexpr int kHeaderBytes = 40;
 
-// The rows of an XPM file: its string literals, in order.
-std::vector<std::string> read_rows(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::vector<std::string> rows;
-  std::size_t at = text.find('{');
-  while (at != std::string::npos) {
-    const std::size_t open = text.find('"', at);
-    if (open == std::string::npos) break;
-    const std::size_t close = text.find('"', open + 1);
-    rows.push_back(text.substr(open + 1, close - open - 1));
-    at = close + 1;
-  }
-  return rows;
-}
-
-xpm::Image load(const char* path) {
-  const std::vector<std::string> rows = read_rows(path);
-  std::vector<const char*> pointers;
-  for (const std::string& row : rows) pointers.push_back(row.c_str());
-  return xpm::Parse(pointers.data());
-}
-
 struct Palette {
   std::vector<xpm::Pixel> colours;
   int index_of(const xpm::Pixel& pixel) {
@@ -118,7 +95,7 @@ int main(int argc, char** argv) {
   }
   Palette palette;
   palette.colours.push_back({0, 0, 0, true});  // index 0, under transparent pixels too
-  std::vector<xpm::Image> images{load(argv[2]), load(argv[3])};
+  std::vector<xpm::Image> images{xpm::LoadSource(argv[2]), xpm::LoadSource(argv[3])};
   std::vector<std::string> bytes;
   for (const xpm::Image& image : images) bytes.push_back(image_bytes(image, palette));
   if (palette.colours.size() > kPaletteSize) {

@@ -1,0 +1,38 @@
+// What the main program's command line asks for:
+//   clickloom                  the window, as always
+//   clickloom FILE             the window with FILE loaded
+//   clickloom --play N FILE    FILE loaded and played N times, then the end
+//   clickloom --help | --version
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace command_line {
+
+// The program's exit statuses.
+inline constexpr int kAllPassesRan = 0;
+inline constexpr int kNotLoaded = 1;
+inline constexpr int kUsageError = 2;
+inline constexpr int kStopped = 3;
+
+struct Request {
+  enum class Kind { Window, Play, Help, Version, UsageError } kind = Kind::Window;
+  std::string file;         // Window: empty for none
+  std::int32_t passes = 0;  // Play
+  std::string error;        // UsageError: what was not understood
+};
+
+// Reads the arguments after the program's name, left to right: --help and
+// --version answer at once; "--" ends the options; N is read as the answer
+// to Start Loop's prompt is.
+Request Read(const std::vector<std::string>& arguments);
+
+std::string HelpText();
+std::string VersionText();
+// The error and the usage line, for standard error.
+std::string UsageErrorText(const std::string& error);
+
+}  // namespace command_line

@@ -1,0 +1,53 @@
+// Clickloom started with a list to open or to play, as a file manager or a
+// script starts it.
+#include "tests/e2e_linux/desktop_test.hpp"
+
+namespace e2e {
+namespace {
+
+using namespace frm_main;
+
+constexpr const char* kTwoClicksFile =
+    "\"< Left Click > at (120,45)\"\r\n\"< Right Click > at (200,50)\"\r\n\"-\"\r\n"
+    "\"10-0120-0045-000\"\r\n\"01-0200-0050-000\"\r\n";
+
+using CommandLineTest = DesktopTest;
+
+TEST_F(CommandLineTest, AListGivenToOpenSavesBackByteForByte) {
+  const std::string list = folder_.file("two clicks.cla", kTwoClicksFile);
+  start_clickloom({list});
+  const std::string copy = folder_.path() + "/copy.cla";
+  click_at(at(cmdSave));
+  ASSERT_FALSE(wait_for_window("Save As").empty());
+  pause_for(0.2);
+  press_keys({"ctrl+a"});
+  answer_dialog("Save As", copy, Typing{50, 0.5});
+  EXPECT_EQ(tests::read_bytes(copy), kTwoClicksFile);
+}
+
+TEST_F(CommandLineTest, PlayClicksEveryPassThenEndsWithSuccess) {
+  start_recorder();
+  const std::string list = folder_.file("two clicks.cla", kTwoClicksFile);
+  ChildProcess clickloom({program("clickloom"), "--play", "2", list});
+  ASSERT_TRUE(clickloom.wait_for_exit(20)) << "still playing";
+  EXPECT_EQ(clickloom.exit_status(), 0);
+  const std::vector<Click> seen = clicks();
+  ASSERT_EQ(seen.size(), 4u);
+  for (std::size_t pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(seen[pass * 2].button, 1);
+    EXPECT_EQ(seen[pass * 2].x, 120);
+    EXPECT_EQ(seen[pass * 2 + 1].button, 3);
+    EXPECT_EQ(seen[pass * 2 + 1].y, 50);
+  }
+}
+
+TEST_F(CommandLineTest, HelpAndUsageErrorsNeedNoDisplay) {
+  unsetenv("DISPLAY");
+  EXPECT_EQ(run_and_read({program("clickloom"), "--version"}), "Clickloom 1.0\n");
+  ChildProcess refused({program("clickloom"), "--bogus"}, {.output_path = {}, .quiet = true});
+  ASSERT_TRUE(refused.wait_for_exit(10));
+  EXPECT_EQ(refused.exit_status(), 2);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,158 @@
+// The main program started from a command line, as a desktop's entry point
+// starts it.
+#include "clickloom/frm_main.hpp"
+#include "clickloom/program_start.hpp"
+#include "tests/program/program_fixture.hpp"
+#include "tests/temp_folder.hpp"
+
+namespace {
+
+using tests::items;
+using Entries = std::vector<std::string>;
+
+constexpr const char* kOneClickFile =
+    "\"< Left Click > at (120,45)\"\r\n\"-\"\r\n\"10-0120-0045-000\"\r\n";
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  null_platform::Started start(const std::vector<std::string>& arguments) {
+    return null_platform::start_program(StartClickloom(arguments));
+  }
+  static frmMain& main_window(const null_platform::Started& started) {
+    return static_cast<frmMain&>(*started.form);
+  }
+  std::size_t button_events() const {
+    std::size_t count = 0;
+    for (const auto& call : null_platform::mouse_log()) {
+      count += call.kind == null_platform::MouseCall::Kind::Button ? 1 : 0;
+    }
+    return count;
+  }
+
+  tests::FreshDesktop fresh;
+  tests::TempFolder folder;
+  const std::string list = folder.file("one click.cla", kOneClickFile);
+};
+
+TEST_F(CommandLineTest, HelpVersionAndUsageErrorsAnswerWithoutAWindow) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_status;
+    std::string output;  // the start of what goes to standard output
+    std::string errors;
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "Usage: clickloom [FILE]\n", ""},
+      {{"--version"}, 0, "Clickloom 1.0\n", ""},
+      {{"--bogus", "list.cla"}, 2, "", "clickloom: unknown option '--bogus'\nUsage: "},
+      {{"--play", "x", "list.cla"}, 2, "", "clickloom: --play takes a whole number"},
+  };
+  for (const Case& each : cases) {
+    null_platform::reset();
+    const null_platform::Started started = start(each.arguments);
+    EXPECT_FALSE(started.form) << each.arguments[0];
+    EXPECT_EQ(started.exit_status, each.exit_status) << each.arguments[0];
+    EXPECT_TRUE(null_platform::console_output().starts_with(each.output)) << each.arguments[0];
+    EXPECT_EQ(null_platform::console_output().empty(), each.output.empty()) << each.arguments[0];
+    EXPECT_TRUE(null_platform::console_errors().starts_with(each.errors)) << each.arguments[0];
+    EXPECT_EQ(null_platform::console_errors().empty(), each.errors.empty()) << each.arguments[0];
+    EXPECT_TRUE(null_platform::dialogs().empty());
+  }
+}
+
+TEST_F(CommandLineTest, WithoutAConsoleTheTextComesInABox) {
+  null_platform::set_no_console(true);
+  EXPECT_EQ(start({"--version"}).exit_status, 0);
+  EXPECT_EQ(start({"--bogus"}).exit_status, 2);
+  const auto boxes = null_platform::message_boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].prompt, "Clickloom 1.0\n");
+  EXPECT_EQ(boxes[0].style, 64);
+  EXPECT_EQ(boxes[0].title, "Clickloom");
+  EXPECT_TRUE(boxes[1].prompt.starts_with("clickloom: unknown option '--bogus'\n"));
+  EXPECT_EQ(boxes[1].style, 48);
+}
+
+TEST_F(CommandLineTest, NoArgumentsOpenTheWindowAsAlways) {
+  const null_platform::Started started = start({});
+  ASSERT_TRUE(started.form);
+  EXPECT_FALSE(started.exit_status);
+  EXPECT_TRUE(null_platform::is_shown(*started.form));
+  EXPECT_EQ(main_window(started).cboActions.ListCount(), 7);
+  EXPECT_TRUE(null_platform::dialogs().empty());
+  // Exit still ends the program with success.
+  try {
+    main_window(started).cmdExit.Click();
+    ADD_FAILURE() << "Exit did not end the program";
+  } catch (const null_platform::ProgramEnded& end) {
+    EXPECT_EQ(end.exit_status, 0);
+  }
+}
+
+TEST_F(CommandLineTest, AFileIsLoadedAsLoadListLoadsItAndNamesTheNextDialog) {
+  const null_platform::Started started = start({list});
+  ASSERT_TRUE(started.form);
+  EXPECT_FALSE(started.exit_status);
+  const frmMain& form = main_window(started);
+  EXPECT_EQ(items(form.lstActions), Entries{"< Left Click > at (120,45)"});
+  EXPECT_EQ(items(form.lstCode), Entries{"10-0120-0045-000"});
+  EXPECT_EQ(form.CommonDialog1.FileName, list);
+  EXPECT_TRUE(null_platform::dialogs().empty());
+  EXPECT_EQ(button_events(), 0u);
+}
+
+TEST_F(CommandLineTest, AFileThatCannotBeLoadedGivesLoadListsMessageInTheOpenWindow) {
+  for (const std::string& path : {folder.path() + "/missing.cla", folder.file("empty.cla", "")}) {
+    null_platform::reset();
+    const null_platform::Started started = start({path});
+    ASSERT_TRUE(started.form);
+    EXPECT_FALSE(started.exit_status);
+    EXPECT_TRUE(null_platform::is_shown(*started.form));
+    const auto boxes = null_platform::message_boxes();
+    ASSERT_EQ(boxes.size(), 1u) << path;
+    EXPECT_EQ(boxes[0].prompt, "File Not Found.");
+    EXPECT_EQ(boxes[0].style, 48);
+    EXPECT_EQ(boxes[0].title, "Error");
+    EXPECT_TRUE(items(main_window(started).lstActions).empty());
+  }
+}
+
+TEST_F(CommandLineTest, PlayRunsEveryPassThenEndsWithSuccess) {
+  const null_platform::Started started = start({"--play", "2", list});
+  EXPECT_EQ(started.exit_status, 0);
+  EXPECT_EQ(button_events(), 4u);  // two passes of one click: down and up each
+  EXPECT_EQ(null_platform::mouse_log().front().x, 120);
+  EXPECT_TRUE(null_platform::dialogs().empty());  // no prompt: the count is given
+
+  null_platform::reset();
+  EXPECT_EQ(start({"--play", "0", list}).exit_status, 0);
+  EXPECT_EQ(button_events(), 0u);
+}
+
+TEST_F(CommandLineTest, PlayOfAListThatCannotBeLoadedSaysSoAndEndsWithOne) {
+  const null_platform::Started started = start({"--play", "2", folder.path() + "/missing.cla"});
+  EXPECT_EQ(started.exit_status, 1);
+  ASSERT_EQ(null_platform::message_boxes().size(), 1u);
+  EXPECT_EQ(null_platform::message_boxes()[0].prompt, "File Not Found.");
+  EXPECT_EQ(button_events(), 0u);
+}
+
+TEST_F(CommandLineTest, PlayEndedByExitOrTheCloseBoxBeforeItsLastPassEndsWithThree) {
+  for (const bool by_exit : {true, false}) {
+    null_platform::reset();
+    frmMain* window = nullptr;
+    forms::Startup startup = StartClickloom({"--play", "1000", list});
+    const auto load_and_play = startup.once_shown;
+    startup.once_shown = [&](forms::Form& form) {
+      window = &static_cast<frmMain&>(form);
+      null_platform::after(1.0, [&] { by_exit ? window->cmdExit.Click() : window->Unload(); });
+      load_and_play(form);
+    };
+    const null_platform::Started started = null_platform::start_program(startup);
+    EXPECT_EQ(started.exit_status, 3) << (by_exit ? "Exit" : "close box");
+    EXPECT_LT(button_events(), 20u);
+    EXPECT_GT(button_events(), 0u);
+  }
+}
+
+}  // namespace

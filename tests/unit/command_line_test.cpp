@@ -1,0 +1,69 @@
+#include "clickloom/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using command_line::Read;
+using Kind = command_line::Request::Kind;
+using Arguments = std::vector<std::string>;
+
+TEST(CommandLine, ReadsWhatItUnderstands) {
+  struct Case {
+    Arguments arguments;
+    Kind kind;
+    std::string file;
+    std::int32_t passes;
+  };
+  const Case cases[] = {
+      {{}, Kind::Window, "", 0},
+      {{"list.cla"}, Kind::Window, "list.cla", 0},
+      {{"-"}, Kind::Window, "-", 0},  // a file named "-"
+      {{"--", "--help"}, Kind::Window, "--help", 0},
+      {{"--play", "2", "list.cla"}, Kind::Play, "list.cla", 2},
+      {{"list.cla", "--play", "2,000"}, Kind::Play, "list.cla", 2000},
+      {{"--play=3", "list.cla"}, Kind::Play, "list.cla", 3},
+      {{"--play", "0", "list.cla"}, Kind::Play, "list.cla", 0},  // as the answer 0: nothing
+      {{"--play", "2", "--", "-odd.cla"}, Kind::Play, "-odd.cla", 2},
+      {{"--help"}, Kind::Help, "", 0},
+      {{"--version", "--bogus"}, Kind::Version, "", 0},  // answered before the rest is read
+      {{"list.cla", "--help"}, Kind::Help, "", 0},
+  };
+  for (const Case& each : cases) {
+    const command_line::Request request = Read(each.arguments);
+    const std::string shown = ::testing::PrintToString(each.arguments);
+    EXPECT_EQ(request.kind, each.kind) << shown << ": " << request.error;
+    EXPECT_EQ(request.file, each.file) << shown;
+    EXPECT_EQ(request.passes, each.passes) << shown;
+  }
+}
+
+TEST(CommandLine, RefusesWhatItDoesNotUnderstandAndSaysWhat) {
+  const std::pair<Arguments, std::string> cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--display=:1"}, "unknown option '--display=:1'"},  // GTK reads none either
+      {{"a.cla", "b.cla"}, "more than one file: 'a.cla' and 'b.cla'"},
+      {{""}, "the file name is empty"},
+      {{"--play"}, "--play needs a number of passes"},
+      {{"--play", "2"}, "--play needs the FILE to play"},
+      {{"--play", "three", "list.cla"}, "not 'three'"},
+      {{"--play", "", "list.cla"}, "not ''"},
+      {{"--play", "1.5", "list.cla"}, "not '1.5'"},
+      {{"--play", "1", "--play", "2", "list.cla"}, "--play is given twice"},
+      {{"--bogus", "--help"}, "unknown option '--bogus'"},
+  };
+  for (const auto& [arguments, error] : cases) {
+    const command_line::Request request = Read(arguments);
+    EXPECT_EQ(request.kind, Kind::UsageError) << ::testing::PrintToString(arguments);
+    EXPECT_NE(request.error.find(error), std::string::npos) << request.error;
+  }
+}
+
+TEST(CommandLine, UsageErrorNamesTheProgramTheErrorAndTheUsage) {
+  EXPECT_EQ(command_line::UsageErrorText("unknown option '-x'"),
+            "clickloom: unknown option '-x'\n"
+            "Usage: clickloom [FILE] | clickloom --play N FILE | clickloom --help\n");
+}
+
+}  // namespace
