@@ -26,6 +26,9 @@ class FilesTest : public DesktopTest {
 
   void save_as(const std::string& path) {
     click_at(at(cmdSave));
+    ASSERT_FALSE(wait_for_window("Save As").empty()) << "no Save As dialog";
+    pause_for(0.2);
+    press_keys({"ctrl+a"});  // the name of the last file picked is offered: type over all of it
     answer_dialog("Save As", path, kFileChooserTyping);
   }
 
