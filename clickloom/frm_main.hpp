@@ -2,12 +2,21 @@
 // action texts, the unseen list of action codes and a button per command.
 #pragma once
 
+#include <cstdint>
+
 #include "clickloom/frm_about.hpp"
 #include "platform/forms.hpp"
+
+// How a playback ended: every pass it was asked for ran, or the user stopped it.
+enum class PlaybackEnd { AllPassesRan, Stopped };
 
 class frmMain : public forms::Form {
  public:
   frmMain();
+
+  // Plays the code list `passes` times (none for zero or fewer), as Start
+  // Loop does once it has its answer.
+  PlaybackEnd Play(std::int32_t passes);
 
   // In tab order, each as its layout gives it (twips within its container).
   forms::Frame fraSettings{*this, {"Settings:", 120, 120, 2415, 2775}};

@@ -37,8 +37,11 @@ void frmMain::cmdStart_Click() {
     forms::MsgBox(kNotACount, 48, kLoopTitle);
     return;
   }
+  Play(answer.count);
+}
 
-  for (std::int64_t pass = 0; pass < answer.count; ++pass) {
+PlaybackEnd frmMain::Play(std::int32_t passes) {
+  for (std::int64_t pass = 0; pass < passes; ++pass) {
     const std::uint64_t pump_runs_before = forms::PumpRuns();
     const int last_index = lstCode.ListCount() - 1;
     for (int index = 0; index <= last_index; ++index) {
@@ -46,6 +49,7 @@ void frmMain::cmdStart_Click() {
     }
     // No handler ran during this pass, so the lists are as they were and
     // every later pass would do just the same: nothing that waits or clicks.
-    if (forms::PumpRuns() == pump_runs_before) return;
+    if (forms::PumpRuns() == pump_runs_before) break;
   }
+  return PlaybackEnd::AllPassesRan;
 }
