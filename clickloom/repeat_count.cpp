@@ -56,11 +56,11 @@ Answer ReadRepeatCount(std::string_view answer) {
   std::int64_t value = 0;
   for (char digit : digits) {
     value = value * 10 - (digit - '0');
-    if (value < std::numeric_limits<std::int32_t>::min()) return {Answer::Kind::Invalid};
+    if (value < std::numeric_limits<std::int32_t>::min()) return {Answer::Kind::OutOfRange};
   }
   if (!negative) {
     value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max()) return {Answer::Kind::Invalid};
+    if (value > std::numeric_limits<std::int32_t>::max()) return {Answer::Kind::OutOfRange};
   }
   return {Answer::Kind::Count, static_cast<std::int32_t>(value)};
 }

@@ -1,5 +1,5 @@
-// The answer to Start Loop's prompt: any text reads as Empty, Invalid or a
-// count, and a count is exactly the number written, with or without groups.
+// The answer to Start Loop's prompt: any text reads as Empty, Invalid,
+// OutOfRange or a count, and a count is exactly the number written, with or without groups.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>

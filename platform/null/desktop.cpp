@@ -2,6 +2,7 @@
 #include "platform/desktop.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/null/null_state.hpp"
 
@@ -36,7 +37,12 @@ std::int32_t SetWindowPos(forms::NativeHandle window, std::intptr_t insert_after
   return 1;
 }
 
-double SecondsSinceMidnight() { return std::fmod(null_platform::state().now, 86400.0); }
+double SecondsSinceMidnight() {
+  auto& s = null_platform::state();
+  const double reading = std::fmod(s.now, 86400.0);
+  s.now += std::exchange(s.step_after_next_reading, 0.0);
+  return reading;
+}
 
 std::string ProgramDirectory() { return null_platform::state().program_directory; }
 

@@ -29,6 +29,7 @@ void reset() {
 
 void set_clock(double seconds_since_midnight) { state().now = seconds_since_midnight; }
 double now() { return state().now; }
+void step_clock_after_next_reading(double seconds) { state().step_after_next_reading = seconds; }
 
 void answer_input_box(std::string text) { state().input_answers.emplace_back(std::move(text)); }
 void cancel_input_box() { state().input_answers.emplace_back(std::nullopt); }

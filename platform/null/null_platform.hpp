@@ -26,6 +26,9 @@ void reset();
 // The virtual clock. Time passes only in WaitEvents and run_for.
 void set_clock(double seconds_since_midnight);  // also to set it back
 double now();                                   // virtual seconds, never wrapping
+// The clock jumps ahead just after its next reading, as a clock step or a
+// stall between two readings of a wait would make it.
+void step_clock_after_next_reading(double seconds);
 
 // A user action that happens when the virtual time reaches `time` inside a
 // wait (or run_for); handlers it runs may wait in turn.

@@ -15,6 +15,7 @@ namespace null_platform {
 
 struct State {
   double now = 0;
+  double step_after_next_reading = 0;
   std::uint64_t next_sequence = 0;
   // Scheduled actions by (time, order of scheduling).
   std::map<std::pair<double, std::uint64_t>, std::function<void()>> scheduled;

@@ -33,9 +33,16 @@ TEST(RepeatCount, EmptyAnswersAskForNothing) {
 }
 
 TEST(RepeatCount, RefusesWhatIsNotAWholeCount) {
-  for (const char* text : {"abc", "3x", "1.5", "2147483648", "-2147483649", "99999999999999999999",
-                           "1,00", "10,0000", ",100", "1,,000", "1 000", "+", "-", "+-3", "3,"}) {
+  for (const char* text : {"abc", "3x", "1.5", "1,00", "10,0000", ",100", "1,,000", "1 000", "+",
+                           "-", "+-3", "3,", "1,23,456", "12,34", "1,2345", "1234,567"}) {
     EXPECT_EQ(ReadRepeatCount(text).kind, Answer::Kind::Invalid) << text;
+  }
+}
+
+TEST(RepeatCount, WholeNumbersBeyondThe32BitRangeAreOutOfRange) {
+  for (const char* text : {"2147483648", "2,147,483,648", "-2147483649", "3,000,000,000",
+                           "99999999999999999999", "-99999999999999999999"}) {
+    EXPECT_EQ(ReadRepeatCount(text).kind, Answer::Kind::OutOfRange) << text;
   }
 }
 
