@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "clickloom/frm_about.hpp"
+#include "clickloom/playback_progress.hpp"
 #include "platform/forms.hpp"
 
 // How a playback ended: every pass it was asked for ran, or the user stopped it.
@@ -15,7 +16,7 @@ class frmMain : public forms::Form {
   frmMain();
 
   // Plays the code list `passes` times (none for zero or fewer), as Start
-  // Loop does once it has its answer.
+  // Loop does once it has its answer; Esc stops it, from any window.
   PlaybackEnd Play(std::int32_t passes);
 
   // In tab order, each as its layout gives it (twips within its container).
@@ -64,4 +65,6 @@ class frmMain : public forms::Form {
   void cmdRunC_Click();
   void cmdAbout_Click();
   void cmdExit_Click();
+
+  PlaybackProgress progress{*this};
 };

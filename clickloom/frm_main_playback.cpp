@@ -52,11 +52,15 @@ void frmMain::cmdStart_Click() {
 }
 
 PlaybackEnd frmMain::Play(std::int32_t passes) {
-  for (std::int64_t pass = 0; pass < passes; ++pass) {
+  if (passes <= 0) return PlaybackEnd::AllPassesRan;
+  PlaybackProgress::Run run(progress, passes);
+  for (std::int64_t pass = 1; pass <= passes; ++pass) {
+    run.BeginPass(pass);
     bool acted = false;
     const int last_index = lstCode.ListCount() - 1;
     for (int index = 0; index <= last_index; ++index) {
       acted |= play(action_record::DecodeAction(lstCode.List(index)));
+      if (MouseActions::PlaybackStopped()) return PlaybackEnd::Stopped;
     }
     // A pass that neither clicked nor waited let no handler run, so the
     // lists are as they were and every later pass would do just the same.

@@ -65,4 +65,11 @@ Answer ReadRepeatCount(std::string_view answer) {
   return {Answer::Kind::Count, static_cast<std::int32_t>(value)};
 }
 
+std::string WriteCount(std::int64_t count) {
+  std::string text = std::to_string(count);
+  const std::size_t first_digit = count < 0 ? 1 : 0;
+  for (std::size_t end = text.size(); end > first_digit + 3; end -= 3) text.insert(end - 3, ",");
+  return text;
+}
+
 }  // namespace repeat_count

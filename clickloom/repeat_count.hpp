@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace repeat_count {
@@ -16,5 +17,8 @@ struct Answer {
 // Cancel, is Empty; letters, a fraction or misplaced commas are Invalid; a
 // whole number beyond the 32-bit signed range is OutOfRange.
 Answer ReadRepeatCount(std::string_view answer);
+
+// A count as the prompt writes one: "1,000", "-2,000,000,000".
+std::string WriteCount(std::int64_t count);
 
 }  // namespace repeat_count

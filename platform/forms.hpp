@@ -112,6 +112,9 @@ class Form : public Container {
   virtual ~Form();
 
   void Show();
+  // The window's title; an unchanged caption is not written again.
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
   // Also what the backends call when the user closes the window.
   void Unload();
   bool Loaded() const { return loaded_.on; }
@@ -141,6 +144,7 @@ class Form : public Container {
   };
 
   FormDesign design_;
+  std::string caption_ = design_.caption;
   std::unique_ptr<Impl> impl_;
   LoadedMark loaded_;
   bool load_ran_ = false;
@@ -302,6 +306,10 @@ int MsgBox(const std::string& prompt, int style, const std::string& title);
 // Modal input box with OK and Cancel and an empty default: the typed text,
 // empty on Cancel.
 std::string InputBox(const std::string& prompt, const std::string& title);
+
+// Cancels every modal dialog of the program that is open (message boxes,
+// input boxes, Open and Save As), each as its own Esc would.
+void CancelDialogs();
 
 // Runs every pending event handler of the program and returns.
 void DoEvents();

@@ -120,6 +120,20 @@ std::string InputBox(const std::string& prompt, const std::string& title) {
   return answer;
 }
 
+// Each open dialog answers as its Escape would; their modal loops end as
+// the program's handlers return to them.
+void CancelDialogs() {
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* each = windows; each != nullptr; each = each->next) {
+    GtkWindow* window = GTK_WINDOW(each->data);
+    if (GTK_IS_DIALOG(window) && gtk_window_get_modal(window) &&
+        gtk_widget_get_visible(GTK_WIDGET(window))) {
+      gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_DELETE_EVENT);
+    }
+  }
+  g_list_free(windows);
+}
+
 }  // namespace forms
 
 int gtk_backend::run_modal(GtkWidget* dialog, GtkWindowPosition position) {

@@ -140,6 +140,10 @@ void backend::show_window(Form& form) {
   gtk_backend::show_focused(GTK_WINDOW(impl.window.get()));
 }
 
+void backend::set_caption(Form& form) {
+  gtk_window_set_title(GTK_WINDOW(form.hWnd()), form.Caption().c_str());
+}
+
 void backend::destroy_window(Form& form) {
   Form::Impl& impl = form.impl();
   if (impl.destroyed) return;

@@ -50,6 +50,15 @@ std::string ProgramPath(std::string_view directory, std::string_view name) {
   return std::string(directory) + "\\" + std::string(name) + ".exe";
 }
 
+bool TakeStopKey(std::function<void()> on_press) {
+  auto& s = null_platform::state();
+  if (s.stop_key_held_elsewhere) return false;
+  s.stop_key_handler = std::move(on_press);
+  return true;
+}
+
+void GiveBackStopKey() { null_platform::state().stop_key_handler = nullptr; }
+
 std::uint32_t StartProgram(const std::string& path, int show_command) {
   auto& s = null_platform::state();
   s.started.push_back({path, show_command});

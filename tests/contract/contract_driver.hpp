@@ -25,4 +25,8 @@ void pick(forms::DropDownList& list, int index);
 // event pump hands it over (a timer message, a main-loop source, ...).
 void post_event_after(double seconds, std::function<void()> handler);
 
+// The user presses Esc while a window of another program has the keyboard;
+// the event pump runs meanwhile. True when that window got the key.
+bool press_escape_in_other_program();
+
 }  // namespace contract

@@ -167,6 +167,21 @@ TEST(DesktopContract, ClockAndProgramPlace) {
   EXPECT_NE(viewer.find("posiscope"), std::string::npos);
 }
 
+TEST(DesktopContract, TheStopKeyReachesTheProgramOnlyWhileTaken) {
+  int presses = 0;
+  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));
+  EXPECT_FALSE(contract::press_escape_in_other_program());
+  EXPECT_EQ(presses, 1);
+  desktop::GiveBackStopKey();
+  EXPECT_TRUE(contract::press_escape_in_other_program());
+  EXPECT_EQ(presses, 1);
+  // Taken again after it was given back.
+  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));
+  EXPECT_FALSE(contract::press_escape_in_other_program());
+  EXPECT_EQ(presses, 2);
+  desktop::GiveBackStopKey();
+}
+
 TEST(DesktopContract, CursorGoesWhereItIsPut) {
   ASSERT_NE(desktop::SetCursorPos(37, 21), 0);
   desktop::POINT point;

@@ -108,6 +108,35 @@ void post_event_after(double seconds, std::function<void()> handler) {
   on_main_loop_after(seconds, std::move(handler));
 }
 
+// Another X client with a window of its own, which has the keyboard.
+bool press_escape_in_other_program() {
+  Display* other = XOpenDisplay(nullptr);
+  const Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 80, 80, 0, 0, 0);
+  XSelectInput(other, window, KeyPressMask | StructureNotifyMask);
+  XMapRaised(other, window);
+  for (XEvent event; XNextEvent(other, &event), event.type != MapNotify;) {
+  }
+  XSetInputFocus(other, window, RevertToParent, CurrentTime);
+  XSync(other, False);
+  const KeyCode escape = XKeysymToKeycode(other, XK_Escape);
+  XTestFakeKeyEvent(other, escape, True, CurrentTime);
+  XTestFakeKeyEvent(other, escape, False, CurrentTime);
+  XSync(other, False);
+
+  bool got_key = false;
+  const gint64 deadline = g_get_monotonic_time() + 300'000;
+  while (!got_key && g_get_monotonic_time() < deadline) {
+    forms::WaitEvents(0.01);
+    while (XPending(other) > 0) {
+      XEvent event;
+      XNextEvent(other, &event);
+      got_key = got_key || event.type == KeyPress;
+    }
+  }
+  XCloseDisplay(other);
+  return got_key;
+}
+
 }  // namespace contract
 
 int main(int argc, char** argv) {

@@ -22,4 +22,6 @@ void post_event_after(double seconds, std::function<void()> handler) {
   null_platform::after(seconds, std::move(handler));
 }
 
+bool press_escape_in_other_program() { return !null_platform::press_stop_key(); }
+
 }  // namespace contract

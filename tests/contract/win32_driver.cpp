@@ -61,7 +61,43 @@ void CALLBACK answer_when_open(HWND, UINT, UINT_PTR id, DWORD) {
   SendMessageW(GetDlgItem(dialog, next_answer ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
 }
 
+bool other_program_got_escape = false;
+
+LRESULT CALLBACK other_program_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_KEYDOWN && wparam == VK_ESCAPE) other_program_got_escape = true;
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void send_key(WORD key, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
+}
+
 }  // namespace
+
+// A window that is none of the forms stands for the other program.
+bool press_escape_in_other_program() {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = other_program_procedure;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"ContractOtherProgram";
+  RegisterClassW(&window_class);
+  HWND window = CreateWindowExW(0, window_class.lpszClassName, L"Other program",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 120, nullptr, nullptr,
+                                window_class.hInstance, nullptr);
+  SetForegroundWindow(window);
+  SetFocus(window);
+  other_program_got_escape = false;
+  send_key(VK_ESCAPE, 0);
+  send_key(VK_ESCAPE, KEYEVENTF_KEYUP);
+  const DWORD deadline = GetTickCount() + 300;
+  while (!other_program_got_escape && GetTickCount() < deadline) forms::WaitEvents(0.01);
+  DestroyWindow(window);
+  return other_program_got_escape;
+}
 
 void answer_next_input_box(std::optional<std::string> text) {
   next_answer = std::move(text);
