@@ -113,5 +113,35 @@ TEST_F(PlaybackTest, ExitDuringAPauseStopsAllClicking) {
   EXPECT_EQ(clicks().size(), 1u);
 }
 
+// The title while a playback of 1,000 passes runs, at any pass.
+constexpr const char* kPlayingTitle = "Clickloom - pass [0-9,]+ of 1,000 - Esc stops";
+
+TEST_F(PlaybackTest, EscInAnotherProgramStopsAPause) {
+  add_action(kLeftClick, "120", "45");
+  add_pause("3");
+  start_loop("1,000");
+  ASSERT_TRUE(wait_for_clicks(1, 10));
+  focus_window_under_pointer();  // the recorder, where the click landed
+  ASSERT_FALSE(wait_for_window(kPlayingTitle, 2).empty()) << "no pass in the title";
+  press_keys({"Escape"});
+  EXPECT_FALSE(wait_for_window("Clickloom", 2).empty()) << "the title shows no end";
+  pause_for(3.5);  // past the end of the pause and the next settle
+  EXPECT_EQ(clicks().size(), 1u);
+}
+
+TEST_F(PlaybackTest, EscInASettleSendsNoClickAndStartLoopPlaysAgain) {
+  add_action(kLeftClick, "120", "45");
+  start_loop("1,000");  // nearly all of a pass is its settle
+  ASSERT_TRUE(wait_for_clicks(2, 10));
+  focus_window_under_pointer();
+  press_keys({"Escape"});
+  ASSERT_FALSE(wait_for_window("Clickloom", 2).empty()) << "the title shows no end";
+  const std::size_t stopped_at = clicks().size();
+  pause_for(0.6);
+  EXPECT_EQ(clicks().size(), stopped_at);
+  start_loop("1");
+  EXPECT_TRUE(wait_for_clicks(stopped_at + 1, 10));
+}
+
 }  // namespace
 }  // namespace e2e
