@@ -46,4 +46,18 @@ TEST(RepeatCount, WholeNumbersBeyondThe32BitRangeAreOutOfRange) {
   }
 }
 
+TEST(RepeatCount, WritesCountsWithDigitGroupsAsThePromptDoes) {
+  const std::pair<std::int64_t, const char*> cases[] = {{0, "0"},
+                                                        {999, "999"},
+                                                        {1000, "1,000"},
+                                                        {-1000, "-1,000"},
+                                                        {123456, "123,456"},
+                                                        {2147483647, "2,147,483,647"},
+                                                        {-2147483648LL, "-2,147,483,648"}};
+  for (const auto& [count, text] : cases) {
+    EXPECT_EQ(repeat_count::WriteCount(count), text);
+    EXPECT_EQ(ReadRepeatCount(text).count, count) << text;  // and reads back
+  }
+}
+
 }  // namespace
