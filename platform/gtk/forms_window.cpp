@@ -177,3 +177,19 @@ void gtk_backend::show_focused(GtkWindow* window) {
   gtk_widget_show(GTK_WIDGET(window));
   gtk_window_present(window);
 }
+
+// GTK drops a close request for a window that a modal dialog keeps from its
+// input; a form takes it all the same, so that closing the main window ends
+// the program whatever is open over it.
+void gtk_backend::handle_event(GdkEvent* event, gpointer) {
+  if (event->type == GDK_DELETE) {
+    GtkWidget* window = gtk_get_event_widget(event);
+    for (forms::Form* form : forms::live_forms()) {
+      if (form->Loaded() && form->hWnd() == window) {
+        gtk_widget_event(window, event);
+        return;
+      }
+    }
+  }
+  gtk_main_do_event(event);
+}
