@@ -30,7 +30,8 @@ class frmMain : public forms::Form {
   forms::CommandButton cmdAction{
       fraSettings, {"Add Action", 120, 2160, 2175, 375}, [this] { cmdAction_Click(); }};
   forms::Frame fraActions{*this, {"Action List:", 2640, 120, 3375, 2775}};
-  forms::ListBox lstActions{fraActions, {"", 120, 240, 3135, 2400}};
+  forms::ListBox lstActions{
+      fraActions, {"", 120, 240, 3135, 2400}, [this](int key) { lstActions_KeyDown(key); }};
   forms::CommandButton cmdStart{
       *this, {"Start Loop", 120, 3000, 2415, 375}, [this] { cmdStart_Click(); }};
   forms::CommandButton cmdClearList{
@@ -59,6 +60,7 @@ class frmMain : public forms::Form {
  private:
   void cmdAction_Click();
   void cmdClearList_Click();
+  void lstActions_KeyDown(int key_code);
   void cmdStart_Click();
   void cmdLoad_Click();
   void cmdSave_Click();

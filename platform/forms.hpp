@@ -222,17 +222,32 @@ class DropDownList : public Control {
   std::unique_ptr<Impl> impl_;
 };
 
+// Key codes of a key-down handler: the Windows virtual-key codes.
+inline constexpr int kKeyDelete = 0x2E;
+
 class ListBox : public Control {
  public:
-  ListBox(Container& parent, Design design);
+  // on_key_down runs with the key code of each key pressed while the list
+  // has the keyboard, of the keys it names: Delete.
+  ListBox(Container& parent, Design design, std::function<void(int)> on_key_down = {});
   ~ListBox();
   void AddItem(const std::string& item);
   void Clear();
+  // Removes the entry at `index` (nothing outside the entries); the entries
+  // after it move up one.
+  void RemoveItem(int index);
   int ListCount() const;
   std::string List(int index) const;  // empty at or beyond the count
+  int ListIndex() const;              // the selected entry, -1 while none is
+  void SetListIndex(int index);       // selects it; none outside the entries
+  // Runs the key-down handler, as the user's key press in the list does.
+  void KeyDown(int key_code) {
+    if (on_key_down_) on_key_down_(key_code);
+  }
   struct Impl;
 
  private:
+  std::function<void(int)> on_key_down_;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -75,6 +75,7 @@ struct DropDownList::Impl {
 
 struct ListBox::Impl {
   std::vector<std::string> items;
+  int index = -1;
 };
 
 struct Timer::Impl {

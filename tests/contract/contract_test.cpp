@@ -16,11 +16,12 @@ class TestForm : public forms::Form {
   forms::Frame frame{*this, {"Frame:", 120, 120, 4200, 2700}};
   forms::TextBox box{frame, {"0", 240, 360, 1095, 285}, /*max_length=*/4};
   forms::DropDownList drop{frame, {"", 240, 840, 1935, 315}};
-  forms::ListBox list{*this, {"", 2400, 480, 1800, 1200}};
+  forms::ListBox list{*this, {"", 2400, 480, 1800, 1200}, [this](int key) { keys.push_back(key); }};
   forms::Label label{frame, {"Caption", 240, 1320, 1455, 255}};
   forms::CommandButton button{*this, {"Press", 2400, 2040, 1200, 375}, [this] { ++clicks; }};
   int clicks = 0;
   int loads = 0;
+  std::vector<int> keys;  // pressed in the list
 
  protected:
   void Form_Load() override { ++loads; }
@@ -51,6 +52,59 @@ TEST_F(ContractTest, ListBoxAppendsCountsAndClears) {
   form.list.Clear();
   EXPECT_EQ(form.list.ListCount(), 0);
   EXPECT_EQ(form.list.List(0), "");
+}
+
+TEST_F(ContractTest, ListBoxRemovesAndSelectsEntries) {
+  for (const char* item : {"a", "b", "c", "d"}) form.list.AddItem(item);
+  EXPECT_EQ(form.list.ListIndex(), -1);
+  form.list.SetListIndex(2);
+  EXPECT_EQ(form.list.ListIndex(), 2);
+  form.list.RemoveItem(2);
+  EXPECT_EQ(form.list.ListIndex(), -1);  // the selection goes with its entry
+  form.list.RemoveItem(0);
+  form.list.RemoveItem(7);  // nothing outside the entries
+  form.list.RemoveItem(-1);
+  EXPECT_EQ(form.list.ListCount(), 2);
+  EXPECT_EQ((std::vector{form.list.List(0), form.list.List(1)}),
+            (std::vector<std::string>{"b", "d"}));
+  for (int outside : {2, -1, 5}) {
+    form.list.SetListIndex(0);
+    form.list.SetListIndex(outside);
+    EXPECT_EQ(form.list.ListIndex(), -1) << outside;
+  }
+  form.list.SetListIndex(1);
+  form.list.Clear();
+  EXPECT_EQ(form.list.ListIndex(), -1);
+}
+
+TEST_F(ContractTest, DeleteInAListReachesItsKeyDownHandler) {
+  form.Show();
+  form.list.AddItem("a");
+  form.list.SetListIndex(0);
+  contract::press_delete_in(form.list);
+  EXPECT_EQ(form.keys, std::vector<int>{forms::kKeyDelete});
+  EXPECT_EQ(form.list.ListCount(), 1);  // the handler decides what Delete does
+}
+
+TEST_F(ContractTest, ACaptionReachesTheWindowTitle) {
+  form.Show();
+  EXPECT_EQ(form.Caption(), "Contract");
+  form.SetCaption("Contract - pass 1 of 1,000");
+  EXPECT_EQ(form.Caption(), "Contract - pass 1 of 1,000");
+  EXPECT_EQ(contract::window_title(form), "Contract - pass 1 of 1,000");
+  form.SetCaption("Contract");
+  EXPECT_EQ(contract::window_title(form), "Contract");
+}
+
+TEST_F(ContractTest, CancelDialogsEndsTheOpenDialogsAsTheirEscWould) {
+  form.Show();
+  contract::leave_next_dialog_open();
+  contract::post_event_after(0.2, [] { forms::CancelDialogs(); });
+  EXPECT_EQ(forms::InputBox("How many? ", "Count"), "");
+  contract::leave_next_dialog_open();
+  contract::post_event_after(0.2, [] { forms::CancelDialogs(); });
+  forms::MsgBox("Stopped?", 48, "Message");  // returns: the test goes on
+  forms::CancelDialogs();                    // nothing open: nothing happens
 }
 
 TEST_F(ContractTest, DropDownTextIsThePickedEntry) {

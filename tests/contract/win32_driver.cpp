@@ -78,6 +78,23 @@ void send_key(WORD key, DWORD flags) {
 
 }  // namespace
 
+void leave_next_dialog_open() {}
+
+// As the keyboard sends it to the list that has the focus.
+void press_delete_in(forms::ListBox& list) {
+  HWND window = static_cast<HWND>(win32_platform::control_window(list));
+  SetFocus(window);
+  PostMessageW(window, WM_KEYDOWN, VK_DELETE, 1);
+  PostMessageW(window, WM_KEYUP, VK_DELETE, 1 | (1u << 30) | (1u << 31));
+  for (int i = 0; i < 5; ++i) forms::DoEvents();
+}
+
+std::string window_title(const forms::Form& form) {
+  wchar_t title[256] = {};
+  GetWindowTextW(static_cast<HWND>(form.hWnd()), title, 256);
+  return win32::narrow(title);
+}
+
 // A window that is none of the forms stands for the other program.
 bool press_escape_in_other_program() {
   WNDCLASSW window_class{};

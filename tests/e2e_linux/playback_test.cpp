@@ -113,6 +113,20 @@ TEST_F(PlaybackTest, ExitDuringAPauseStopsAllClicking) {
   EXPECT_EQ(clicks().size(), 1u);
 }
 
+TEST_F(PlaybackTest, DeleteRemovesTheClickedActionFromThePlayback) {
+  add_action(kLeftClick, "120", "45");
+  add_action(kLeftClick, "140", "45");
+  // The first row, a few pixels below the list's top edge.
+  click_at({main_origin_.x + to_pixels(lstActions.left) + 40,
+            main_origin_.y + to_pixels(lstActions.top) + 6});
+  press_keys({"Delete"});
+  start_loop("1");
+  ASSERT_TRUE(wait_for_clicks(1, 10));
+  pause_for(0.6);
+  ASSERT_EQ(clicks().size(), 1u);
+  EXPECT_EQ(clicks().front().x, 140);
+}
+
 // The title while a playback of 1,000 passes runs, at any pass.
 constexpr const char* kPlayingTitle = "Clickloom - pass [0-9,]+ of 1,000 - Esc stops";
 
