@@ -236,6 +236,20 @@ TEST(DesktopContract, TheStopKeyReachesTheProgramOnlyWhileTaken) {
   desktop::GiveBackStopKey();
 }
 
+// X11 leaves a grab to the client that holds it, and the caption says so;
+// Windows sees the key before the other program's hot key does.
+TEST(DesktopContract, AStopKeyThatAnotherProgramHoldsIsTakenAnywayOrNotAtAll) {
+  contract::hold_escape_in_other_program(true);
+  int presses = 0;
+  const bool taken = desktop::TakeStopKey([&] { ++presses; });
+  contract::press_escape_in_other_program();
+  EXPECT_EQ(presses, taken ? 1 : 0);
+  desktop::GiveBackStopKey();
+  contract::hold_escape_in_other_program(false);
+  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));  // free again
+  desktop::GiveBackStopKey();
+}
+
 TEST(DesktopContract, CursorGoesWhereItIsPut) {
   ASSERT_NE(desktop::SetCursorPos(37, 21), 0);
   desktop::POINT point;

@@ -127,6 +127,19 @@ std::string window_title(const forms::Form& form) {
   return gtk_window_get_title(GTK_WINDOW(form.hWnd()));
 }
 
+void hold_escape_in_other_program(bool held) {
+  static Display* holder = nullptr;
+  if (held && holder == nullptr) {
+    holder = XOpenDisplay(nullptr);
+    XGrabKey(holder, XKeysymToKeycode(holder, XK_Escape), 0, DefaultRootWindow(holder), False,
+             GrabModeAsync, GrabModeAsync);
+    XSync(holder, False);
+  } else if (!held && holder != nullptr) {
+    XCloseDisplay(holder);  // its grab goes with it
+    holder = nullptr;
+  }
+}
+
 // Another X client with a window of its own, which has the keyboard.
 bool press_escape_in_other_program() {
   Display* other = XOpenDisplay(nullptr);

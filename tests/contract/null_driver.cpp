@@ -34,6 +34,8 @@ std::string window_title(const forms::Form& form) {
   return captions.empty() ? form.form_design().caption : captions.back();
 }
 
+void hold_escape_in_other_program(bool held) { null_platform::hold_stop_key_elsewhere(held); }
+
 bool press_escape_in_other_program() { return !null_platform::press_stop_key(); }
 
 }  // namespace contract

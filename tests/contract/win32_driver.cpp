@@ -95,6 +95,39 @@ std::string window_title(const forms::Form& form) {
   return win32::narrow(title);
 }
 
+// A thread of its own holds Esc as its hot key until it is told to let go.
+void hold_escape_in_other_program(bool held) {
+  static HANDLE holder = nullptr;
+  static DWORD holder_id = 0;
+  if (held && !holder) {
+    HANDLE registered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    holder = CreateThread(
+        nullptr, 0,
+        [](LPVOID done) -> DWORD {
+          // On a window of its own: Wine keeps a thread's hot key after the thread.
+          HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        nullptr, nullptr);
+          RegisterHotKey(window, 1, 0, VK_ESCAPE);
+          MSG message;
+          PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists
+          SetEvent(static_cast<HANDLE>(done));
+          while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+          }
+          UnregisterHotKey(window, 1);
+          DestroyWindow(window);
+          return 0;
+        },
+        registered, 0, &holder_id);
+    WaitForSingleObject(registered, 5000);
+    CloseHandle(registered);
+  } else if (!held && holder) {
+    PostThreadMessageW(holder_id, WM_QUIT, 0, 0);
+    WaitForSingleObject(holder, 5000);
+    CloseHandle(holder);
+    holder = nullptr;
+  }
+}
+
 // A window that is none of the forms stands for the other program.
 bool press_escape_in_other_program() {
   WNDCLASSW window_class{};
