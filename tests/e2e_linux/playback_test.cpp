@@ -143,6 +143,20 @@ TEST_F(PlaybackTest, EscInAnotherProgramStopsAPause) {
   EXPECT_EQ(clicks().size(), 1u);
 }
 
+TEST_F(PlaybackTest, EscWithTheOpenDialogUpCancelsItAndStops) {
+  add_action(kLeftClick, "120", "45");
+  add_pause("3");
+  start_loop("1,000");
+  ASSERT_TRUE(wait_for_clicks(1, 10));
+  click_at(at(cmdLoad));
+  ASSERT_FALSE(wait_for_window("Open").empty());
+  press_keys({"Escape"});
+  EXPECT_TRUE(wait_for_no_window("Open", 2)) << "the dialog stayed";
+  EXPECT_FALSE(wait_for_window("Clickloom", 2).empty()) << "the title shows no end";
+  pause_for(3);  // past the end of the pause and the next settle
+  EXPECT_EQ(clicks().size(), 1u);
+}
+
 TEST_F(PlaybackTest, EscInASettleSendsNoClickAndStartLoopPlaysAgain) {
   add_action(kLeftClick, "120", "45");
   start_loop("1,000");  // nearly all of a pass is its settle
