@@ -17,9 +17,9 @@ void Delay(float seconds);
 void PauseAction(const std::int16_t& seconds);
 void EndActions();
 
-// The user stopped the playback: the waits in progress end at once, the
-// clicks whose settle they cut send no button event, and later waits and
-// clicks do nothing, until ResumePlayback.
+// The user stopped the playback: the waits in progress end at once, a click
+// whose settle they cut sends no button event, and every later wait returns
+// at once, until ResumePlayback.
 void StopPlayback();
 bool PlaybackStopped();
 void ResumePlayback();
