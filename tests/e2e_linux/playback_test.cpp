@@ -157,12 +157,12 @@ TEST_F(PlaybackTest, EscWithTheOpenDialogUpCancelsItAndStops) {
   EXPECT_EQ(clicks().size(), 1u);
 }
 
-TEST_F(PlaybackTest, EscInASettleSendsNoClickAndStartLoopPlaysAgain) {
+TEST_F(PlaybackTest, EscWithCapsLockOnInASettleSendsNoClickAndStartLoopPlaysAgain) {
   add_action(kLeftClick, "120", "45");
   start_loop("1,000");  // nearly all of a pass is its settle
   ASSERT_TRUE(wait_for_clicks(2, 10));
   focus_window_under_pointer();
-  press_keys({"Escape"});
+  press_keys({"Caps_Lock", "Escape", "Caps_Lock"});  // a lock key on lets no Esc by
   ASSERT_FALSE(wait_for_window("Clickloom", 2).empty()) << "the title shows no end";
   const std::size_t stopped_at = clicks().size();
   pause_for(0.6);
