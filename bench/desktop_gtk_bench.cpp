@@ -10,7 +10,10 @@
 //   unplayable entries, against a count of 1;
 // - Load List and Save List of 1 k, 10 k and 100 k entries, against plain
 //   reads and writes of the same bytes, and Save List against a bare walk
-//   of list stores holding the same rows that writes the file as it goes.
+//   of list stores holding the same rows that writes the file as it goes;
+// - Esc during a pause and during a settle, to the playback's end;
+// - Start Loop answered with Enter and with a click on OK, against the OK
+//   button's own keyboard activation.
 // Commands are timed from the moment their dialog is answered. One JSON line
 // per figure on standard output; --quick makes every run short, --files
 // takes the Load List and Save List figures alone.
@@ -31,9 +34,16 @@
 #include "bench/delay_figures.hpp"
 #include "bench/figures.hpp"
 #include "bench/gtk_dialog_answers.hpp"
+#include "bench/stop_figures.hpp"
 #include "clickloom/frm_main.hpp"
 #include "platform/desktop.hpp"
 #include "platform/gtk/gtk_session.hpp"
+
+// Last: Xlib's macros clash with names above.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
 
 namespace {
 
@@ -47,15 +57,6 @@ int runs(int full) { return quick ? 1 : full; }
 // Percent of one core used from `cpu` and `wall` (seconds) on to now.
 double share_since(double cpu, double wall) {
   return 100 * (ProcessCpuSeconds() - cpu) / (MonotonicSeconds() - wall);
-}
-
-void fill_codes(frmMain& form, const std::vector<std::string>& codes) {
-  form.lstActions.Clear();
-  form.lstCode.Clear();
-  for (const std::string& code : codes) {
-    form.lstActions.AddItem(code);
-    form.lstCode.AddItem(code);
-  }
 }
 
 // Start Loop answered with `count`; the seconds from the answer to its end,
@@ -80,7 +81,7 @@ void playback_cpu(frmMain& form) {
   if (quick) codes.resize(5);
   std::vector<double> program, spinning, program_settle, spinning_settle;
   for (int run = 0; run < runs(3); ++run) {
-    fill_codes(form, codes);
+    bench::FillCodes(form, codes);
     {
       bench::ClickWatcher watcher;
       program.push_back(start_loop(form, "1").cpu_share);
@@ -108,7 +109,7 @@ void start_loop_largest_count(frmMain& form) {
   }
   for (const auto& [name, codes] :
        {std::pair{"empty", std::vector<std::string>{}}, std::pair{"unplayable", unplayable}}) {
-    fill_codes(form, codes);
+    bench::FillCodes(form, codes);
     std::vector<double> largest, one;
     for (int run = 0; run < runs(10); ++run) {
       largest.push_back(start_loop(form, "2147483647").seconds * 1000);
@@ -235,6 +236,49 @@ void load_and_save(frmMain& form) {
   std::filesystem::remove_all(folder);
 }
 
+Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+void press_escape() {
+  const KeyCode escape = XKeysymToKeycode(x_display(), XK_Escape);
+  XTestFakeKeyEvent(x_display(), escape, True, CurrentTime);
+  XTestFakeKeyEvent(x_display(), escape, False, CurrentTime);
+  XFlush(x_display());
+}
+
+// When the last Escape press came to the root window, where the program's
+// grab sends it; this filter sees it before the program's own.
+double escape_arrived = 0;
+GdkFilterReturn note_escape(GdkXEvent* native, GdkEvent*, gpointer) {
+  const auto* event = static_cast<const XEvent*>(native);
+  if (event->type == KeyPress && event->xkey.keycode == XKeysymToKeycode(x_display(), XK_Escape)) {
+    escape_arrived = MonotonicSeconds();
+  }
+  return GDK_FILTER_CONTINUE;
+}
+
+void stop_key(frmMain& form) {
+  gdk_window_add_filter(gdk_get_default_root_window(), note_escape, nullptr);
+  bench::PrintStopFigures(
+      form, "", press_escape, [] { return escape_arrived; }, quick);
+  gdk_window_remove_filter(gdk_get_default_root_window(), note_escape, nullptr);
+}
+
+// Start Loop over an empty list returns as soon as it has its answer.
+void answer_by_user(frmMain& form) {
+  bench::FillCodes(form, {});
+  for (const auto& [name, how] : {std::pair{"enter", bench::UserAnswer::EnterKey},
+                                  std::pair{"click", bench::UserAnswer::ClickOnOk},
+                                  std::pair{"activation", bench::UserAnswer::ActivationOfOk}}) {
+    std::vector<double> samples;
+    for (int run = 0; run < runs(10); ++run) {
+      bench::AnswerNextInputBoxAsUser("1", how);
+      form.cmdStart.Click();
+      samples.push_back((MonotonicSeconds() - bench::LastUserActionTime()) * 1000);
+    }
+    PrintFigure(std::string("start_loop_by_") + name, "ms", samples);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,5 +301,7 @@ int main(int argc, char** argv) {
   bench::PrintLatenessFigures("", quick);
   start_loop_largest_count(form);
   load_and_save(form);
+  stop_key(form);
+  answer_by_user(form);
   return 0;
 }

@@ -1,5 +1,9 @@
 #include "bench/gtk_dialog_answers.hpp"
 
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <filesystem>
@@ -9,6 +13,7 @@
 namespace bench {
 namespace {
 
+double last_user_action = 0;
 double last_confirmed = 0;
 double last_answer = 0;
 double last_answer_cpu = 0;
@@ -87,6 +92,59 @@ gboolean try_answer(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+struct UserPending {
+  std::string answer;
+  UserAnswer how;
+  double focused_at = 0;
+};
+
+// The user's real input, through XTest, as the keyboard and the mouse send it.
+void send_user_answer(GtkDialog* dialog, UserAnswer how) {
+  Display* display = gdk_x11_display_get_xdisplay(gdk_display_get_default());
+  GtkWidget* ok = gtk_dialog_get_widget_for_response(dialog, GTK_RESPONSE_OK);
+  if (how == UserAnswer::ClickOnOk) {
+    int x = 0;
+    int y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(GTK_WIDGET(dialog)), &x, &y);
+    int in_x = 0;
+    int in_y = 0;
+    gtk_widget_translate_coordinates(ok, GTK_WIDGET(dialog), gtk_widget_get_allocated_width(ok) / 2,
+                                     gtk_widget_get_allocated_height(ok) / 2, &in_x, &in_y);
+    XTestFakeMotionEvent(display, DefaultScreen(display), x + in_x, y + in_y, CurrentTime);
+    XSync(display, False);
+  }
+  last_user_action = MonotonicSeconds();
+  if (how == UserAnswer::ActivationOfOk) {
+    gtk_widget_activate(ok);
+  } else if (how == UserAnswer::EnterKey) {
+    const KeyCode enter = XKeysymToKeycode(display, XK_Return);
+    XTestFakeKeyEvent(display, enter, True, CurrentTime);
+    XTestFakeKeyEvent(display, enter, False, CurrentTime);
+  } else {
+    XTestFakeButtonEvent(display, Button1, True, CurrentTime);
+    XTestFakeButtonEvent(display, Button1, False, CurrentTime);
+  }
+  XFlush(display);
+}
+
+// Waits for the box to be up with the keyboard for 50 ms, then answers.
+gboolean try_answer_as_user(gpointer data) {
+  auto& pending = *static_cast<UserPending*>(data);
+  GtkDialog* dialog = shown_dialog();
+  if (dialog == nullptr || !gtk_window_has_toplevel_focus(GTK_WINDOW(dialog))) {
+    return G_SOURCE_CONTINUE;
+  }
+  if (pending.focused_at == 0) {
+    pending.focused_at = MonotonicSeconds();
+    GtkWidget* entry = nullptr;
+    find_entry(GTK_WIDGET(dialog), &entry);
+    gtk_entry_set_text(GTK_ENTRY(entry), pending.answer.c_str());
+  }
+  if (MonotonicSeconds() - pending.focused_at < 0.05) return G_SOURCE_CONTINUE;
+  send_user_answer(dialog, pending.how);
+  return G_SOURCE_REMOVE;
+}
+
 void answer_next(std::string answer, bool file) {
   auto* pending = new Pending{std::move(answer), file};
   g_timeout_add_full(G_PRIORITY_DEFAULT, 1, try_answer, pending,
@@ -96,6 +154,12 @@ void answer_next(std::string answer, bool file) {
 }  // namespace
 
 void AnswerNextInputBox(std::string text) { answer_next(std::move(text), false); }
+void AnswerNextInputBoxAsUser(std::string text, UserAnswer how) {
+  g_timeout_add_full(G_PRIORITY_DEFAULT, 1, try_answer_as_user,
+                     new UserPending{std::move(text), how},
+                     [](gpointer data) { delete static_cast<UserPending*>(data); });
+}
+double LastUserActionTime() { return last_user_action; }
 void AnswerNextFileDialog(std::string path) { answer_next(std::move(path), true); }
 double LastAnswerTime() { return last_answer; }
 double LastAnswerCheckSeconds() { return last_answer - last_confirmed; }

@@ -179,6 +179,43 @@ def start_loop_table(figures, shortfalls, missing):
     return table.text()
 
 
+def stop_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["Esc during a playback of 1,000 passes, to the playback's end", "program",
+                   "goal", ""])
+    for backend, prefix in BACKENDS:
+        for place in ["pause", "settle"]:
+            rows = [(f"from the key's press, in a {place} ({backend})", f"{prefix}stop_in_{place}")]
+            if not prefix:
+                rows.append((f"from the key's arrival in the program, in a {place} ({backend})",
+                             f"stop_in_{place}_after_arrival"))
+            for what, name in rows:
+                program = table.get(name, f"Esc {what}")
+                if program is None:
+                    continue
+                table.row(what, [table.spread(program)], "≤ 10 ms", median(program["samples"]) <= 10)
+    return table.text()
+
+
+def answer_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["Start Loop's prompt answered, to the command's end (GTK, empty list)",
+                   "program", "goal", ""])
+    enter = table.get("start_loop_by_enter", "Start Loop answered with Enter (GTK)")
+    click = table.get("start_loop_by_click", "Start Loop answered with a click on OK (GTK)")
+    activation = table.get("start_loop_by_activation",
+                           "Start Loop answered by the OK button's keyboard activation (GTK)")
+    if enter is not None and click is not None:
+        gap = median(enter["samples"]) - median(click["samples"])
+        table.row("Enter in the box", [table.spread(enter)],
+                  f"within 10 ms of a click (now {number(gap)} ms apart)", gap <= 10)
+        table.row("a click on OK", [table.spread(click)], "—", None)
+    if activation is not None:
+        table.row("reference: the OK button's own keyboard activation, GTK's way for Enter",
+                  [table.spread(activation)], "—", None)
+    return table.text()
+
+
 def files_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["list file", "program", "reference: the bytes alone", "growth 1 k → 100 k",
@@ -304,6 +341,8 @@ def main():
         ("Waiting without burning a core", cpu_table),
         ("Timing of waits and clicks", lateness_table),
         ("Start Loop with the largest count", start_loop_table),
+        ("Stopping a playback with Esc", stop_table),
+        ("Answering the Start Loop prompt", answer_table),
         ("Load List and Save List", files_table),
         ("Save List beside a bare walk of the list stores", save_walk_table),
         ("Posiscope", posiscope_table),

@@ -1,6 +1,8 @@
 // The main window, its load handler and the editing commands.
 #include "clickloom/frm_main.hpp"
 
+#include <algorithm>
+
 #include "clickloom/action_record.hpp"
 #include "clickloom/program_icon.hpp"
 
@@ -51,4 +53,14 @@ void frmMain::cmdAction_Click() {
 void frmMain::cmdClearList_Click() {
   lstActions.Clear();
   lstCode.Clear();
+}
+
+// Delete removes the selected action from both lists, which stay in step,
+// and selects the one after it (the new last one at the end).
+void frmMain::lstActions_KeyDown(int key_code) {
+  const int index = lstActions.ListIndex();
+  if (key_code != forms::kKeyDelete || index < 0) return;
+  lstActions.RemoveItem(index);
+  lstCode.RemoveItem(index);
+  lstActions.SetListIndex(std::min(index, lstActions.ListCount() - 1));
 }

@@ -6,14 +6,19 @@
 #include <string>
 
 #include "clickloom/frm_about.hpp"
+#include "clickloom/playback_progress.hpp"
 #include "platform/forms.hpp"
 
-// How a playback ended: after its last pass, or stopped before it.
+// How a playback ended: every pass it was asked for ran, or the user stopped it.
 enum class PlaybackEnd { AllPassesRan, Stopped };
 
 class frmMain : public forms::Form {
  public:
   frmMain();
+
+  // Plays the code list `passes` times (none for zero or fewer), as Start
+  // Loop does once it has its answer; Esc stops it, from any window.
+  PlaybackEnd Play(std::int32_t passes);
 
   // In tab order, each as its layout gives it (twips within its container).
   forms::Frame fraSettings{*this, {"Settings:", 120, 120, 2415, 2775}};
@@ -26,7 +31,8 @@ class frmMain : public forms::Form {
   forms::CommandButton cmdAction{
       fraSettings, {"Add Action", 120, 2160, 2175, 375}, [this] { cmdAction_Click(); }};
   forms::Frame fraActions{*this, {"Action List:", 2640, 120, 3375, 2775}};
-  forms::ListBox lstActions{fraActions, {"", 120, 240, 3135, 2400}};
+  forms::ListBox lstActions{
+      fraActions, {"", 120, 240, 3135, 2400}, [this](int key) { lstActions_KeyDown(key); }};
   forms::CommandButton cmdStart{
       *this, {"Start Loop", 120, 3000, 2415, 375}, [this] { cmdStart_Click(); }};
   forms::CommandButton cmdClearList{
@@ -46,9 +52,6 @@ class frmMain : public forms::Form {
 
   forms::FormSlot<frmAbout> about;
 
-  // Plays the code list `passes` times over, as Start Loop does once it has
-  // its answer.
-  PlaybackEnd Play(std::int32_t passes);
   // Fills both lists from the file at `path` as Load List does once its
   // dialog has given the path, message included; false when it could not.
   bool LoadList(const std::string& path);
@@ -65,10 +68,13 @@ class frmMain : public forms::Form {
  private:
   void cmdAction_Click();
   void cmdClearList_Click();
+  void lstActions_KeyDown(int key_code);
   void cmdStart_Click();
   void cmdLoad_Click();
   void cmdSave_Click();
   void cmdRunC_Click();
   void cmdAbout_Click();
   void cmdExit_Click();
+
+  PlaybackProgress progress{*this};
 };

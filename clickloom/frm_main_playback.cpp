@@ -13,8 +13,11 @@ constexpr const char* kLoopPrompt =
 constexpr const char* kLoopTitle = "Enter Times To Loop";
 constexpr const char* kNotACount =
     "Please enter a whole number of times, such as 3 or 2,000,000,000.";
+constexpr const char* kCountOutOfRange = "Please enter a number of times from 1 to 2,147,483,647.";
 
-void play(const action_record::DecodedAction& action) {
+// Plays one entry; false when it neither clicked nor waited, so that it
+// cannot have let any handler run.
+bool play(const action_record::DecodedAction& action) {
   using namespace action_record;
   if (action.kind == kLeftClickCode) {
     MouseActions::LeftClick(action.x, action.y);
@@ -22,9 +25,13 @@ void play(const action_record::DecodedAction& action) {
     MouseActions::RightClick(action.x, action.y);
   } else if (action.kind == kPauseCode) {
     MouseActions::PauseAction(action.seconds);
+    return action.seconds > 0;
   } else if (action.kind == kEndActionsCode) {
     MouseActions::EndActions();
+  } else {
+    return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -37,20 +44,27 @@ void frmMain::cmdStart_Click() {
     forms::MsgBox(kNotACount, 48, kLoopTitle);
     return;
   }
-
+  if (answer.kind == repeat_count::Answer::Kind::OutOfRange) {
+    forms::MsgBox(kCountOutOfRange, 48, kLoopTitle);
+    return;
+  }
   Play(answer.count);
 }
 
 PlaybackEnd frmMain::Play(std::int32_t passes) {
-  for (std::int32_t pass = 0; pass < passes; ++pass) {
-    const std::uint64_t pump_runs_before = forms::PumpRuns();
+  if (passes <= 0) return PlaybackEnd::AllPassesRan;
+  PlaybackProgress::Run run(progress, passes);
+  for (std::int64_t pass = 1; pass <= passes; ++pass) {
+    run.BeginPass(pass);
+    bool acted = false;
     const int last_index = lstCode.ListCount() - 1;
     for (int index = 0; index <= last_index; ++index) {
-      play(action_record::DecodeAction(lstCode.List(index)));
+      acted |= play(action_record::DecodeAction(lstCode.List(index)));
+      if (MouseActions::PlaybackStopped()) return PlaybackEnd::Stopped;
     }
-    // No handler ran during this pass, so the lists are as they were and
-    // every later pass would do just the same: nothing that waits or clicks.
-    if (forms::PumpRuns() == pump_runs_before) break;
+    // A pass that neither clicked nor waited let no handler run, so the
+    // lists are as they were and every later pass would do just the same.
+    if (!acted) break;
   }
   return PlaybackEnd::AllPassesRan;
 }

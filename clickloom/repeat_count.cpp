@@ -56,13 +56,20 @@ Answer ReadRepeatCount(std::string_view answer) {
   std::int64_t value = 0;
   for (char digit : digits) {
     value = value * 10 - (digit - '0');
-    if (value < std::numeric_limits<std::int32_t>::min()) return {Answer::Kind::Invalid};
+    if (value < std::numeric_limits<std::int32_t>::min()) return {Answer::Kind::OutOfRange};
   }
   if (!negative) {
     value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max()) return {Answer::Kind::Invalid};
+    if (value > std::numeric_limits<std::int32_t>::max()) return {Answer::Kind::OutOfRange};
   }
   return {Answer::Kind::Count, static_cast<std::int32_t>(value)};
+}
+
+std::string WriteCount(std::int64_t count) {
+  std::string text = std::to_string(count);
+  const std::size_t first_digit = count < 0 ? 1 : 0;
+  for (std::size_t end = text.size(); end > first_digit + 3; end -= 3) text.insert(end - 3, ",");
+  return text;
 }
 
 }  // namespace repeat_count

@@ -1,6 +1,7 @@
-// The answer to Start Loop's prompt: any text reads as Empty, Invalid or a
-// count, a count is exactly the number written, with or without groups, and
-// an answer is Invalid only where it is outside the grammar of a count.
+// The answer to Start Loop's prompt: any text reads as Empty, Invalid,
+// OutOfRange or a count, a count is exactly the number written, with or
+// without groups, and an answer is Invalid only where it is outside the
+// grammar of a count.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>

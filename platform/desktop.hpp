@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,15 @@ std::string ProgramDirectory();
 // The path of the program `name` in `directory`, as this platform spells it
 // ("dir\name.exe" on Windows, "dir/name" elsewhere).
 std::string ProgramPath(std::string_view directory, std::string_view name);
+
+// Takes the key that stops a playback (Esc) from the whole desktop: while it
+// is taken, each press reaches this program whichever window has the focus,
+// and runs `on_press` inside the event pump like any window event. False
+// when another program holds the key; it is then not taken.
+bool TakeStopKey(std::function<void()> on_press);
+// Gives the key back to whichever window has the focus; nothing when it is
+// not taken.
+void GiveBackStopKey();
 
 // Starts the executable at `path` (never searched for on a PATH) as a process
 // of its own, with no arguments, the caller's working folder and environment,

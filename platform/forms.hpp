@@ -112,6 +112,9 @@ class Form : public Container {
   virtual ~Form();
 
   void Show();
+  // The window's title; an unchanged caption is not written again.
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
   // Also what the backends call when the user closes the window.
   void Unload();
   bool Loaded() const { return loaded_.on; }
@@ -141,6 +144,7 @@ class Form : public Container {
   };
 
   FormDesign design_;
+  std::string caption_ = design_.caption;
   std::unique_ptr<Impl> impl_;
   LoadedMark loaded_;
   bool load_ran_ = false;
@@ -218,21 +222,36 @@ class DropDownList : public Control {
   std::unique_ptr<Impl> impl_;
 };
 
+// Key codes of a key-down handler: the Windows virtual-key codes.
+inline constexpr int kKeyDelete = 0x2E;
+
 class ListBox : public Control {
  public:
-  ListBox(Container& parent, Design design);
+  // on_key_down runs with the key code of each key pressed while the list
+  // has the keyboard, of the keys it names: Delete.
+  ListBox(Container& parent, Design design, std::function<void(int)> on_key_down = {});
   ~ListBox();
   void AddItem(const std::string& item);
   void Clear();
+  // Removes the entry at `index` (nothing outside the entries); the entries
+  // after it move up one.
+  void RemoveItem(int index);
   int ListCount() const;
   std::string List(int index) const;  // empty at or beyond the count
   // Hands entries 0 to `limit` - 1 (fewer if it holds fewer) to `visit` in
   // order, each text valid during its call alone, and stops at the first
   // that `visit` refuses: a walk of the whole list without a copy per entry.
   void VisitItems(int limit, const std::function<bool(std::string_view)>& visit) const;
+  int ListIndex() const;         // the selected entry, -1 while none is
+  void SetListIndex(int index);  // selects it; none outside the entries
+  // Runs the key-down handler, as the user's key press in the list does.
+  void KeyDown(int key_code) {
+    if (on_key_down_) on_key_down_(key_code);
+  }
   struct Impl;
 
  private:
+  std::function<void(int)> on_key_down_;
   std::unique_ptr<Impl> impl_;
 };
 
@@ -306,6 +325,10 @@ int MsgBox(const std::string& prompt, int style, const std::string& title);
 // Modal input box with OK and Cancel and an empty default: the typed text,
 // empty on Cancel.
 std::string InputBox(const std::string& prompt, const std::string& title);
+
+// Cancels every modal dialog of the program that is open (message boxes,
+// input boxes, Open and Save As), each as its own Esc would.
+void CancelDialogs();
 
 // Runs every pending event handler of the program and returns.
 void DoEvents();

@@ -8,6 +8,8 @@ namespace forms::backend {
 
 // Shows the form's window (it exists already, hidden or shown).
 void show_window(Form& form);
+// Writes the form's caption into its window's title.
+void set_caption(Form& form);
 // Destroys the form's window and its controls' native widgets.
 void destroy_window(Form& form);
 // Runs every pending event handler and returns.

@@ -20,6 +20,12 @@ void Form::Show() {
   backend::show_window(*this);
 }
 
+void Form::SetCaption(const std::string& caption) {
+  if (caption == caption_) return;
+  caption_ = caption;
+  if (Loaded()) backend::set_caption(*this);
+}
+
 void Form::Unload() {
   if (!Loaded()) return;
   backend::destroy_window(*this);

@@ -61,6 +61,31 @@ const char* icon_of(int style) {
   }
 }
 
+// Enter answers at once, with the button that has the focus or else the
+// default one: GTK's keyboard activation of a button holds it down about
+// 250 ms before it counts, where a click counts as the button comes up.
+gboolean answer_enter_at_once(GtkWidget* dialog, GdkEventKey* key, gpointer) {
+  if (key->keyval != GDK_KEY_Return && key->keyval != GDK_KEY_KP_Enter &&
+      key->keyval != GDK_KEY_ISO_Enter) {
+    return FALSE;
+  }
+  GtkWindow* window = GTK_WINDOW(dialog);
+  int response = GTK_RESPONSE_NONE;
+  for (GtkWidget* button : {gtk_window_get_focus(window), gtk_window_get_default_widget(window)}) {
+    if (button != nullptr && response == GTK_RESPONSE_NONE) {
+      response = gtk_dialog_get_response_for_widget(GTK_DIALOG(dialog), button);
+    }
+  }
+  if (response == GTK_RESPONSE_NONE) return FALSE;
+  gtk_dialog_response(GTK_DIALOG(dialog), response);
+  return TRUE;
+}
+
+int run_answered_at_once(GtkWidget* dialog) {
+  g_signal_connect(dialog, "key-press-event", G_CALLBACK(answer_enter_at_once), nullptr);
+  return gtk_backend::run_modal(dialog);
+}
+
 }  // namespace
 
 int MsgBox(const std::string& prompt, int style, const std::string& title) {
@@ -80,7 +105,7 @@ int MsgBox(const std::string& prompt, int style, const std::string& title) {
     G_GNUC_END_IGNORE_DEPRECATIONS
     gtk_widget_show(image);  // GTK 3.24 hides a message dialog's image otherwise
   }
-  const int response = gtk_backend::run_modal(dialog);
+  const int response = run_answered_at_once(dialog);
   gtk_widget_destroy(dialog);
   if (response > 0) return response;
   // Closed by Escape or the window manager: Cancel where there is one.
@@ -94,7 +119,7 @@ std::string InputBox(const std::string& prompt, const std::string& title) {
   GtkWidget* dialog =
       gtk_dialog_new_with_buttons(title.c_str(), gtk_backend::dialog_parent(), GTK_DIALOG_MODAL,
                                   "OK", GTK_RESPONSE_OK, "Cancel", GTK_RESPONSE_CANCEL, nullptr);
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);  // Enter is OK
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);  // Enter in the text is OK
   gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
 
   GtkWidget* text = gtk_label_new(prompt.c_str());
@@ -102,7 +127,6 @@ std::string InputBox(const std::string& prompt, const std::string& title) {
   gtk_label_set_max_width_chars(GTK_LABEL(text), 48);
   gtk_label_set_xalign(GTK_LABEL(text), 0);
   GtkWidget* entry = gtk_entry_new();
-  gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
 
   GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
   gtk_container_set_border_width(GTK_CONTAINER(content), 12);
@@ -114,10 +138,24 @@ std::string InputBox(const std::string& prompt, const std::string& title) {
 
   // Escape and the close box give no OK: an empty answer, as Cancel.
   std::string answer;
-  if (gtk_backend::run_modal(dialog) == GTK_RESPONSE_OK)
+  if (run_answered_at_once(dialog) == GTK_RESPONSE_OK)
     answer = gtk_entry_get_text(GTK_ENTRY(entry));
   gtk_widget_destroy(dialog);
   return answer;
+}
+
+// Each open dialog answers as its Escape would; their modal loops end as
+// the program's handlers return to them.
+void CancelDialogs() {
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* each = windows; each != nullptr; each = each->next) {
+    GtkWindow* window = GTK_WINDOW(each->data);
+    if (GTK_IS_DIALOG(window) && gtk_window_get_modal(window) &&
+        gtk_widget_get_visible(GTK_WIDGET(window))) {
+      gtk_dialog_response(GTK_DIALOG(window), GTK_RESPONSE_DELETE_EVENT);
+    }
+  }
+  g_list_free(windows);
 }
 
 }  // namespace forms

@@ -84,6 +84,12 @@ void note_changes(ListBox::Impl& list, int changes) {
   }
 }
 
+gboolean on_key_press(GtkWidget*, GdkEventKey* key, gpointer list) {
+  if (key->keyval != GDK_KEY_Delete && key->keyval != GDK_KEY_KP_Delete) return FALSE;
+  static_cast<ListBox*>(list)->KeyDown(kKeyDelete);
+  return TRUE;
+}
+
 }  // namespace
 
 ListBox::Impl::Impl(GtkListStore* model) : scroller(new_list_view(model)), store(model) {}
@@ -126,10 +132,12 @@ void DropDownList::SetListIndex(int index) {
 
 std::string DropDownList::Text() const { return List(ListIndex()); }
 
-ListBox::ListBox(Container& parent, Design design)
+ListBox::ListBox(Container& parent, Design design, std::function<void(int)> on_key_down)
     : Control(parent, std::move(design)),
+      on_key_down_(std::move(on_key_down)),
       impl_(std::make_unique<Impl>(gtk_list_store_new(1, G_TYPE_STRING))) {
   gtk_backend::place(parent, this->design(), impl_->scroller.get());
+  g_signal_connect(impl_->view(), "key-press-event", G_CALLBACK(on_key_press), this);
 }
 ListBox::~ListBox() = default;
 
@@ -143,7 +151,45 @@ void ListBox::Clear() {
   gtk_list_store_clear(impl_->store);
 }
 
+void ListBox::RemoveItem(int index) {
+  GtkTreeIter row;
+  if (index < 0 ||
+      !gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(impl_->store), &row, nullptr, index)) {
+    return;
+  }
+  const bool selected = ListIndex() == index;
+  note_changes(*impl_, 1);
+  gtk_list_store_remove(impl_->store, &row);
+  // The view would select the row that took the removed one's place.
+  if (selected) gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(impl_->view()));
+}
+
 int ListBox::ListCount() const { return count_of(GTK_TREE_MODEL(impl_->store)); }
+
+int ListBox::ListIndex() const {
+  GtkTreeModel* model = nullptr;
+  GtkTreeIter row;
+  if (!gtk_tree_selection_get_selected(gtk_tree_view_get_selection(impl_->view()), &model, &row)) {
+    return -1;
+  }
+  GtkTreePath* path = gtk_tree_model_get_path(model, &row);
+  const int index = gtk_tree_path_get_indices(path)[0];
+  gtk_tree_path_free(path);
+  return index;
+}
+
+// The keyboard's cursor goes with the selection, so that the arrow keys and
+// Delete go on from it.
+void ListBox::SetListIndex(int index) {
+  GtkTreeView* view = impl_->view();
+  if (index < 0 || index >= ListCount()) {
+    gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(view));
+    return;
+  }
+  GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
+  gtk_tree_view_set_cursor(view, path, nullptr, FALSE);
+  gtk_tree_path_free(path);
+}
 
 std::string ListBox::List(int index) const { return row_text(GTK_TREE_MODEL(impl_->store), index); }
 

@@ -140,6 +140,10 @@ void backend::show_window(Form& form) {
   gtk_backend::show_focused(GTK_WINDOW(impl.window.get()));
 }
 
+void backend::set_caption(Form& form) {
+  gtk_window_set_title(GTK_WINDOW(form.hWnd()), form.Caption().c_str());
+}
+
 void backend::destroy_window(Form& form) {
   Form::Impl& impl = form.impl();
   if (impl.destroyed) return;
@@ -181,4 +185,20 @@ GtkWindow* gtk_backend::dialog_parent() {
 void gtk_backend::show_focused(GtkWindow* window) {
   gtk_widget_show(GTK_WIDGET(window));
   gtk_window_present(window);
+}
+
+// GTK drops a close request for a window that a modal dialog keeps from its
+// input; a form takes it all the same, so that closing the main window ends
+// the program whatever is open over it.
+void gtk_backend::handle_event(GdkEvent* event, gpointer) {
+  if (event->type == GDK_DELETE) {
+    GtkWidget* window = gtk_get_event_widget(event);
+    for (forms::Form* form : forms::live_forms()) {
+      if (form->Loaded() && form->hWnd() == window) {
+        gtk_widget_event(window, event);
+        return;
+      }
+    }
+  }
+  gtk_main_do_event(event);
 }

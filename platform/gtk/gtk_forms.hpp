@@ -43,6 +43,10 @@ GtkWindow* dialog_parent();
 // not yet shown).
 void show_focused(GtkWindow* window);
 
+// Hands every GDK event to GTK, and a close request to its form also while
+// a modal dialog is up; the session installs it as GDK's event handler.
+void handle_event(GdkEvent* event, gpointer);
+
 // Runs a dialog modally, in front and focused, and gives its response.
 int run_modal(GtkWidget* dialog, GtkWindowPosition position = GTK_WIN_POS_CENTER_ON_PARENT);
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/gtk/gtk_forms.hpp"
+
 namespace gtk_backend {
 namespace {
 
@@ -50,6 +52,7 @@ bool open_desktop(int* argc, char*** argv) {
     return false;
   }
   load_form_style();
+  gdk_event_handler_set(handle_event, nullptr, nullptr);
   return true;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/desktop.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/null/null_state.hpp"
 
@@ -36,13 +37,27 @@ std::int32_t SetWindowPos(forms::NativeHandle window, std::intptr_t insert_after
   return 1;
 }
 
-double SecondsSinceMidnight() { return std::fmod(null_platform::state().now, 86400.0); }
+double SecondsSinceMidnight() {
+  auto& s = null_platform::state();
+  const double reading = std::fmod(s.now, 86400.0);
+  s.now += std::exchange(s.step_after_next_reading, 0.0);
+  return reading;
+}
 
 std::string ProgramDirectory() { return null_platform::state().program_directory; }
 
 std::string ProgramPath(std::string_view directory, std::string_view name) {
   return std::string(directory) + "\\" + std::string(name) + ".exe";
 }
+
+bool TakeStopKey(std::function<void()> on_press) {
+  auto& s = null_platform::state();
+  if (s.stop_key_held_elsewhere) return false;
+  s.stop_key_handler = std::move(on_press);
+  return true;
+}
+
+void GiveBackStopKey() { null_platform::state().stop_key_handler = nullptr; }
 
 std::uint32_t StartProgram(const std::string& path, int show_command) {
   auto& s = null_platform::state();

@@ -48,11 +48,23 @@ void DropDownList::SetListIndex(int index) {
 }
 std::string DropDownList::Text() const { return item_at(impl_->items, impl_->index); }
 
-ListBox::ListBox(Container& parent, Design design)
-    : Control(parent, std::move(design)), impl_(std::make_unique<Impl>()) {}
+ListBox::ListBox(Container& parent, Design design, std::function<void(int)> on_key_down)
+    : Control(parent, std::move(design)),
+      on_key_down_(std::move(on_key_down)),
+      impl_(std::make_unique<Impl>()) {}
 ListBox::~ListBox() = default;
 void ListBox::AddItem(const std::string& item) { impl_->items.push_back(item); }
-void ListBox::Clear() { impl_->items.clear(); }
+void ListBox::Clear() {
+  impl_->items.clear();
+  impl_->index = -1;
+}
+// The selection stays with its entry, and goes with it.
+void ListBox::RemoveItem(int index) {
+  if (index < 0 || index >= ListCount()) return;
+  impl_->items.erase(impl_->items.begin() + index);
+  if (impl_->index == index) impl_->index = -1;
+  if (impl_->index > index) --impl_->index;
+}
 int ListBox::ListCount() const { return static_cast<int>(impl_->items.size()); }
 std::string ListBox::List(int index) const { return item_at(impl_->items, index); }
 void ListBox::VisitItems(int limit, const std::function<bool(std::string_view)>& visit) const {
@@ -60,6 +72,10 @@ void ListBox::VisitItems(int limit, const std::function<bool(std::string_view)>&
   for (std::size_t i = 0; i < count; ++i) {
     if (!visit(impl_->items[i])) return;
   }
+}
+int ListBox::ListIndex() const { return impl_->index; }
+void ListBox::SetListIndex(int index) {
+  impl_->index = index >= 0 && index < ListCount() ? index : -1;
 }
 
 CommandButton::CommandButton(Container& parent, Design design, std::function<void()> on_click)

@@ -21,6 +21,10 @@ NativeHandle Form::hWnd() const { return const_cast<Form*>(this); }
 
 void backend::show_window(Form& form) { form.impl().shown = true; }
 
+void backend::set_caption(Form& form) {
+  null_platform::state().captions.emplace_back(&form, form.Caption());
+}
+
 void backend::destroy_window(Form& form) { form.impl().shown = false; }
 
 // Every window closes at once; the program unwinds back to the test.

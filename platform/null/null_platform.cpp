@@ -29,11 +29,13 @@ void reset() {
 
 void set_clock(double seconds_since_midnight) { state().now = seconds_since_midnight; }
 double now() { return state().now; }
+void step_clock_after_next_reading(double seconds) { state().step_after_next_reading = seconds; }
 
 void answer_input_box(std::string text) { state().input_answers.emplace_back(std::move(text)); }
 void cancel_input_box() { state().input_answers.emplace_back(std::nullopt); }
 void answer_file_dialog(std::string path) { state().file_answers.emplace_back(std::move(path)); }
 void cancel_file_dialog() { state().file_answers.emplace_back(std::nullopt); }
+void hold_next_dialog(double seconds) { state().hold_next_dialog = seconds; }
 
 const std::vector<DialogCall>& dialogs() { return state().dialogs; }
 
@@ -61,6 +63,23 @@ bool is_topmost(const forms::Form& form) {
     if (call.insert_after == -2) topmost = false;
   }
   return topmost;
+}
+
+std::vector<std::string> captions_written(const forms::Form& form) {
+  std::vector<std::string> captions;
+  for (const auto& [window, caption] : state().captions) {
+    if (window == &form) captions.push_back(caption);
+  }
+  return captions;
+}
+
+bool stop_key_taken() { return static_cast<bool>(state().stop_key_handler); }
+void hold_stop_key_elsewhere(bool held) { state().stop_key_held_elsewhere = held; }
+bool press_stop_key() {
+  if (!stop_key_taken()) return false;
+  auto handler = state().stop_key_handler;  // it may give the key back
+  handler();
+  return true;
 }
 
 const std::vector<StartCall>& started_programs() { return state().started; }

@@ -29,6 +29,9 @@ void reset();
 // The virtual clock. Time passes only in WaitEvents and run_for.
 void set_clock(double seconds_since_midnight);  // also to set it back
 double now();                                   // virtual seconds, never wrapping
+// The clock jumps ahead just after its next reading, as a clock step or a
+// stall between two readings of a wait would make it.
+void step_clock_after_next_reading(double seconds);
 
 // A user action that happens when the virtual time reaches `time` inside a
 // wait (or run_for); handlers it runs may wait in turn.
@@ -43,6 +46,10 @@ void answer_input_box(std::string text);
 void cancel_input_box();
 void answer_file_dialog(std::string path);
 void cancel_file_dialog();
+// The next dialog stays open for `seconds` of virtual time before its answer,
+// with the event pump running as in a real modal loop; forms::CancelDialogs
+// ends it at once, as Cancel.
+void hold_next_dialog(double seconds);
 
 struct DialogCall {
   enum class Kind { MsgBox, InputBox, ShowOpen, ShowSave } kind;
@@ -76,6 +83,15 @@ struct WindowPosCall {
 const std::vector<WindowPosCall>& window_pos_log();
 bool is_topmost(const forms::Form& form);
 bool is_shown(const forms::Form& form);
+// Every caption written into the form's window title, in order.
+std::vector<std::string> captions_written(const forms::Form& form);
+
+// The stop key: whether the program holds it now; another program holding
+// it, so that taking it fails; the user pressing it wherever the focus is,
+// true when it reached the program (only while taken).
+bool stop_key_taken();
+void hold_stop_key_elsewhere(bool held);
+bool press_stop_key();
 
 struct StartCall {
   std::string path;

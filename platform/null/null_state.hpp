@@ -15,6 +15,7 @@ namespace null_platform {
 
 struct State {
   double now = 0;
+  double step_after_next_reading = 0;
   std::uint64_t next_sequence = 0;
   // Scheduled actions by (time, order of scheduling).
   std::map<std::pair<double, std::uint64_t>, std::function<void()>> scheduled;
@@ -22,6 +23,11 @@ struct State {
   std::deque<std::optional<std::string>> file_answers;
   std::vector<DialogCall> dialogs;
   std::vector<MouseCall> mouse;
+  double hold_next_dialog = 0;
+  std::uint64_t dialog_cancels = 0;  // each CancelDialogs ends the dialogs open then
+  std::vector<std::pair<const forms::Form*, std::string>> captions;
+  std::function<void()> stop_key_handler;  // set while the stop key is taken
+  bool stop_key_held_elsewhere = false;
   std::vector<WindowPosCall> window_pos;
   std::vector<StartCall> started;
   std::int32_t cursor_x = 0;
@@ -72,6 +78,7 @@ struct DropDownList::Impl {
 
 struct ListBox::Impl {
   std::vector<std::string> items;
+  int index = -1;
 };
 
 struct Timer::Impl {

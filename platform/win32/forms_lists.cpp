@@ -38,6 +38,16 @@ std::string item_at(HWND window, const ListMessages& messages, int index) {
   return win32::narrow(text.data());
 }
 
+// Delete in the list goes to its key-down handler.
+LRESULT CALLBACK list_key_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                    UINT_PTR, DWORD_PTR list) {
+  if (message == WM_KEYDOWN && wparam == VK_DELETE) {
+    reinterpret_cast<ListBox*>(list)->KeyDown(kKeyDelete);
+    return 0;
+  }
+  return DefSubclassProc(window, message, wparam, lparam);
+}
+
 }  // namespace
 
 DropDownList::DropDownList(Container& parent, Design design)
@@ -59,15 +69,30 @@ void DropDownList::SetListIndex(int index) {
 }
 std::string DropDownList::Text() const { return List(ListIndex()); }
 
-ListBox::ListBox(Container& parent, Design design)
-    : Control(parent, std::move(design)), impl_(std::make_unique<Impl>()) {
+ListBox::ListBox(Container& parent, Design design, std::function<void(int)> on_key_down)
+    : Control(parent, std::move(design)),
+      on_key_down_(std::move(on_key_down)),
+      impl_(std::make_unique<Impl>()) {
   impl_->window = win32::create_control(
       *this, L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE);
+  SetWindowSubclass(impl_->window, list_key_procedure, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 ListBox::~ListBox() = default;
 void ListBox::AddItem(const std::string& item) { add_item(impl_->window, kListBox, item); }
 void ListBox::Clear() { SendMessageW(impl_->window, LB_RESETCONTENT, 0, 0); }
+void ListBox::RemoveItem(int index) {
+  if (index < 0 || index >= ListCount()) return;
+  SendMessageW(impl_->window, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+}
 int ListBox::ListCount() const { return count_of(impl_->window, kListBox); }
 std::string ListBox::List(int index) const { return item_at(impl_->window, kListBox, index); }
+int ListBox::ListIndex() const {
+  const LRESULT index = SendMessageW(impl_->window, LB_GETCURSEL, 0, 0);
+  return index >= 0 ? static_cast<int>(index) : -1;
+}
+void ListBox::SetListIndex(int index) {
+  const int selected = index >= 0 && index < ListCount() ? index : -1;
+  SendMessageW(impl_->window, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
 
 }  // namespace forms

@@ -1,5 +1,7 @@
 #include "platform/win32/forms_modal.hpp"
 
+#include "platform/forms.hpp"
+
 namespace win32 {
 
 ModalScope::ModalScope(HWND owner) : owner_(owner ? owner : GetActiveWindow()) {
@@ -23,3 +25,20 @@ ModalScope::~ModalScope() {
 }
 
 }  // namespace win32
+
+// Every open dialog box of the program, message and input boxes and the
+// file dialogs alike, is a top-level window of the dialog class; each takes
+// Cancel as its Esc gives it, once its own loop runs again.
+void forms::CancelDialogs() {
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM) -> BOOL {
+        wchar_t window_class[16] = {};
+        GetClassNameW(window, window_class, 16);
+        if (lstrcmpW(window_class, L"#32770") == 0 && IsWindowVisible(window)) {
+          PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+        }
+        return TRUE;
+      },
+      0);
+}

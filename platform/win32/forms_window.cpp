@@ -174,6 +174,10 @@ void backend::show_window(Form& form) {
   }
 }
 
+void backend::set_caption(Form& form) {
+  SetWindowTextW(form.impl().window, win32::widen(form.Caption()).c_str());
+}
+
 void backend::destroy_window(Form& form) {
   HWND window = form.impl().window;
   form.impl().window = nullptr;

@@ -25,4 +25,21 @@ void pick(forms::DropDownList& list, int index);
 // event pump hands it over (a timer message, a main-loop source, ...).
 void post_event_after(double seconds, std::function<void()> handler);
 
+// The next modal dialog stays open, unanswered, until something closes it.
+void leave_next_dialog_open();
+
+// The user presses Delete with the keyboard in the list.
+void press_delete_in(forms::ListBox& list);
+
+// The title of the form's window as the desktop shows it.
+std::string window_title(const forms::Form& form);
+
+// Another program holds Esc for itself (an X key grab, a Win32 hot key),
+// or lets it go again.
+void hold_escape_in_other_program(bool held);
+
+// The user presses Esc while a window of another program has the keyboard;
+// the event pump runs meanwhile. True when that window got the key.
+bool press_escape_in_other_program();
+
 }  // namespace contract

@@ -20,11 +20,12 @@ class TestForm : public forms::Form {
   forms::Frame frame{*this, {"Frame:", 120, 120, 4200, 2700}};
   forms::TextBox box{frame, {"0", 240, 360, 1095, 285}, /*max_length=*/4};
   forms::DropDownList drop{frame, {"", 240, 840, 1935, 315}};
-  forms::ListBox list{*this, {"", 2400, 480, 1800, 1200}};
+  forms::ListBox list{*this, {"", 2400, 480, 1800, 1200}, [this](int key) { keys.push_back(key); }};
   forms::Label label{frame, {"Caption", 240, 1320, 1455, 255}};
   forms::CommandButton button{*this, {"Press", 2400, 2040, 1200, 375}, [this] { ++clicks; }};
   int clicks = 0;
   int loads = 0;
+  std::vector<int> keys;  // pressed in the list
 
  protected:
   void Form_Load() override { ++loads; }
@@ -73,6 +74,59 @@ TEST_F(ContractTest, ListBoxWalkHandsOverEntriesInOrderUpToTheLimit) {
   EXPECT_EQ(walk(9, 3), (Items{"b", "", "\xC3\xA4 c"}));  // stops where it is refused
   EXPECT_EQ(walk(0, 0), Items{});
   EXPECT_EQ(walk(-1, 0), Items{});
+}
+
+TEST_F(ContractTest, ListBoxRemovesAndSelectsEntries) {
+  for (const char* item : {"a", "b", "c", "d"}) form.list.AddItem(item);
+  EXPECT_EQ(form.list.ListIndex(), -1);
+  form.list.SetListIndex(2);
+  EXPECT_EQ(form.list.ListIndex(), 2);
+  form.list.RemoveItem(2);
+  EXPECT_EQ(form.list.ListIndex(), -1);  // the selection goes with its entry
+  form.list.RemoveItem(0);
+  form.list.RemoveItem(7);  // nothing outside the entries
+  form.list.RemoveItem(-1);
+  EXPECT_EQ(form.list.ListCount(), 2);
+  EXPECT_EQ((std::vector{form.list.List(0), form.list.List(1)}),
+            (std::vector<std::string>{"b", "d"}));
+  for (int outside : {2, -1, 5}) {
+    form.list.SetListIndex(0);
+    form.list.SetListIndex(outside);
+    EXPECT_EQ(form.list.ListIndex(), -1) << outside;
+  }
+  form.list.SetListIndex(1);
+  form.list.Clear();
+  EXPECT_EQ(form.list.ListIndex(), -1);
+}
+
+TEST_F(ContractTest, DeleteInAListReachesItsKeyDownHandler) {
+  form.Show();
+  form.list.AddItem("a");
+  form.list.SetListIndex(0);
+  contract::press_delete_in(form.list);
+  EXPECT_EQ(form.keys, std::vector<int>{forms::kKeyDelete});
+  EXPECT_EQ(form.list.ListCount(), 1);  // the handler decides what Delete does
+}
+
+TEST_F(ContractTest, ACaptionReachesTheWindowTitle) {
+  form.Show();
+  EXPECT_EQ(form.Caption(), "Contract");
+  form.SetCaption("Contract - pass 1 of 1,000");
+  EXPECT_EQ(form.Caption(), "Contract - pass 1 of 1,000");
+  EXPECT_EQ(contract::window_title(form), "Contract - pass 1 of 1,000");
+  form.SetCaption("Contract");
+  EXPECT_EQ(contract::window_title(form), "Contract");
+}
+
+TEST_F(ContractTest, CancelDialogsEndsTheOpenDialogsAsTheirEscWould) {
+  form.Show();
+  contract::leave_next_dialog_open();
+  contract::post_event_after(0.2, [] { forms::CancelDialogs(); });
+  EXPECT_EQ(forms::InputBox("How many? ", "Count"), "");
+  contract::leave_next_dialog_open();
+  contract::post_event_after(0.2, [] { forms::CancelDialogs(); });
+  forms::MsgBox("Stopped?", 48, "Message");  // returns: the test goes on
+  forms::CancelDialogs();                    // nothing open: nothing happens
 }
 
 TEST_F(ContractTest, DropDownTextIsThePickedEntry) {
@@ -187,6 +241,35 @@ TEST(DesktopContract, ClockAndProgramPlace) {
   const std::string viewer = desktop::ProgramPath(directory, "posiscope");
   EXPECT_EQ(viewer.rfind(directory, 0), 0u);
   EXPECT_NE(viewer.find("posiscope"), std::string::npos);
+}
+
+TEST(DesktopContract, TheStopKeyReachesTheProgramOnlyWhileTaken) {
+  int presses = 0;
+  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));
+  EXPECT_FALSE(contract::press_escape_in_other_program());
+  EXPECT_EQ(presses, 1);
+  desktop::GiveBackStopKey();
+  EXPECT_TRUE(contract::press_escape_in_other_program());
+  EXPECT_EQ(presses, 1);
+  // Taken again after it was given back.
+  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));
+  EXPECT_FALSE(contract::press_escape_in_other_program());
+  EXPECT_EQ(presses, 2);
+  desktop::GiveBackStopKey();
+}
+
+// X11 leaves a grab to the client that holds it, and the caption says so;
+// Windows sees the key before the other program's hot key does.
+TEST(DesktopContract, AStopKeyThatAnotherProgramHoldsIsTakenAnywayOrNotAtAll) {
+  contract::hold_escape_in_other_program(true);
+  int presses = 0;
+  const bool taken = desktop::TakeStopKey([&] { ++presses; });
+  contract::press_escape_in_other_program();
+  EXPECT_EQ(presses, taken ? 1 : 0);
+  desktop::GiveBackStopKey();
+  contract::hold_escape_in_other_program(false);
+  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));  // free again
+  desktop::GiveBackStopKey();
 }
 
 TEST(DesktopContract, CursorGoesWhereItIsPut) {

@@ -69,19 +69,22 @@ void answer_when_up(std::optional<std::string> text) {
   press_key(XK_Return);
 }
 
-// The entry that the backend put at the box's place on its client area.
-GtkEditable* entry_of(const forms::TextBox& box) {
-  const forms::Container::Impl& origin = box.container().container_impl();
-  const int x = gtk_backend::to_pixels(origin.left + box.design().left);
-  const int y = gtk_backend::to_pixels(origin.top + box.design().top);
-  GtkEditable* found = nullptr;
+// The widget of a type that the backend put at the control's place on its
+// form's client area.
+GtkWidget* widget_at(const forms::Control& control, GType type) {
+  const forms::Container::Impl& origin = control.container().container_impl();
+  const int x = gtk_backend::to_pixels(origin.left + control.design().left);
+  const int y = gtk_backend::to_pixels(origin.top + control.design().top);
+  GtkWidget* found = nullptr;
   GList* children = gtk_container_get_children(GTK_CONTAINER(origin.layout));
   for (GList* each = children; each != nullptr; each = each->next) {
     int child_x = 0;
     int child_y = 0;
     gtk_container_child_get(GTK_CONTAINER(origin.layout), GTK_WIDGET(each->data), "x", &child_x,
                             "y", &child_y, nullptr);
-    if (GTK_IS_ENTRY(each->data) && child_x == x && child_y == y) found = GTK_EDITABLE(each->data);
+    if (G_TYPE_CHECK_INSTANCE_TYPE(each->data, type) && child_x == x && child_y == y) {
+      found = GTK_WIDGET(each->data);
+    }
   }
   g_list_free(children);
   return found;
@@ -96,7 +99,7 @@ void answer_next_input_box(std::optional<std::string> text) {
 // As pasted at the end of the box: GTK keeps to the maximum length there as
 // it does for typing.
 void type_into(forms::TextBox& box, const std::string& text) {
-  GtkEditable* entry = entry_of(box);
+  auto* entry = GTK_EDITABLE(widget_at(box, GTK_TYPE_ENTRY));
   ASSERT_NE(entry, nullptr);
   int end = gtk_entry_get_text_length(GTK_ENTRY(entry));
   gtk_editable_insert_text(entry, text.c_str(), static_cast<int>(text.size()), &end);
@@ -106,6 +109,64 @@ void pick(forms::DropDownList& list, int index) { list.SetListIndex(index); }
 
 void post_event_after(double seconds, std::function<void()> handler) {
   on_main_loop_after(seconds, std::move(handler));
+}
+
+void leave_next_dialog_open() {}
+
+void press_delete_in(forms::ListBox& list) {
+  GtkWidget* scroller = widget_at(list, GTK_TYPE_SCROLLED_WINDOW);
+  ASSERT_NE(scroller, nullptr);
+  GtkWidget* view = gtk_bin_get_child(GTK_BIN(scroller));
+  gtk_widget_grab_focus(view);
+  press_key(XK_Delete);
+  const gint64 handled_by = g_get_monotonic_time() + 200'000;
+  while (g_get_monotonic_time() < handled_by) forms::WaitEvents(0.01);
+}
+
+std::string window_title(const forms::Form& form) {
+  return gtk_window_get_title(GTK_WINDOW(form.hWnd()));
+}
+
+void hold_escape_in_other_program(bool held) {
+  static Display* holder = nullptr;
+  if (held && holder == nullptr) {
+    holder = XOpenDisplay(nullptr);
+    XGrabKey(holder, XKeysymToKeycode(holder, XK_Escape), 0, DefaultRootWindow(holder), False,
+             GrabModeAsync, GrabModeAsync);
+    XSync(holder, False);
+  } else if (!held && holder != nullptr) {
+    XCloseDisplay(holder);  // its grab goes with it
+    holder = nullptr;
+  }
+}
+
+// Another X client with a window of its own, which has the keyboard.
+bool press_escape_in_other_program() {
+  Display* other = XOpenDisplay(nullptr);
+  const Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 80, 80, 0, 0, 0);
+  XSelectInput(other, window, KeyPressMask | StructureNotifyMask);
+  XMapRaised(other, window);
+  for (XEvent event; XNextEvent(other, &event), event.type != MapNotify;) {
+  }
+  XSetInputFocus(other, window, RevertToParent, CurrentTime);
+  XSync(other, False);
+  const KeyCode escape = XKeysymToKeycode(other, XK_Escape);
+  XTestFakeKeyEvent(other, escape, True, CurrentTime);
+  XTestFakeKeyEvent(other, escape, False, CurrentTime);
+  XSync(other, False);
+
+  bool got_key = false;
+  const gint64 deadline = g_get_monotonic_time() + 300'000;
+  while (!got_key && g_get_monotonic_time() < deadline) {
+    forms::WaitEvents(0.01);
+    while (XPending(other) > 0) {
+      XEvent event;
+      XNextEvent(other, &event);
+      got_key = got_key || event.type == KeyPress;
+    }
+  }
+  XCloseDisplay(other);
+  return got_key;
 }
 
 }  // namespace contract

@@ -22,4 +22,20 @@ void post_event_after(double seconds, std::function<void()> handler) {
   null_platform::after(seconds, std::move(handler));
 }
 
+void leave_next_dialog_open() {
+  null_platform::hold_next_dialog(3600);
+  null_platform::answer_input_box("never given");
+}
+
+void press_delete_in(forms::ListBox& list) { list.KeyDown(forms::kKeyDelete); }
+
+std::string window_title(const forms::Form& form) {
+  const auto captions = null_platform::captions_written(form);
+  return captions.empty() ? form.form_design().caption : captions.back();
+}
+
+void hold_escape_in_other_program(bool held) { null_platform::hold_stop_key_elsewhere(held); }
+
+bool press_escape_in_other_program() { return !null_platform::press_stop_key(); }
+
 }  // namespace contract

@@ -61,7 +61,93 @@ void CALLBACK answer_when_open(HWND, UINT, UINT_PTR id, DWORD) {
   SendMessageW(GetDlgItem(dialog, next_answer ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
 }
 
+bool other_program_got_escape = false;
+
+LRESULT CALLBACK other_program_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_KEYDOWN && wparam == VK_ESCAPE) other_program_got_escape = true;
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void send_key(WORD key, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
+}
+
 }  // namespace
+
+void leave_next_dialog_open() {}
+
+// As the keyboard sends it to the list that has the focus.
+void press_delete_in(forms::ListBox& list) {
+  HWND window = static_cast<HWND>(win32_platform::control_window(list));
+  SetFocus(window);
+  PostMessageW(window, WM_KEYDOWN, VK_DELETE, 1);
+  PostMessageW(window, WM_KEYUP, VK_DELETE, 1 | (1u << 30) | (1u << 31));
+  for (int i = 0; i < 5; ++i) forms::DoEvents();
+}
+
+std::string window_title(const forms::Form& form) {
+  wchar_t title[256] = {};
+  GetWindowTextW(static_cast<HWND>(form.hWnd()), title, 256);
+  return win32::narrow(title);
+}
+
+// A thread of its own holds Esc as its hot key until it is told to let go.
+void hold_escape_in_other_program(bool held) {
+  static HANDLE holder = nullptr;
+  static DWORD holder_id = 0;
+  if (held && !holder) {
+    HANDLE registered = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    holder = CreateThread(
+        nullptr, 0,
+        [](LPVOID done) -> DWORD {
+          // On a window of its own: Wine keeps a thread's hot key after the thread.
+          HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                        nullptr, nullptr);
+          RegisterHotKey(window, 1, 0, VK_ESCAPE);
+          MSG message;
+          PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists
+          SetEvent(static_cast<HANDLE>(done));
+          while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+          }
+          UnregisterHotKey(window, 1);
+          DestroyWindow(window);
+          return 0;
+        },
+        registered, 0, &holder_id);
+    WaitForSingleObject(registered, 5000);
+    CloseHandle(registered);
+  } else if (!held && holder) {
+    PostThreadMessageW(holder_id, WM_QUIT, 0, 0);
+    WaitForSingleObject(holder, 5000);
+    CloseHandle(holder);
+    holder = nullptr;
+  }
+}
+
+// A window that is none of the forms stands for the other program.
+bool press_escape_in_other_program() {
+  WNDCLASSW window_class{};
+  window_class.lpfnWndProc = other_program_procedure;
+  window_class.hInstance = GetModuleHandleW(nullptr);
+  window_class.lpszClassName = L"ContractOtherProgram";
+  RegisterClassW(&window_class);
+  HWND window = CreateWindowExW(0, window_class.lpszClassName, L"Other program",
+                                WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 120, nullptr, nullptr,
+                                window_class.hInstance, nullptr);
+  SetForegroundWindow(window);
+  SetFocus(window);
+  other_program_got_escape = false;
+  send_key(VK_ESCAPE, 0);
+  send_key(VK_ESCAPE, KEYEVENTF_KEYUP);
+  const DWORD deadline = GetTickCount() + 300;
+  while (!other_program_got_escape && GetTickCount() < deadline) forms::WaitEvents(0.01);
+  DestroyWindow(window);
+  return other_program_got_escape;
+}
 
 void answer_next_input_box(std::optional<std::string> text) {
   next_answer = std::move(text);

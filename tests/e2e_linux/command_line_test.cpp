@@ -41,6 +41,18 @@ TEST_F(CommandLineTest, PlayClicksEveryPassThenEndsWithSuccess) {
   }
 }
 
+TEST_F(CommandLineTest, PlayStoppedByEscInAnotherProgramEndsWithThree) {
+  start_recorder();
+  const std::string list = folder_.file("two clicks.cla", kTwoClicksFile);
+  ChildProcess clickloom({program("clickloom"), "--play", "1000", list});
+  ASSERT_TRUE(wait_for_clicks(2, 20));
+  focus_window_under_pointer();  // the recorder, where the clicks land
+  press_keys({"Escape"});
+  ASSERT_TRUE(clickloom.wait_for_exit(5)) << "still playing";
+  EXPECT_EQ(clickloom.exit_status(), 3);
+  EXPECT_LT(clicks().size(), 20u);
+}
+
 TEST_F(CommandLineTest, HelpAndUsageErrorsNeedNoDisplay) {
   unsetenv("DISPLAY");
   EXPECT_EQ(run_and_read({program("clickloom"), "--version"}), "Clickloom 1.0\n");

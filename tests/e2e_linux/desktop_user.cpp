@@ -44,6 +44,13 @@ void press_keys(const std::vector<std::string>& keys) {
   xdotool(arguments);
 }
 
+void focus_window_under_pointer() {
+  const std::string location = xdotool({"getmouselocation", "--shell"});
+  const std::size_t window = location.find("WINDOW=");
+  if (window == std::string::npos) return;
+  xdotool({"windowfocus", words_of(location.substr(window + 7)).front()});
+}
+
 std::vector<std::string> windows_titled(const std::string& title) {
   return words_of(xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}));
 }

@@ -14,6 +14,9 @@ void click_at(Point point, int button = 1);
 // Types text into whatever has the keyboard, `delay_ms` between keys.
 void type_text(const std::string& text, int delay_ms = 12);
 void press_keys(const std::vector<std::string>& keys);
+// Gives the keyboard to the window under the pointer, as a click on it
+// would with a window manager.
+void focus_window_under_pointer();
 
 // The visible windows whose title is exactly `title` (oldest first).
 std::vector<std::string> windows_titled(const std::string& title);

@@ -33,6 +33,7 @@ inline constexpr Place txtXpos{kSettingsLeft + 960, kSettingsTop + 360, 1095, 28
 inline constexpr Place txtYpos{kSettingsLeft + 960, kSettingsTop + 840, 1095, 285};
 inline constexpr Place cboActions{kSettingsLeft + 240, kSettingsTop + 1560, 1935, 315};
 inline constexpr Place cmdAction{kSettingsLeft + 120, kSettingsTop + 2160, 2175, 375};
+inline constexpr Place lstActions{2640 + 120, 120 + 240, 3135, 2400};  // in fraActions
 inline constexpr Place cmdStart{120, 3000, 2415, 375};
 inline constexpr Place cmdClearList{4440, 3000, 1575, 375};
 inline constexpr Place cmdLoad{120, 3480, 1095, 375};

@@ -113,5 +113,63 @@ TEST_F(PlaybackTest, ExitDuringAPauseStopsAllClicking) {
   EXPECT_EQ(clicks().size(), 1u);
 }
 
+TEST_F(PlaybackTest, DeleteRemovesTheClickedActionFromThePlayback) {
+  add_action(kLeftClick, "120", "45");
+  add_action(kLeftClick, "140", "45");
+  // The first row, a few pixels below the list's top edge.
+  click_at({main_origin_.x + to_pixels(lstActions.left) + 40,
+            main_origin_.y + to_pixels(lstActions.top) + 6});
+  press_keys({"Delete"});
+  start_loop("1");
+  ASSERT_TRUE(wait_for_clicks(1, 10));
+  pause_for(0.6);
+  ASSERT_EQ(clicks().size(), 1u);
+  EXPECT_EQ(clicks().front().x, 140);
+}
+
+// The title while a playback of 1,000 passes runs, at any pass.
+constexpr const char* kPlayingTitle = "Clickloom - pass [0-9,]+ of 1,000 - Esc stops";
+
+TEST_F(PlaybackTest, EscInAnotherProgramStopsAPause) {
+  add_action(kLeftClick, "120", "45");
+  add_pause("3");
+  start_loop("1,000");
+  ASSERT_TRUE(wait_for_clicks(1, 10));
+  focus_window_under_pointer();  // the recorder, where the click landed
+  ASSERT_FALSE(wait_for_window(kPlayingTitle, 2).empty()) << "no pass in the title";
+  press_keys({"Escape"});
+  EXPECT_FALSE(wait_for_window("Clickloom", 2).empty()) << "the title shows no end";
+  pause_for(3.5);  // past the end of the pause and the next settle
+  EXPECT_EQ(clicks().size(), 1u);
+}
+
+TEST_F(PlaybackTest, EscWithTheOpenDialogUpCancelsItAndStops) {
+  add_action(kLeftClick, "120", "45");
+  add_pause("3");
+  start_loop("1,000");
+  ASSERT_TRUE(wait_for_clicks(1, 10));
+  click_at(at(cmdLoad));
+  ASSERT_FALSE(wait_for_window("Open").empty());
+  press_keys({"Escape"});
+  EXPECT_TRUE(wait_for_no_window("Open", 2)) << "the dialog stayed";
+  EXPECT_FALSE(wait_for_window("Clickloom", 2).empty()) << "the title shows no end";
+  pause_for(3);  // past the end of the pause and the next settle
+  EXPECT_EQ(clicks().size(), 1u);
+}
+
+TEST_F(PlaybackTest, EscWithCapsLockOnInASettleSendsNoClickAndStartLoopPlaysAgain) {
+  add_action(kLeftClick, "120", "45");
+  start_loop("1,000");  // nearly all of a pass is its settle
+  ASSERT_TRUE(wait_for_clicks(2, 10));
+  focus_window_under_pointer();
+  press_keys({"Caps_Lock", "Escape", "Caps_Lock"});  // a lock key on lets no Esc by
+  ASSERT_FALSE(wait_for_window("Clickloom", 2).empty()) << "the title shows no end";
+  const std::size_t stopped_at = clicks().size();
+  pause_for(0.6);
+  EXPECT_EQ(clicks().size(), stopped_at);
+  start_loop("1");
+  EXPECT_TRUE(wait_for_clicks(stopped_at + 1, 10));
+}
+
 }  // namespace
 }  // namespace e2e

@@ -31,6 +31,20 @@ TEST_F(MainWindowFrameTest, ClientAreaHasItsLayoutPlaceAndSizeAndCannotGrow) {
   EXPECT_NE(actions.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << actions;
 }
 
+TEST_F(MainWindowFrameTest, ClosingTheWindowUnderTheOpenDialogOfAPlaybackEndsTheProgram) {
+  start_recorder();
+  add_action(kLeftClick, "120", "45");
+  add_pause("2");
+  start_loop("1,000");
+  ASSERT_TRUE(wait_for_clicks(1, 10));
+  click_at(at(cmdLoad));
+  ASSERT_FALSE(wait_for_window("Open").empty());
+  run_and_read({"wmctrl", "-i", "-c", main_window_});  // the window manager's close
+  EXPECT_TRUE(clickloom_->wait_for_exit(5)) << "the close was dropped";
+  pause_for(2.5);  // past the end of the pause and the next settle
+  EXPECT_EQ(clicks().size(), 1u);
+}
+
 TEST_F(WindowCommandsTest, AboutShowsOneBoxThatOkCloses) {
   click_at(at(cmdAbout));
   const std::string about = wait_for_window("About Clickloom");

@@ -86,7 +86,9 @@ click_in() {
   sleep 0.2
 }
 
-main_control() { click_in Clickloom "$@"; }
+# The main window's title: the program's name, or the pass while a playback runs.
+main_window='Clickloom( - pass .*)?'
+main_control() { click_in "$main_window" "$@"; }
 settings_control() {
   main_control $((settings_left + $1)) $((settings_top + $2)) "$3" "$4"
 }

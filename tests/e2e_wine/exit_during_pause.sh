@@ -10,7 +10,7 @@ add_click left 700 500
 play_once
 sleep 1
 press_exit
-window_gone Clickloom 5 || fail "Exit left the main window open"
+window_gone "$main_window" 5 || fail "Exit left the main window open"
 sleep 3.5
 [ ! -s "$work/clicks.txt" ] || fail "a click came after Exit: $(clicks)"
 echo "exit during a pause: nothing played after it"

@@ -155,4 +155,13 @@ TEST_F(CommandLineTest, PlayEndedByExitOrTheCloseBoxBeforeItsLastPassEndsWithThr
   }
 }
 
+TEST_F(CommandLineTest, PlayStoppedByEscEndsWithThreeAndGivesEscBack) {
+  null_platform::after(1.0, [] { EXPECT_TRUE(null_platform::press_stop_key()); });
+  const null_platform::Started started = start({"--play", "1000", list});
+  EXPECT_EQ(started.exit_status, 3);
+  EXPECT_GT(button_events(), 0u);
+  EXPECT_LT(button_events(), 20u);
+  EXPECT_FALSE(null_platform::stop_key_taken());
+}
+
 }  // namespace

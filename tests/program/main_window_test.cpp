@@ -132,6 +132,56 @@ TEST_F(MainWindowTest, ClearListEmptiesBothListsAndKeepsThemInStep) {
   EXPECT_TRUE(null_platform::message_boxes().empty());
 }
 
+TEST_F(MainWindowTest, DeleteRemovesTheSelectedActionFromBothListsAndSelectsTheNext) {
+  struct Case {
+    int selected;
+    std::vector<char> x_left;  // the X of each action left, in order
+    int selected_after;
+  };
+  const Case cases[] = {{0, {'2', '3'}, 0}, {1, {'1', '3'}, 1}, {2, {'1', '2'}, 1}};
+  for (const Case& each : cases) {
+    form.cmdClearList.Click();
+    for (const char* x : {"1", "2", "3"}) add_action("< Left Click >", x, "0");
+    form.lstActions.SetListIndex(each.selected);
+    form.lstActions.KeyDown(forms::kKeyDelete);
+    Entries texts, codes;
+    for (char x : each.x_left) {
+      texts.push_back(std::string("< Left Click > at (") + x + ",0)");
+      codes.push_back(std::string("10-000") + x + "-0000-000");
+    }
+    EXPECT_EQ(items(form.lstActions), texts) << each.selected;
+    EXPECT_EQ(items(form.lstCode), codes) << each.selected;
+    EXPECT_EQ(form.lstActions.ListIndex(), each.selected_after) << each.selected;
+  }
+
+  // Nothing selected, or another key: nothing goes. The last entry leaves none selected.
+  form.lstActions.SetListIndex(-1);
+  form.lstActions.KeyDown(forms::kKeyDelete);
+  form.lstActions.SetListIndex(0);
+  form.lstActions.KeyDown(0x41);
+  EXPECT_EQ(form.lstCode.ListCount(), 2);
+  form.lstActions.KeyDown(forms::kKeyDelete);
+  form.lstActions.KeyDown(forms::kKeyDelete);
+  EXPECT_EQ(form.lstActions.ListCount(), 0);
+  EXPECT_EQ(form.lstCode.ListCount(), 0);
+  EXPECT_EQ(form.lstActions.ListIndex(), -1);
+}
+
+TEST_F(MainWindowTest, DeleteDuringAPassPlaysWhateverThenStandsAtEachIndex) {
+  for (const char* x : {"1", "2", "3"}) add_action("< Left Click >", x, "0");
+  null_platform::after(0.1, [this] {
+    form.lstActions.SetListIndex(0);
+    form.lstActions.KeyDown(forms::kKeyDelete);
+  });
+  start_loop("1");
+  std::vector<std::int32_t> pressed_at;
+  for (const auto& call : null_platform::mouse_log()) {
+    if (call.kind == null_platform::MouseCall::Kind::Button) pressed_at.push_back(call.x);
+  }
+  // The click under way, then index 1, which now holds the third; index 2 is gone.
+  EXPECT_EQ(pressed_at, (std::vector<std::int32_t>{1, 1, 3, 3}));
+}
+
 TEST_F(MainWindowTest, BoxesTakeAtMostFourCharactersOfAnyKind) {
   form.txtXpos.SetText("");
   null_platform::type_into(form.txtXpos, "-1.5x");

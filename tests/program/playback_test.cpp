@@ -77,17 +77,33 @@ TEST_F(PlaybackTest, CancelOrAnEmptyAnswerPlaysNothingAndSaysNothing) {
 }
 
 TEST_F(PlaybackTest, AnAnswerThatIsNoCountIsExplainedAndPlaysNothing) {
+  constexpr const char* kNotACount =
+      "Please enter a whole number of times, such as 3 or 2,000,000,000.";
+  constexpr const char* kOutOfRange = "Please enter a number of times from 1 to 2,147,483,647.";
+  const std::pair<const char*, const char*> cases[] = {
+      {"three", kNotACount},          {"1.5", kNotACount},
+      {"1,23,456", kNotACount},       {"2147483648", kOutOfRange},
+      {"3,000,000,000", kOutOfRange}, {"-2,147,483,649", kOutOfRange}};
   add_action("< Left Click >", "1", "1");
-  for (const char* answer : {"three", "1.5", "2147483648", "-2,147,483,649"}) start_loop(answer);
-  EXPECT_TRUE(null_platform::mouse_log().empty());
-  const auto boxes = null_platform::message_boxes();
-  ASSERT_EQ(boxes.size(), 4u);
-  for (const auto& box : boxes) {
-    EXPECT_EQ(box.style, 48);
-    EXPECT_EQ(box.title, "Enter Times To Loop");
-    EXPECT_EQ(box.prompt, boxes[0].prompt);
-    EXPECT_FALSE(box.prompt.empty());
+  for (const auto& [answer, message] : cases) {
+    start_loop(answer);
+    const auto boxes = null_platform::message_boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().prompt, message) << answer;
+    EXPECT_EQ(boxes.back().style, 48);
+    EXPECT_EQ(boxes.back().title, "Enter Times To Loop");
   }
+  EXPECT_EQ(null_platform::message_boxes().size(), std::size(cases));
+  EXPECT_TRUE(null_platform::mouse_log().empty());
+}
+
+TEST_F(PlaybackTest, AClockStepWithinASettleStillMakesEveryPass) {
+  add_action("< Left Click >", "1", "1");
+  // The settle's first elapsed-time test passes at once, so no handler runs
+  // during the pass: the pass clicked all the same, and the next ones follow.
+  null_platform::step_clock_after_next_reading(0.25);
+  start_loop("3");
+  EXPECT_EQ(buttons().size(), 6u);
 }
 
 TEST_F(PlaybackTest, TheLargestCountIsTakenAndPlays) {

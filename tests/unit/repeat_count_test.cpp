@@ -33,9 +33,30 @@ TEST(RepeatCount, EmptyAnswersAskForNothing) {
 }
 
 TEST(RepeatCount, RefusesWhatIsNotAWholeCount) {
-  for (const char* text : {"abc", "3x", "1.5", "2147483648", "-2147483649", "99999999999999999999",
-                           "1,00", "10,0000", ",100", "1,,000", "1 000", "+", "-", "+-3", "3,"}) {
+  for (const char* text : {"abc", "3x", "1.5", "1,00", "10,0000", ",100", "1,,000", "1 000", "+",
+                           "-", "+-3", "3,", "1,23,456", "12,34", "1,2345", "1234,567"}) {
     EXPECT_EQ(ReadRepeatCount(text).kind, Answer::Kind::Invalid) << text;
+  }
+}
+
+TEST(RepeatCount, WholeNumbersBeyondThe32BitRangeAreOutOfRange) {
+  for (const char* text : {"2147483648", "2,147,483,648", "-2147483649", "3,000,000,000",
+                           "99999999999999999999", "-99999999999999999999"}) {
+    EXPECT_EQ(ReadRepeatCount(text).kind, Answer::Kind::OutOfRange) << text;
+  }
+}
+
+TEST(RepeatCount, WritesCountsWithDigitGroupsAsThePromptDoes) {
+  const std::pair<std::int64_t, const char*> cases[] = {{0, "0"},
+                                                        {999, "999"},
+                                                        {1000, "1,000"},
+                                                        {-1000, "-1,000"},
+                                                        {123456, "123,456"},
+                                                        {2147483647, "2,147,483,647"},
+                                                        {-2147483648LL, "-2,147,483,648"}};
+  for (const auto& [count, text] : cases) {
+    EXPECT_EQ(repeat_count::WriteCount(count), text);
+    EXPECT_EQ(ReadRepeatCount(text).count, count) << text;  // and reads back
   }
 }
 

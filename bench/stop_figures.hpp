@@ -1,0 +1,24 @@
+// How soon Esc ends a running playback, the same on every backend: the
+// milliseconds from the key's press, sent as real input, to the return of
+// frmMain::Play, stopped in a pause and in a click's settle.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "clickloom/frm_main.hpp"
+
+namespace bench {
+
+// Both lists of the form hold `codes`, as a Load List of them leaves them.
+void FillCodes(frmMain& form, const std::vector<std::string>& codes);
+
+// stop_in_pause and stop_in_settle (prefixed), `press_escape` sending the
+// key as the keyboard would; `arrival`, when the backend can tell it, gives
+// the time the key reached the program (stop_*_after_arrival then follow).
+void PrintStopFigures(frmMain& form, const std::string& prefix,
+                      const std::function<void()>& press_escape,
+                      const std::function<double()>& arrival, bool quick);
+
+}  // namespace bench

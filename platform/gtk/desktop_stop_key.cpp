@@ -1,0 +1,116 @@
+// The stop key taken from the whole X desktop: a passive grab of Escape on
+// the root window, once for each combination of the lock modifiers, so that
+// Caps, Num or Scroll Lock being on lets no press through to other programs.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/desktop.hpp"
+
+namespace desktop {
+namespace {
+
+struct StopKey {
+  std::function<void()> on_press;  // set while the key is taken
+  KeyCode key = 0;
+  std::vector<unsigned int> grabbed_modifiers;
+};
+
+StopKey& stop_key() {
+  static StopKey key;
+  return key;
+}
+
+Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+Window x_root() { return DefaultRootWindow(x_display()); }
+
+// The modifier bit that a lock key sets: Num Lock and Scroll Lock sit on
+// whichever of Mod1 to Mod5 the keyboard map gives them, if any.
+unsigned int modifier_of(Display* display, KeySym lock) {
+  const KeyCode lock_key = XKeysymToKeycode(display, lock);
+  if (lock_key == 0) return 0;
+  XModifierKeymap* map = XGetModifierMapping(display);
+  unsigned int mask = 0;
+  for (int modifier = 0; modifier < 8; ++modifier) {
+    for (int k = 0; k < map->max_keypermod; ++k) {
+      if (map->modifiermap[modifier * map->max_keypermod + k] == lock_key) mask |= 1u << modifier;
+    }
+  }
+  XFreeModifiermap(map);
+  return mask;
+}
+
+// No modifier, and every combination of the lock modifiers.
+std::vector<unsigned int> lock_combinations(Display* display) {
+  std::vector<unsigned int> combinations{0};
+  for (unsigned int lock : {static_cast<unsigned int>(LockMask), modifier_of(display, XK_Num_Lock),
+                            modifier_of(display, XK_Scroll_Lock)}) {
+    const std::size_t before = combinations.size();
+    for (std::size_t i = 0; i < before; ++i) {
+      const unsigned int with_lock = combinations[i] | lock;
+      if (std::find(combinations.begin(), combinations.end(), with_lock) == combinations.end()) {
+        combinations.push_back(with_lock);
+      }
+    }
+  }
+  return combinations;
+}
+
+// Presses and releases of the grabbed key come to the root window; they go
+// to no widget.
+GdkFilterReturn on_root_event(GdkXEvent* native, GdkEvent*, gpointer) {
+  const auto* event = static_cast<const XEvent*>(native);
+  const bool key_event = event->type == KeyPress || event->type == KeyRelease;
+  if (!key_event || event->xkey.keycode != stop_key().key) return GDK_FILTER_CONTINUE;
+  if (event->type == KeyPress && stop_key().on_press) {
+    const std::function<void()> on_press = stop_key().on_press;  // it may give the key back
+    on_press();
+  }
+  return GDK_FILTER_REMOVE;
+}
+
+void ungrab(Display* display, StopKey& key) {
+  for (unsigned int modifiers : key.grabbed_modifiers) {
+    XUngrabKey(display, key.key, modifiers, x_root());
+  }
+  key.grabbed_modifiers.clear();
+  XFlush(display);
+}
+
+}  // namespace
+
+bool TakeStopKey(std::function<void()> on_press) {
+  GiveBackStopKey();
+  Display* display = x_display();
+  GdkDisplay* gdk_display = gdk_display_get_default();
+  StopKey& key = stop_key();
+  key.key = XKeysymToKeycode(display, XK_Escape);
+  if (key.key == 0) return false;
+  // A grab that another client holds fails with BadAccess, reported later:
+  // the trap waits for the server's answer.
+  for (unsigned int modifiers : lock_combinations(display)) {
+    gdk_x11_display_error_trap_push(gdk_display);
+    XGrabKey(display, key.key, modifiers, x_root(), False, GrabModeAsync, GrabModeAsync);
+    if (gdk_x11_display_error_trap_pop(gdk_display) != 0) {
+      ungrab(display, key);
+      return false;
+    }
+    key.grabbed_modifiers.push_back(modifiers);
+  }
+  key.on_press = std::move(on_press);
+  gdk_window_add_filter(gdk_get_default_root_window(), on_root_event, nullptr);
+  return true;
+}
+
+void GiveBackStopKey() {
+  StopKey& key = stop_key();
+  if (!key.on_press) return;
+  key.on_press = nullptr;
+  gdk_window_remove_filter(gdk_get_default_root_window(), on_root_event, nullptr);
+  ungrab(x_display(), key);
+}
+
+}  // namespace desktop

@@ -1,0 +1,92 @@
+// The stop key taken from the whole desktop as a hot key, or, where another
+// program holds that hot key, through a low-level keyboard hook, which sees
+// every key before the hot keys do. Either way the press arrives as
+// WM_HOTKEY at a message-only window of the program, so that every message
+// loop dispatches it, a modal dialog's own included.
+#include "platform/desktop.hpp"
+#include "platform/win32/windows_api.hpp"
+
+namespace desktop {
+namespace {
+
+#ifndef MOD_NOREPEAT
+#define MOD_NOREPEAT 0x4000
+#endif
+
+constexpr int kStopKeyId = 1;
+
+struct StopKey {
+  std::function<void()> on_press;  // set while the key is taken
+  HHOOK hook = nullptr;            // set while it is taken through the hook
+  bool hook_saw_press = false;     // Esc is down: its repeats are no new press
+};
+
+StopKey& stop_key() {
+  static StopKey key;
+  return key;
+}
+
+LRESULT CALLBACK stop_key_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_HOTKEY && wparam == kStopKeyId && stop_key().on_press) {
+    const std::function<void()> on_press = stop_key().on_press;  // it may give the key back
+    on_press();
+    return 0;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+HWND stop_key_window() {
+  static const HWND window = [] {
+    WNDCLASSW window_class{};
+    window_class.lpfnWndProc = stop_key_procedure;
+    window_class.hInstance = GetModuleHandleW(nullptr);
+    window_class.lpszClassName = L"ClickloomStopKey";
+    RegisterClassW(&window_class);
+    return CreateWindowExW(0, window_class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                           window_class.hInstance, nullptr);
+  }();
+  return window;
+}
+
+// Esc goes to no window while the hook is in; its press is posted, as the
+// hot key's would be, and handled in the event pump.
+LRESULT CALLBACK keyboard_hook(int code, WPARAM wparam, LPARAM lparam) {
+  const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lparam);
+  if (code != HC_ACTION || key->vkCode != VK_ESCAPE) {
+    return CallNextHookEx(nullptr, code, wparam, lparam);
+  }
+  const bool press = wparam == WM_KEYDOWN || wparam == WM_SYSKEYDOWN;
+  if (press && !stop_key().hook_saw_press) {
+    PostMessageW(stop_key_window(), WM_HOTKEY, kStopKeyId, 0);
+  }
+  stop_key().hook_saw_press = press;
+  return 1;
+}
+
+}  // namespace
+
+bool TakeStopKey(std::function<void()> on_press) {
+  GiveBackStopKey();
+  StopKey& key = stop_key();
+  if (!RegisterHotKey(stop_key_window(), kStopKeyId, MOD_NOREPEAT, VK_ESCAPE)) {
+    key.hook = SetWindowsHookExW(WH_KEYBOARD_LL, keyboard_hook, GetModuleHandleW(nullptr), 0);
+    if (!key.hook) return false;
+    key.hook_saw_press = false;
+  }
+  key.on_press = std::move(on_press);
+  return true;
+}
+
+void GiveBackStopKey() {
+  StopKey& key = stop_key();
+  if (!key.on_press) return;
+  key.on_press = nullptr;
+  if (key.hook) {
+    UnhookWindowsHookEx(key.hook);
+    key.hook = nullptr;
+  } else {
+    UnregisterHotKey(stop_key_window(), kStopKeyId);
+  }
+}
+
+}  // namespace desktop

@@ -1,0 +1,135 @@
+// Staying in control of a running playback: Esc from anywhere, and the pass
+// in the window's caption.
+#include <filesystem>
+
+#include "tests/program/program_fixture.hpp"
+#include "tests/temp_folder.hpp"
+
+namespace {
+
+using Kind = null_platform::MouseCall::Kind;
+using tests::MainWindowTest;
+
+class PlaybackControlTest : public MainWindowTest {
+ protected:
+  void press_stop_key_after(double seconds) {
+    null_platform::after(seconds, [] { EXPECT_TRUE(null_platform::press_stop_key()); });
+  }
+
+  // The program is idle again as before the playback, and a new Start Loop plays.
+  void expect_idle_and_playable() {
+    EXPECT_FALSE(null_platform::stop_key_taken());
+    EXPECT_EQ(form.Caption(), "Clickloom");
+    EXPECT_TRUE(form.Loaded());
+    const std::size_t before = buttons().size();
+    start_loop("1");
+    EXPECT_GT(buttons().size(), before);
+  }
+};
+
+TEST_F(PlaybackControlTest, EscInASettleSendsNoButtonEventAndEndsThePlayback) {
+  add_action("< Left Click >", "1", "1");
+  press_stop_key_after(0.1);
+  start_loop("1,000");
+  EXPECT_NEAR(null_platform::now() - start, 0.1, 1e-9);  // the wait ended at once
+  ASSERT_EQ(null_platform::mouse_log().size(), 1u);
+  EXPECT_EQ(null_platform::mouse_log()[0].kind, Kind::Move);
+  EXPECT_EQ(tests::items(form.lstCode), std::vector<std::string>{"10-0001-0001-000"});
+  expect_idle_and_playable();
+}
+
+TEST_F(PlaybackControlTest, EscInAPausePlaysNothingMoreOfAnyPass) {
+  add_action("< Left Click >", "1", "1");
+  add_pause("5");
+  add_action("< Right Click >", "2", "2");
+  press_stop_key_after(2);
+  start_loop("3");
+  EXPECT_NEAR(null_platform::now() - start, 2, 1e-9);
+  EXPECT_EQ(buttons().size(), 2u);  // the first click alone
+  EXPECT_EQ(tests::items(form.lstActions).size(), 3u);
+  expect_idle_and_playable();
+}
+
+TEST_F(PlaybackControlTest, EscEndsEveryNestedStartLoop) {
+  add_action("< Left Click >", "1", "1");
+  null_platform::after(0.05, [this] { start_loop("3"); });
+  null_platform::after(0.1, [this] { start_loop("4"); });
+  press_stop_key_after(0.15);
+  start_loop("2");
+  EXPECT_NEAR(null_platform::now() - start, 0.15, 1e-9);
+  EXPECT_TRUE(buttons().empty());
+  expect_idle_and_playable();
+}
+
+TEST_F(PlaybackControlTest, EscCancelsTheProgramsOwnDialogsOpenInsideThePlayback) {
+  tests::TempFolder folder;
+  const std::string path = folder.path() + "/never.cla";
+  add_action("< Left Click >", "1", "1");
+  // A nested Start Loop's prompt, answered only after the stop...
+  null_platform::after(0.1, [this] {
+    null_platform::hold_next_dialog(5);
+    start_loop("3");
+  });
+  // ...and Save As inside the playback that Start Loop would have begun.
+  null_platform::after(0.12, [this, path] {
+    null_platform::hold_next_dialog(5);
+    save_as(path);
+  });
+  press_stop_key_after(0.15);
+  start_loop("2");
+  EXPECT_NEAR(null_platform::now() - start, 0.15, 1e-9);
+  EXPECT_TRUE(buttons().empty());
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_TRUE(null_platform::message_boxes().empty());
+  expect_idle_and_playable();
+}
+
+TEST_F(PlaybackControlTest, TheKeyIsTakenOnlyWhileAPlaybackRuns) {
+  add_action("< Left Click >", "1", "1");
+  EXPECT_FALSE(null_platform::stop_key_taken());
+  std::vector<bool> taken;
+  null_platform::after(0.1, [&] { taken.push_back(null_platform::stop_key_taken()); });
+  start_loop("2");
+  EXPECT_EQ(taken, std::vector<bool>{true});
+  EXPECT_FALSE(null_platform::stop_key_taken());
+  EXPECT_FALSE(null_platform::press_stop_key());  // Esc belongs to the focus again
+  start_loop("1");
+  EXPECT_EQ(buttons().size(), 6u);
+
+  // No pass, no key; and a playback that Exit ends gives it back too.
+  const std::size_t captions = null_platform::captions_written(form).size();
+  start_loop("0");
+  EXPECT_EQ(null_platform::captions_written(form).size(), captions);
+  null_platform::after(0.1, [&] {
+    taken.push_back(null_platform::stop_key_taken());
+    form.cmdExit.Click();
+  });
+  EXPECT_THROW(start_loop("2"), null_platform::ProgramEnded);
+  EXPECT_EQ(taken, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(null_platform::stop_key_taken());
+}
+
+TEST_F(PlaybackControlTest, TheCaptionShowsTheInnermostPassUntilThePlaybackEnds) {
+  add_action("< Left Click >", "1", "1");
+  null_platform::after(0.1, [this] { start_loop("1,000"); });
+  press_stop_key_after(0.6);  // in the nested playback's third pass
+  start_loop("2");
+  EXPECT_EQ(
+      null_platform::captions_written(form),
+      (std::vector<std::string>{
+          "Clickloom - pass 1 of 2 - Esc stops", "Clickloom - pass 1 of 1,000 - Esc stops",
+          "Clickloom - pass 2 of 1,000 - Esc stops", "Clickloom - pass 3 of 1,000 - Esc stops",
+          "Clickloom - pass 1 of 2 - Esc stops", "Clickloom"}));
+
+  // Played to its end, and with the key held by another program.
+  null_platform::hold_stop_key_elsewhere(true);
+  start_loop("2");
+  const auto captions = null_platform::captions_written(form);
+  EXPECT_EQ(std::vector(captions.end() - 3, captions.end()),
+            (std::vector<std::string>{"Clickloom - pass 1 of 2 - Esc is taken by another program",
+                                      "Clickloom - pass 2 of 2 - Esc is taken by another program",
+                                      "Clickloom"}));
+  EXPECT_EQ(buttons().size(), 8u);  // two clicks of the nested playback, then these two
+}
+
+}  // namespace
