@@ -54,6 +54,9 @@ LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
                    suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case win32::kEndListBurst:
+      win32::end_list_burst(reinterpret_cast<HWND>(wparam));
+      return 0;
     case WM_CLOSE:
       // A form without title-bar buttons closes only through its own
       // controls, whatever close box a window manager draws for it.

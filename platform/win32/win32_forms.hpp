@@ -55,6 +55,11 @@ IconHandle create_icon(const char* const* xpm_rows);
 // Whether a top-level window is one of the program's forms.
 bool is_form_window(HWND window);
 
+// Posted to a form when a list box of it sees a burst of changes begin
+// (wparam: the box's window); it ends the burst.
+constexpr UINT kEndListBurst = WM_APP + 1;
+void end_list_burst(HWND list_window);
+
 // Hands one message to its window, with the dialog keys (Tab, Enter) of a
 // form taken care of.
 void dispatch_message(MSG& message);
@@ -93,6 +98,12 @@ struct DropDownList::Impl {
 };
 struct ListBox::Impl {
   HWND window = nullptr;
+  // A burst of changes within one handler (see forms_lists.cpp).
+  bool burst_open = false;  // an end of it is posted to the box
+  int burst_changes = 0;
+  bool redraw_held = false;
+  int room = 0;  // entries that LB_INITSTORAGE has made room for, still free
+  ~Impl();
 };
 struct CommandButton::Impl {
   HWND window = nullptr;

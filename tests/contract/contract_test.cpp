@@ -53,6 +53,26 @@ TEST_F(ContractTest, ListBoxAppendsCountsAndClears) {
   EXPECT_EQ(form.list.List(0), "");
 }
 
+// Thousands of changes in one handler, as Load List makes them: every entry
+// is there at once, and again after the pump has run, with small changes
+// after the burst still in place.
+TEST_F(ContractTest, ListBoxTakesALongBurstWhole) {
+  form.Show();
+  for (int i = 0; i < 3000; ++i) form.list.AddItem(std::to_string(i));
+  EXPECT_EQ(form.list.ListCount(), 3000);
+  EXPECT_EQ(form.list.List(2999), "2999");
+  forms::DoEvents();
+  form.list.Clear();
+  for (int i = 0; i < 3000; ++i) form.list.AddItem("again " + std::to_string(i));
+  forms::DoEvents();
+  form.list.AddItem("last");
+  forms::DoEvents();
+  EXPECT_EQ(form.list.ListCount(), 3001);
+  EXPECT_EQ(form.list.List(0), "again 0");
+  EXPECT_EQ(form.list.List(3000), "last");
+  EXPECT_EQ(form.list.List(3001), "");
+}
+
 TEST_F(ContractTest, DropDownTextIsThePickedEntry) {
   form.Show();
   for (const char* item : {"< Left Click >", "-----", "[ End Actions  ]"}) form.drop.AddItem(item);
