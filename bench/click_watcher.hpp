@@ -1,29 +1,29 @@
-// Runs bench_click_watcher beside a measured run and reads what it saw.
+// Watches the desktop's pointer beside a measured run: when the pointer
+// moved and when a button went down, seen from outside the program's own
+// code (an X RECORD client on X11, a low-level mouse hook on Windows).
 #pragma once
 
-#include <sys/types.h>
-
-#include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace bench {
 
 class ClickWatcher {
  public:
-  // Starts the watcher from this program's own folder and waits until it records.
+  // Starts watching and returns once the watcher records.
   ClickWatcher();
   ~ClickWatcher();
   ClickWatcher(const ClickWatcher&) = delete;
   ClickWatcher& operator=(const ClickWatcher&) = delete;
 
-  // Stops the watcher; for each button press it saw, the milliseconds from
-  // the last pointer move before it, by the X server's clock.
+  // Stops watching; for each button press seen, the milliseconds from the
+  // last pointer move before it.
   std::vector<double> MoveToPressMilliseconds();
 
+  struct Impl;
+
  private:
-  void stop();
-  pid_t pid_ = -1;
-  std::FILE* output_ = nullptr;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace bench

@@ -1,9 +1,8 @@
-#include "bench/gtk_dialog_answers.hpp"
-
 #include <gtk/gtk.h>
 
 #include <filesystem>
 
+#include "bench/dialog_answers.hpp"
 #include "bench/figures.hpp"
 
 namespace bench {
