@@ -26,7 +26,10 @@ Label::Label(Container& parent, Design design, Font font)
 }
 Label::~Label() = default;
 std::string Label::Caption() const { return impl_->caption; }
-void Label::SetCaption(const std::string& caption) { impl_->caption = caption; }
+void Label::write_caption(const std::string& caption) {
+  impl_->caption = caption;
+  null_platform::state().captions.push_back({this, caption, null_platform::state().now});
+}
 
 TextBox::TextBox(Container& parent, Design design, int max_length)
     : Control(parent, std::move(design)), max_length_(max_length), impl_(std::make_unique<Impl>()) {

@@ -82,6 +82,14 @@ const std::vector<StartCall>& started_programs();
 void set_start_fails(bool fails);
 void set_program_directory(std::string directory);
 
+// Every caption written to a label (an unchanged one is not written again).
+struct CaptionWrite {
+  const forms::Label* label;
+  std::string caption;
+  double time = 0;
+};
+const std::vector<CaptionWrite>& caption_log();
+
 // The user typing into a text box: characters beyond its MaxLength are refused.
 void type_into(forms::TextBox& box, const std::string& text);
 

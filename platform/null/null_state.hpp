@@ -24,6 +24,7 @@ struct State {
   std::vector<MouseCall> mouse;
   std::vector<WindowPosCall> window_pos;
   std::vector<StartCall> started;
+  std::vector<CaptionWrite> captions;
   std::int32_t cursor_x = 0;
   std::int32_t cursor_y = 0;
   bool cursor_pos_fails = false;

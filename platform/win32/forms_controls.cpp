@@ -24,7 +24,7 @@ Label::Label(Container& parent, Design design, Font font)
 }
 Label::~Label() = default;
 std::string Label::Caption() const { return win32::window_text(impl_->window); }
-void Label::SetCaption(const std::string& caption) {
+void Label::write_caption(const std::string& caption) {
   SetWindowTextW(impl_->window, win32::widen(caption).c_str());
 }
 

@@ -21,6 +21,10 @@ void type_into(forms::TextBox& box, const std::string& text);
 // The user picks entry `index` of the drop-down.
 void pick(forms::DropDownList& list, int index);
 
+// How many times the label's text has been written to the platform's widget
+// since the first call for that label (which starts the count at 0).
+int caption_writes(forms::Label& label);
+
 // A platform event that arrives after `seconds` and runs `handler` when the
 // event pump hands it over (a timer message, a main-loop source, ...).
 void post_event_after(double seconds, std::function<void()> handler);

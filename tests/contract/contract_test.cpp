@@ -100,6 +100,18 @@ TEST_F(ContractTest, LabelCaptionIsReplacedAtOnce) {
   EXPECT_EQ(form.label.Caption(), "-12");
 }
 
+TEST_F(ContractTest, AnUnchangedCaptionIsNotWrittenAgain) {
+  form.Show();
+  EXPECT_EQ(contract::caption_writes(form.label), 0);
+  form.label.SetCaption("Caption");  // as it stands
+  EXPECT_EQ(contract::caption_writes(form.label), 0);
+  form.label.SetCaption("-12");
+  form.label.SetCaption("-12");
+  forms::DoEvents();
+  EXPECT_EQ(contract::caption_writes(form.label), 1);
+  EXPECT_EQ(form.label.Caption(), "-12");
+}
+
 TEST_F(ContractTest, InputBoxGivesTheTypedTextOrEmptyOnCancel) {
   form.Show();
   contract::answer_next_input_box("42 times");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <map>
+
 #include "platform/gtk/gtk_forms.hpp"
 #include "platform/gtk/gtk_session.hpp"
 #include "tests/contract/contract_driver.hpp"
@@ -69,19 +71,22 @@ void answer_when_up(std::optional<std::string> text) {
   press_key(XK_Return);
 }
 
-// The entry that the backend put at the box's place on its client area.
-GtkEditable* entry_of(const forms::TextBox& box) {
-  const forms::Container::Impl& origin = box.container().container_impl();
-  const int x = gtk_backend::to_pixels(origin.left + box.design().left);
-  const int y = gtk_backend::to_pixels(origin.top + box.design().top);
-  GtkEditable* found = nullptr;
+// The widget of that type that the backend put at the control's place on
+// its client area.
+GtkWidget* widget_of(const forms::Control& control, GType type) {
+  const forms::Container::Impl& origin = control.container().container_impl();
+  const int x = gtk_backend::to_pixels(origin.left + control.design().left);
+  const int y = gtk_backend::to_pixels(origin.top + control.design().top);
+  GtkWidget* found = nullptr;
   GList* children = gtk_container_get_children(GTK_CONTAINER(origin.layout));
   for (GList* each = children; each != nullptr; each = each->next) {
     int child_x = 0;
     int child_y = 0;
     gtk_container_child_get(GTK_CONTAINER(origin.layout), GTK_WIDGET(each->data), "x", &child_x,
                             "y", &child_y, nullptr);
-    if (GTK_IS_ENTRY(each->data) && child_x == x && child_y == y) found = GTK_EDITABLE(each->data);
+    if (G_TYPE_CHECK_INSTANCE_TYPE(each->data, type) && child_x == x && child_y == y) {
+      found = GTK_WIDGET(each->data);
+    }
   }
   g_list_free(children);
   return found;
@@ -96,13 +101,27 @@ void answer_next_input_box(std::optional<std::string> text) {
 // As pasted at the end of the box: GTK keeps to the maximum length there as
 // it does for typing.
 void type_into(forms::TextBox& box, const std::string& text) {
-  GtkEditable* entry = entry_of(box);
+  GtkEditable* entry = GTK_EDITABLE(widget_of(box, GTK_TYPE_ENTRY));
   ASSERT_NE(entry, nullptr);
   int end = gtk_entry_get_text_length(GTK_ENTRY(entry));
   gtk_editable_insert_text(entry, text.c_str(), static_cast<int>(text.size()), &end);
 }
 
 void pick(forms::DropDownList& list, int index) { list.SetListIndex(index); }
+
+// GTK tells of each new text of a label with a notification of its property.
+int caption_writes(forms::Label& label) {
+  static std::map<GtkWidget*, int> writes;
+  GtkWidget* widget = widget_of(label, GTK_TYPE_LABEL);
+  const auto [watched, first] = writes.try_emplace(widget, 0);
+  if (first) {
+    g_signal_connect(
+        widget, "notify::label",
+        G_CALLBACK(+[](GObject*, GParamSpec*, gpointer count) { ++*static_cast<int*>(count); }),
+        &watched->second);
+  }
+  return watched->second;
+}
 
 void post_event_after(double seconds, std::function<void()> handler) {
   on_main_loop_after(seconds, std::move(handler));

@@ -1,4 +1,7 @@
 // The contract driver of the headless backend.
+#include <algorithm>
+#include <map>
+
 #include "platform/null/null_platform.hpp"
 #include "tests/contract/contract_driver.hpp"
 
@@ -17,6 +20,15 @@ void type_into(forms::TextBox& box, const std::string& text) {
 }
 
 void pick(forms::DropDownList& list, int index) { list.SetListIndex(index); }
+
+int caption_writes(forms::Label& label) {
+  static std::map<const forms::Label*, std::size_t> watched_from;
+  const auto& log = null_platform::caption_log();
+  const std::size_t from = watched_from.try_emplace(&label, log.size()).first->second;
+  return static_cast<int>(std::count_if(
+      log.begin() + static_cast<long>(from), log.end(),
+      [&](const null_platform::CaptionWrite& write) { return write.label == &label; }));
+}
 
 void post_event_after(double seconds, std::function<void()> handler) {
   null_platform::after(seconds, std::move(handler));

@@ -61,6 +61,22 @@ void CALLBACK answer_when_open(HWND, UINT, UINT_PTR id, DWORD) {
   SendMessageW(GetDlgItem(dialog, next_answer ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
 }
 
+// Texts written to windows of this thread, counted as their WM_SETTEXT
+// reaches them.
+std::map<HWND, int>& text_writes() {
+  static std::map<HWND, int> writes;
+  return writes;
+}
+
+LRESULT CALLBACK count_text_writes(int code, WPARAM wparam, LPARAM lparam) {
+  const auto* message = reinterpret_cast<const CWPSTRUCT*>(lparam);
+  if (code == HC_ACTION && message->message == WM_SETTEXT) {
+    const auto watched = text_writes().find(message->hwnd);
+    if (watched != text_writes().end()) ++watched->second;
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
 }  // namespace
 
 void answer_next_input_box(std::optional<std::string> text) {
@@ -75,6 +91,15 @@ void type_into(forms::TextBox& box, const std::string& text) {
 void pick(forms::DropDownList& list, int index) {
   SendMessageW(static_cast<HWND>(win32_platform::control_window(list)), CB_SETCURSEL,
                static_cast<WPARAM>(index), 0);
+}
+
+int caption_writes(forms::Label& label) {
+  static const HHOOK hook =
+      SetWindowsHookExW(WH_CALLWNDPROC, count_text_writes, nullptr, GetCurrentThreadId());
+  (void)hook;
+  return text_writes()
+      .try_emplace(static_cast<HWND>(win32_platform::control_window(label)), 0)
+      .first->second;
 }
 
 void post_event_after(double seconds, std::function<void()> handler) {
