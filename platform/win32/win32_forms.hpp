@@ -45,6 +45,7 @@ HWND create_control(forms::Control& control, const wchar_t* window_class, DWORD 
 void rescale_controls(forms::Form& form, int dpi);
 
 std::string window_text(HWND window);
+std::wstring wide_window_text(HWND window);
 
 // The font of a label that names one; the form's message font otherwise.
 FontHandle create_font(const forms::Form& form, const forms::Font& font);

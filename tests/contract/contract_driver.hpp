@@ -18,6 +18,9 @@ void answer_next_input_box(std::optional<std::string> text);
 // The user types `text` at the end of the box's text.
 void type_into(forms::TextBox& box, const std::string& text);
 
+// The user pastes `text` at the end of the box's text.
+void paste_into(forms::TextBox& box, const std::string& text);
+
 // The user picks entry `index` of the drop-down.
 void pick(forms::DropDownList& list, int index);
 

@@ -92,6 +92,18 @@ TEST_F(ContractTest, TextBoxTakesAtMostItsMaximumLength) {
   form.box.SetText("");
   contract::type_into(form.box, "-\xC3\xA4 .x");
   EXPECT_EQ(form.box.Text(), "-\xC3\xA4 .");  // characters, not bytes
+  // Beyond the Basic Multilingual Plane: one character each, though UTF-16
+  // takes two units for it.
+  const std::string grin = "\xF0\x9F\x98\x80", clef = "\xF0\x9D\x84\x9E";
+  form.box.SetText("0");
+  contract::type_into(form.box, grin + clef + grin + clef);
+  EXPECT_EQ(form.box.Text(), "0" + grin + clef + grin);
+  form.box.SetText(grin + "x");
+  contract::paste_into(form.box, "12" + clef);
+  EXPECT_EQ(form.box.Text(), grin + "x12");
+  form.box.SetText("");
+  contract::paste_into(form.box, clef + clef + "34567");
+  EXPECT_EQ(form.box.Text(), clef + clef + "34");
 }
 
 TEST_F(ContractTest, LabelCaptionIsReplacedAtOnce) {

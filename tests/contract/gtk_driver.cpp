@@ -107,6 +107,8 @@ void type_into(forms::TextBox& box, const std::string& text) {
   gtk_editable_insert_text(entry, text.c_str(), static_cast<int>(text.size()), &end);
 }
 
+void paste_into(forms::TextBox& box, const std::string& text) { type_into(box, text); }
+
 void pick(forms::DropDownList& list, int index) { list.SetListIndex(index); }
 
 // GTK tells of each new text of a label with a notification of its property.

@@ -19,6 +19,10 @@ void type_into(forms::TextBox& box, const std::string& text) {
   null_platform::type_into(box, text);
 }
 
+void paste_into(forms::TextBox& box, const std::string& text) {
+  null_platform::type_into(box, text);
+}
+
 void pick(forms::DropDownList& list, int index) { list.SetListIndex(index); }
 
 int caption_writes(forms::Label& label) {

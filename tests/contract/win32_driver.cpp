@@ -2,6 +2,7 @@
 // dialogs with the messages that a user's typing and clicking produce.
 #include <windows.h>
 
+#include <cstring>
 #include <map>
 
 #include "platform/win32/resources/input_box_ids.h"
@@ -86,6 +87,21 @@ void answer_next_input_box(std::optional<std::string> text) {
 
 void type_into(forms::TextBox& box, const std::string& text) {
   type_characters(static_cast<HWND>(win32_platform::control_window(box)), text);
+}
+
+void paste_into(forms::TextBox& box, const std::string& text) {
+  HWND edit = static_cast<HWND>(win32_platform::control_window(box));
+  const std::wstring units = win32::widen(text);
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (units.size() + 1) * sizeof(wchar_t));
+  std::memcpy(GlobalLock(data), units.c_str(), (units.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(data);
+  OpenClipboard(edit);
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, data);  // the clipboard's own from now on
+  CloseClipboard();
+  const int end = GetWindowTextLengthW(edit);
+  SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
+  SendMessageW(edit, WM_PASTE, 0, 0);
 }
 
 void pick(forms::DropDownList& list, int index) {
