@@ -32,3 +32,20 @@ void backend::destroy_window(Form& form) { form.impl().shown = false; }
 }  // namespace forms
 
 bool null_platform::is_shown(const forms::Form& form) { return form.Loaded() && form.impl().shown; }
+
+void null_platform::focus(forms::Control& control) {
+  forms::Form::Impl& form = control.container().form().impl();
+  form.focus = &control;
+  form.focus_button = nullptr;
+}
+
+void null_platform::focus(forms::CommandButton& button) {
+  focus(static_cast<forms::Control&>(button));
+  button.container().form().impl().focus_button = &button;
+}
+
+const forms::Control* null_platform::focused(const forms::Form& form) { return form.impl().focus; }
+
+void null_platform::press_enter(forms::Form& form) {
+  if (form.impl().focus_button) form.impl().focus_button->Click();
+}

@@ -90,6 +90,15 @@ struct CaptionWrite {
 };
 const std::vector<CaptionWrite>& caption_log();
 
+// The keyboard focus as the user moves it (a click into a control, Tab).
+// Each form keeps its own, as the real backends keep it over dialogs and
+// over other programs' windows.
+void focus(forms::Control& control);
+void focus(forms::CommandButton& button);
+const forms::Control* focused(const forms::Form& form);
+// The user pressing Enter: it presses the command button that has the focus.
+void press_enter(forms::Form& form);
+
 // The user typing into a text box: characters beyond its MaxLength are refused.
 void type_into(forms::TextBox& box, const std::string& text);
 

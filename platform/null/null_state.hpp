@@ -49,6 +49,8 @@ struct Container::Impl {};
 
 struct Form::Impl {
   bool shown = false;
+  const Control* focus = nullptr;         // where the user put the keyboard focus
+  CommandButton* focus_button = nullptr;  // the same, when it is a command button
 };
 
 struct Frame::Impl {};

@@ -81,6 +81,7 @@ struct Form::Impl {
   win32::IconHandle large_icon;
   win32::IconHandle small_icon;
   std::unordered_map<const Control*, win32::ControlWindow> controls;
+  HWND focus = nullptr;  // the control that had the focus when the form was left
   std::map<UINT_PTR, Timer*> timers;
   UINT_PTR last_timer_id = 0;
 };

@@ -21,6 +21,21 @@ void type_into(forms::TextBox& box, const std::string& text);
 // The user pastes `text` at the end of the box's text.
 void paste_into(forms::TextBox& box, const std::string& text);
 
+// The user puts the keyboard focus on the control, as a click into it does.
+void focus(forms::TextBox& box);
+void focus(forms::CommandButton& button);
+// Whether the control has its form's keyboard focus.
+bool has_focus(const forms::Control& control);
+// The user activates another window, then the form again (its title bar).
+void leave_and_come_back(forms::Form& form);
+// The user presses Enter, which goes to the control that has the focus.
+void press_enter(forms::Form& form);
+
+// The next message box is dismissed with OK, the next file dialog with
+// Cancel, through the dialog itself as a user would.
+void dismiss_next_message_box();
+void cancel_next_file_dialog();
+
 // The user picks entry `index` of the drop-down.
 void pick(forms::DropDownList& list, int index);
 

@@ -132,6 +132,39 @@ TEST_F(ContractTest, InputBoxGivesTheTypedTextOrEmptyOnCancel) {
   EXPECT_EQ(forms::InputBox("How many? ", "Count"), "");
 }
 
+// As in every Windows form: the control that had the focus has it again
+// when the user comes back from another window, and after each dialog.
+TEST_F(ContractTest, FocusComesBackAfterAnotherWindowAndAfterEveryDialog) {
+  form.Show();
+  contract::focus(form.button);
+  contract::leave_and_come_back(form);
+  EXPECT_TRUE(contract::has_focus(form.button));
+
+  contract::focus(form.box);
+  contract::leave_and_come_back(form);
+  EXPECT_TRUE(contract::has_focus(form.box));
+  contract::answer_next_input_box("1");
+  forms::InputBox("How many? ", "Count");
+  EXPECT_TRUE(contract::has_focus(form.box));
+  contract::dismiss_next_message_box();
+  forms::MsgBox("Done.", 48, "Contract");
+  EXPECT_TRUE(contract::has_focus(form.box));
+  contract::cancel_next_file_dialog();
+  forms::CommonDialog dialog{form};
+  EXPECT_FALSE(dialog.ShowOpen());
+  EXPECT_TRUE(contract::has_focus(form.box));
+}
+
+TEST_F(ContractTest, EnterPressesTheFocusedButton) {
+  form.Show();
+  contract::focus(form.button);
+  contract::press_enter(form);
+  EXPECT_EQ(form.clicks, 1);
+  contract::focus(form.box);
+  contract::press_enter(form);  // a text box has no button to press
+  EXPECT_EQ(form.clicks, 1);
+}
+
 TEST_F(ContractTest, ShowRunsTheLoadHandlerOnceAndUnloadEndsTheForm) {
   form.Show();
   form.Show();

@@ -23,6 +23,16 @@ void paste_into(forms::TextBox& box, const std::string& text) {
   null_platform::type_into(box, text);
 }
 
+void focus(forms::TextBox& box) { null_platform::focus(box); }
+void focus(forms::CommandButton& button) { null_platform::focus(button); }
+bool has_focus(const forms::Control& control) {
+  return null_platform::focused(control.container().form()) == &control;
+}
+void leave_and_come_back(forms::Form&) {}  // one window at a time: nothing leaves it
+void press_enter(forms::Form& form) { null_platform::press_enter(form); }
+void dismiss_next_message_box() {}  // a message box is dismissed as it shows
+void cancel_next_file_dialog() { null_platform::cancel_file_dialog(); }
+
 void pick(forms::DropDownList& list, int index) { list.SetListIndex(index); }
 
 int caption_writes(forms::Label& label) {
