@@ -1,5 +1,3 @@
-#include "bench/gtk_dialog_answers.hpp"
-
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -8,6 +6,7 @@
 
 #include <filesystem>
 
+#include "bench/dialog_answers.hpp"
 #include "bench/figures.hpp"
 
 namespace bench {

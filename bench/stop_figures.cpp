@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bench/figures.hpp"
+#include "bench/program_figures.hpp"
 
 namespace bench {
 namespace {
@@ -28,15 +29,6 @@ Stop stop_after(frmMain& form, double seconds, const std::function<void()>& pres
 }
 
 }  // namespace
-
-void FillCodes(frmMain& form, const std::vector<std::string>& codes) {
-  form.lstActions.Clear();
-  form.lstCode.Clear();
-  for (const std::string& code : codes) {
-    form.lstActions.AddItem(code);
-    form.lstCode.AddItem(code);
-  }
-}
 
 void PrintStopFigures(frmMain& form, const std::string& prefix,
                       const std::function<void()>& press_escape,

@@ -11,9 +11,6 @@
 
 namespace bench {
 
-// Both lists of the form hold `codes`, as a Load List of them leaves them.
-void FillCodes(frmMain& form, const std::vector<std::string>& codes);
-
 // stop_in_pause and stop_in_settle (prefixed), `press_escape` sending the
 // key as the keyboard would; `arrival`, when the backend can tell it, gives
 // the time the key reached the program (stop_*_after_arrival then follow).

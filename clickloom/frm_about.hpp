@@ -12,8 +12,9 @@ class frmAbout : public forms::Form {
       *this, {"Clickloom", 600, 120, 2895, 375}, {"Verdana", 14.25, true, false, true}};
   forms::Label Label2{
       *this, {"Version 1.0", 600, 600, 1455, 255}, {"Verdana", 9, true, true, false}};
-  forms::Label Label3{*this, {"By the Clickloom team", 240, 960, 2415, 255}};
-  forms::Label Label4{*this, {"Help: the README beside it", 240, 1320, 2295, 255}};
-  forms::Label Label5{*this, {"Ideas and faults: our issues", 240, 1680, 2535, 255}};
+  // Where help is: the README.txt that comes beside the program file.
+  forms::Label Label3{*this, {"By Clickloom's authors", 240, 960, 2415, 255}};
+  forms::Label Label4{*this, {"Help: README.txt, in", 240, 1320, 2295, 255}};
+  forms::Label Label5{*this, {"the program's folder", 240, 1680, 2535, 255}};
   forms::CommandButton Command1{*this, {"OK", 3840, 240, 975, 375}, [this] { Unload(); }};
 };

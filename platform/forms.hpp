@@ -182,11 +182,13 @@ class Label : public Control {
   Label(Container& parent, Design design, Font font = {});
   ~Label();
   std::string Caption() const;
+  // An unchanged caption is not written again: it would show nothing new.
   void SetCaption(const std::string& caption);
   const Font& font() const { return font_; }
   struct Impl;
 
  private:
+  void write_caption(const std::string& caption);  // the backend's: shows it at once
   Font font_;
   std::unique_ptr<Impl> impl_;
 };

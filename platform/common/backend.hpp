@@ -2,6 +2,8 @@
 // the operations whose portable rules live in common/.
 #pragma once
 
+#include <string_view>
+
 #include "platform/forms.hpp"
 
 namespace forms::backend {
@@ -17,5 +19,10 @@ void do_events();
 // Blocks until an event arrives or max_seconds have passed, then runs every
 // pending event handler and returns.
 void wait_events(double max_seconds);
+
+// What of `inserted` a text box takes in where the user types or pastes it:
+// its longest start, in whole characters, that fits beside the `kept` text
+// within `max_length` characters (UTF-8 text).
+std::string_view fitting_start(std::string_view kept, std::string_view inserted, int max_length);
 
 }  // namespace forms::backend

@@ -34,6 +34,12 @@ void Form::Unload() {
   if (LoadedCount() == 0) End();
 }
 
+void Label::SetCaption(const std::string& caption) {
+  // A timer that sets the same caption a hundred times a second (the viewer
+  // with the pointer still) would otherwise redraw the label each time.
+  if (caption != Caption()) write_caption(caption);
+}
+
 void DoEvents() {
   ++pump_runs;
   backend::do_events();

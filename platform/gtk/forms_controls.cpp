@@ -75,9 +75,8 @@ Label::~Label() = default;
 
 std::string Label::Caption() const { return gtk_label_get_text(GTK_LABEL(impl_->label.get())); }
 
-void Label::SetCaption(const std::string& caption) {
-  // An unchanged caption shows nothing new: skipping it saves a redraw.
-  if (caption != Caption()) gtk_label_set_text(GTK_LABEL(impl_->label.get()), caption.c_str());
+void Label::write_caption(const std::string& caption) {
+  gtk_label_set_text(GTK_LABEL(impl_->label.get()), caption.c_str());
 }
 
 TextBox::TextBox(Container& parent, Design design, int max_length)

@@ -1,6 +1,7 @@
 // Headless controls: each keeps its state in memory.
 #include <algorithm>
 
+#include "platform/common/backend.hpp"
 #include "platform/null/null_state.hpp"
 
 namespace forms {
@@ -26,7 +27,10 @@ Label::Label(Container& parent, Design design, Font font)
 }
 Label::~Label() = default;
 std::string Label::Caption() const { return impl_->caption; }
-void Label::SetCaption(const std::string& caption) { impl_->caption = caption; }
+void Label::write_caption(const std::string& caption) {
+  impl_->caption = caption;
+  null_platform::state().label_captions.push_back({this, caption, null_platform::state().now});
+}
 
 TextBox::TextBox(Container& parent, Design design, int max_length)
     : Control(parent, std::move(design)), max_length_(max_length), impl_(std::make_unique<Impl>()) {
@@ -91,15 +95,6 @@ Image::~Image() = default;
 }  // namespace forms
 
 void null_platform::type_into(forms::TextBox& box, const std::string& text) {
-  const auto is_continuation = [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-  };
-  std::string typed = box.Text();
-  int characters = static_cast<int>(
-      std::count_if(typed.begin(), typed.end(), [&](char c) { return !is_continuation(c); }));
-  for (char c : text) {
-    if (!is_continuation(c)) ++characters;
-    if (characters <= box.MaxLength()) typed += c;
-  }
-  box.SetText(typed);
+  const std::string kept = box.Text();
+  box.SetText(kept + std::string(forms::backend::fitting_start(kept, text, box.MaxLength())));
 }

@@ -22,7 +22,7 @@ NativeHandle Form::hWnd() const { return const_cast<Form*>(this); }
 void backend::show_window(Form& form) { form.impl().shown = true; }
 
 void backend::set_caption(Form& form) {
-  null_platform::state().captions.emplace_back(&form, form.Caption());
+  null_platform::state().window_captions.emplace_back(&form, form.Caption());
 }
 
 void backend::destroy_window(Form& form) { form.impl().shown = false; }
@@ -63,3 +63,20 @@ const std::string& null_platform::console_errors() { return state().console_erro
 void null_platform::set_no_console(bool none) { state().no_console = none; }
 
 bool null_platform::is_shown(const forms::Form& form) { return form.Loaded() && form.impl().shown; }
+
+void null_platform::focus(forms::Control& control) {
+  forms::Form::Impl& form = control.container().form().impl();
+  form.focus = &control;
+  form.focus_button = nullptr;
+}
+
+void null_platform::focus(forms::CommandButton& button) {
+  focus(static_cast<forms::Control&>(button));
+  button.container().form().impl().focus_button = &button;
+}
+
+const forms::Control* null_platform::focused(const forms::Form& form) { return form.impl().focus; }
+
+void null_platform::press_enter(forms::Form& form) {
+  if (form.impl().focus_button) form.impl().focus_button->Click();
+}

@@ -67,7 +67,7 @@ bool is_topmost(const forms::Form& form) {
 
 std::vector<std::string> captions_written(const forms::Form& form) {
   std::vector<std::string> captions;
-  for (const auto& [window, caption] : state().captions) {
+  for (const auto& [window, caption] : state().window_captions) {
     if (window == &form) captions.push_back(caption);
   }
   return captions;
@@ -83,6 +83,7 @@ bool press_stop_key() {
 }
 
 const std::vector<StartCall>& started_programs() { return state().started; }
+const std::vector<CaptionWrite>& caption_log() { return state().label_captions; }
 void set_start_fails(bool fails) { state().start_fails = fails; }
 void set_program_directory(std::string directory) {
   state().program_directory = std::move(directory);

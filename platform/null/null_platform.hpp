@@ -117,6 +117,23 @@ const std::string& console_output();
 const std::string& console_errors();
 void set_no_console(bool none);
 
+// Every caption written to a label (an unchanged one is not written again).
+struct CaptionWrite {
+  const forms::Label* label;
+  std::string caption;
+  double time = 0;
+};
+const std::vector<CaptionWrite>& caption_log();
+
+// The keyboard focus as the user moves it (a click into a control, Tab).
+// Each form keeps its own, as the real backends keep it over dialogs and
+// over other programs' windows.
+void focus(forms::Control& control);
+void focus(forms::CommandButton& button);
+const forms::Control* focused(const forms::Form& form);
+// The user pressing Enter: it presses the command button that has the focus.
+void press_enter(forms::Form& form);
+
 // The user typing into a text box: characters beyond its MaxLength are refused.
 void type_into(forms::TextBox& box, const std::string& text);
 

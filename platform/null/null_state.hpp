@@ -25,11 +25,12 @@ struct State {
   std::vector<MouseCall> mouse;
   double hold_next_dialog = 0;
   std::uint64_t dialog_cancels = 0;  // each CancelDialogs ends the dialogs open then
-  std::vector<std::pair<const forms::Form*, std::string>> captions;
+  std::vector<std::pair<const forms::Form*, std::string>> window_captions;
   std::function<void()> stop_key_handler;  // set while the stop key is taken
   bool stop_key_held_elsewhere = false;
   std::vector<WindowPosCall> window_pos;
   std::vector<StartCall> started;
+  std::vector<CaptionWrite> label_captions;
   std::int32_t cursor_x = 0;
   std::int32_t cursor_y = 0;
   bool cursor_pos_fails = false;
@@ -57,6 +58,8 @@ struct Container::Impl {};
 
 struct Form::Impl {
   bool shown = false;
+  const Control* focus = nullptr;         // where the user put the keyboard focus
+  CommandButton* focus_button = nullptr;  // the same, when it is a command button
 };
 
 struct Frame::Impl {};

@@ -1,4 +1,4 @@
-// Frames, labels, text boxes, buttons and images as standard child windows.
+// Frames, labels, buttons and images as standard child windows.
 #include "platform/desktop.hpp"
 #include "platform/win32/win32_forms.hpp"
 #include "platform/win32/win32_text.hpp"
@@ -24,20 +24,8 @@ Label::Label(Container& parent, Design design, Font font)
 }
 Label::~Label() = default;
 std::string Label::Caption() const { return win32::window_text(impl_->window); }
-void Label::SetCaption(const std::string& caption) {
+void Label::write_caption(const std::string& caption) {
   SetWindowTextW(impl_->window, win32::widen(caption).c_str());
-}
-
-TextBox::TextBox(Container& parent, Design design, int max_length)
-    : Control(parent, std::move(design)), max_length_(max_length), impl_(std::make_unique<Impl>()) {
-  impl_->window = win32::create_control(*this, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT,
-                                        WS_EX_CLIENTEDGE);
-  SendMessageW(impl_->window, EM_SETLIMITTEXT, static_cast<WPARAM>(max_length), 0);
-}
-TextBox::~TextBox() = default;
-std::string TextBox::Text() const { return win32::window_text(impl_->window); }
-void TextBox::SetText(const std::string& text) {
-  SetWindowTextW(impl_->window, win32::widen(text).c_str());
 }
 
 CommandButton::CommandButton(Container& parent, Design design, std::function<void()> on_click)

@@ -61,12 +61,14 @@ void rescale_controls(forms::Form& form, int dpi) {
   }
 }
 
-std::string window_text(HWND window) {
+std::wstring wide_window_text(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return narrow(text);
+  return text;
 }
+
+std::string window_text(HWND window) { return narrow(wide_window_text(window)); }
 
 FontHandle create_font(const forms::Form& form, const forms::Font& font) {
   LOGFONTW logical = message_font(form.impl().dpi);

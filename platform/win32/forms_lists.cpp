@@ -28,8 +28,9 @@ int count_of(HWND window, const ListMessages& messages) {
   return count > 0 ? static_cast<int>(count) : 0;
 }
 
+// At or beyond the count, the length is an error (LB_ERR, CB_ERR): no entry.
 std::string item_at(HWND window, const ListMessages& messages, int index) {
-  if (index < 0 || index >= count_of(window, messages)) return {};
+  if (index < 0) return {};
   const auto entry = static_cast<WPARAM>(index);
   const LRESULT length = SendMessageW(window, messages.text_length, entry, 0);
   if (length <= 0) return {};
@@ -46,6 +47,43 @@ LRESULT CALLBACK list_key_procedure(HWND window, UINT message, WPARAM wparam, LP
     return 0;
   }
   return DefSubclassProc(window, message, wparam, lparam);
+}
+
+// A handler that changes a list many times in one go (Load List of a large
+// file, Clear List of a long one) would have the box redraw and rework its
+// scroll bar for every entry. Past a few hundred changes the box stops
+// drawing until the pump has handled the messages queued before the burst
+// ended, and room for the entries to come is reserved ahead, doubling, so
+// that adding stays linear; small changes keep the box as it is, scrolled
+// place and all.
+constexpr int kChangesBeforeHolding = 256;
+constexpr int kEntriesReservedAtFirst = 4096;
+
+void note_changes(ListBox::Impl& list, int changes) {
+  if (!list.burst_open) {
+    PostMessageW(GetParent(list.window), win32::kEndListBurst,
+                 reinterpret_cast<WPARAM>(list.window), 0);
+  }
+  list.burst_open = true;
+  list.burst_changes += changes;
+  if (!list.redraw_held && list.burst_changes > kChangesBeforeHolding) {
+    SendMessageW(list.window, WM_SETREDRAW, FALSE, 0);
+    list.redraw_held = true;
+  }
+}
+
+void reserve_for_one_more(ListBox::Impl& list, std::size_t text_units) {
+  if (!list.redraw_held) return;
+  if (list.room > 0) {
+    --list.room;
+    return;
+  }
+  const int count = count_of(list.window, kListBox);
+  const int more = count > kEntriesReservedAtFirst ? count : kEntriesReservedAtFirst;
+  const auto bytes =
+      static_cast<LPARAM>(static_cast<std::size_t>(more) * (text_units + 1) * sizeof(wchar_t));
+  SendMessageW(list.window, LB_INITSTORAGE, static_cast<WPARAM>(more), bytes);
+  list.room = more - 1;
 }
 
 }  // namespace
@@ -76,12 +114,27 @@ ListBox::ListBox(Container& parent, Design design, std::function<void(int)> on_k
   impl_->window = win32::create_control(
       *this, L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE);
   SetWindowSubclass(impl_->window, list_key_procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+  SetWindowLongPtrW(impl_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl_.get()));
 }
 ListBox::~ListBox() = default;
-void ListBox::AddItem(const std::string& item) { add_item(impl_->window, kListBox, item); }
-void ListBox::Clear() { SendMessageW(impl_->window, LB_RESETCONTENT, 0, 0); }
+ListBox::Impl::~Impl() {
+  if (IsWindow(window)) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+}
+
+void ListBox::AddItem(const std::string& item) {
+  note_changes(*impl_, 1);
+  const std::wstring text = win32::widen(item);
+  reserve_for_one_more(*impl_, text.size());
+  SendMessageW(impl_->window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+void ListBox::Clear() {
+  note_changes(*impl_, ListCount());
+  SendMessageW(impl_->window, LB_RESETCONTENT, 0, 0);
+  impl_->room = 0;
+}
 void ListBox::RemoveItem(int index) {
   if (index < 0 || index >= ListCount()) return;
+  note_changes(*impl_, 1);
   SendMessageW(impl_->window, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
 }
 int ListBox::ListCount() const { return count_of(impl_->window, kListBox); }
@@ -96,3 +149,25 @@ void ListBox::SetListIndex(int index) {
 }
 
 }  // namespace forms
+
+namespace win32 {
+
+// The posted end of a burst comes back through the form once the pump has
+// worked through what the handler queued before it; a box that has gone by
+// then has taken its Impl along.
+void end_list_burst(HWND list_window) {
+  if (!IsWindow(list_window)) return;
+  auto* list =
+      reinterpret_cast<forms::ListBox::Impl*>(GetWindowLongPtrW(list_window, GWLP_USERDATA));
+  if (!list) return;
+  if (list->redraw_held) {
+    SendMessageW(list_window, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(list_window, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+  }
+  list->burst_open = false;
+  list->redraw_held = false;
+  list->burst_changes = 0;
+  list->room = 0;
+}
+
+}  // namespace win32

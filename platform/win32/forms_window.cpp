@@ -25,18 +25,60 @@ Form* form_of(HWND window) {
   return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
+// The command button of a child window, if it is one of the program's.
+CommandButton* command_button_of(HWND control) {
+  wchar_t window_class[16] = {};
+  GetClassNameW(control, window_class, 16);
+  if (CompareStringOrdinal(window_class, -1, L"Button", -1, TRUE) != CSTR_EQUAL) return nullptr;
+  return reinterpret_cast<CommandButton*>(GetWindowLongPtrW(control, GWLP_USERDATA));
+}
+
+// As in a dialog: the control that had the focus when the form was left has
+// it again when the form is active again (after another program's window,
+// a message box, an input box or a file dialog); the first in tab order if
+// that one has gone.
+void remember_focus(Form& form) {
+  HWND focus = GetFocus();
+  if (focus && IsChild(form.impl().window, focus)) form.impl().focus = focus;
+}
+
+void give_focus_back(Form& form) {
+  HWND window = form.impl().window;
+  HWND focus = form.impl().focus;
+  if (!focus || !IsChild(window, focus) || !IsWindowEnabled(focus) || !IsWindowVisible(focus)) {
+    focus = GetNextDlgTabItem(window, nullptr, FALSE);
+  }
+  if (focus) SetFocus(focus);
+}
+
 LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   Form* form = form_of(window);
   if (!form) return DefWindowProcW(window, message, wparam, lparam);
   switch (message) {
     case WM_COMMAND:
       if (lparam != 0 && HIWORD(wparam) == BN_CLICKED) {
-        HWND control = reinterpret_cast<HWND>(lparam);
-        auto* button = reinterpret_cast<CommandButton*>(GetWindowLongPtrW(control, GWLP_USERDATA));
-        if (button) button->Click();
+        if (CommandButton* button = command_button_of(reinterpret_cast<HWND>(lparam))) {
+          button->Click();
+        }
         return 0;
       }
       break;
+    case DM_GETDEFID: {
+      // Enter presses the command button that has the focus, as Space does:
+      // the dialog keys take the focused button for the form's default one.
+      HWND focus = GetFocus();
+      if (focus && IsChild(window, focus) && command_button_of(focus)) {
+        return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+      }
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        remember_focus(*form);
+      } else if (!HIWORD(wparam)) {  // not while minimized
+        give_focus_back(*form);
+      }
+      return 0;
     case WM_TIMER: {
       const auto timer = form->impl().timers.find(wparam);
       if (timer != form->impl().timers.end()) timer->second->Tick();
@@ -54,6 +96,9 @@ LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
                    suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case win32::kEndListBurst:
+      win32::end_list_burst(reinterpret_cast<HWND>(wparam));
+      return 0;
     case WM_CLOSE:
       // A form without title-bar buttons closes only through its own
       // controls, whatever close box a window manager draws for it.

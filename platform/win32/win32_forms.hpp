@@ -45,6 +45,7 @@ HWND create_control(forms::Control& control, const wchar_t* window_class, DWORD 
 void rescale_controls(forms::Form& form, int dpi);
 
 std::string window_text(HWND window);
+std::wstring wide_window_text(HWND window);
 
 // The font of a label that names one; the form's message font otherwise.
 FontHandle create_font(const forms::Form& form, const forms::Font& font);
@@ -54,6 +55,11 @@ IconHandle create_icon(const char* const* xpm_rows);
 
 // Whether a top-level window is one of the program's forms.
 bool is_form_window(HWND window);
+
+// Posted to a form when a list box of it sees a burst of changes begin
+// (wparam: the box's window); it ends the burst.
+constexpr UINT kEndListBurst = WM_APP + 1;
+void end_list_burst(HWND list_window);
 
 // Hands one message to its window, with the dialog keys (Tab, Enter) of a
 // form taken care of.
@@ -75,6 +81,7 @@ struct Form::Impl {
   win32::IconHandle large_icon;
   win32::IconHandle small_icon;
   std::unordered_map<const Control*, win32::ControlWindow> controls;
+  HWND focus = nullptr;  // the control that had the focus when the form was left
   std::map<UINT_PTR, Timer*> timers;
   UINT_PTR last_timer_id = 0;
 };
@@ -93,6 +100,12 @@ struct DropDownList::Impl {
 };
 struct ListBox::Impl {
   HWND window = nullptr;
+  // A burst of changes within one handler (see forms_lists.cpp).
+  bool burst_open = false;  // an end of it is posted to the box
+  int burst_changes = 0;
+  bool redraw_held = false;
+  int room = 0;  // entries that LB_INITSTORAGE has made room for, still free
+  ~Impl();
 };
 struct CommandButton::Impl {
   HWND window = nullptr;

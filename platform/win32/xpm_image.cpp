@@ -2,11 +2,8 @@
 
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <sstream>
-#include <string>
+#include <string_view>
+#include <utility>
 
 namespace xpm {
 namespace {
@@ -26,20 +23,11 @@ Pixel parse_colour(const char* colour) {
   return {0, 0, 0, true};
 }
 
-// The rows of an XPM source file: its string literals, in order.
-std::vector<std::string> read_rows(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  std::vector<std::string> rows;
-  std::size_t at = text.find('{');
-  while (at != std::string::npos) {
-    const std::size_t open = text.find('"', at);
-    if (open == std::string::npos) break;
-    const std::size_t close = text.find('"', open + 1);
-    rows.push_back(text.substr(open + 1, close - open - 1));
-    at = close + 1;
-  }
-  return rows;
+// The whole numbers of the values row ("32 32 16 1"), with no stream: the
+// streams would bring the C++ library's locale code into every program.
+const char* read_number(const char* text, int& number) {
+  while (*text == ' ' || *text == '\t') ++text;
+  return std::from_chars(text, text + std::strlen(text), number).ptr;
 }
 
 }  // namespace
@@ -48,28 +36,30 @@ Image Parse(const char* const* rows) {
   Image image;
   int colours = 0;
   int chars_per_pixel = 1;
-  std::istringstream(rows[0]) >> image.width >> image.height >> colours >> chars_per_pixel;
-  std::map<std::string, Pixel> palette;
+  const char* values = rows[0];
+  for (int* number : {&image.width, &image.height, &colours, &chars_per_pixel}) {
+    values = read_number(values, *number);
+  }
+  // A few colours at most: looked up in order, keyed by their characters.
+  const auto key_length = static_cast<std::size_t>(chars_per_pixel);
+  std::vector<std::pair<std::string_view, Pixel>> palette;
   for (int i = 1; i <= colours; ++i) {
-    const std::string key(rows[i], static_cast<std::size_t>(chars_per_pixel));
-    palette[key] = parse_colour(rows[i] + chars_per_pixel);
+    palette.emplace_back(std::string_view(rows[i], key_length),
+                         parse_colour(rows[i] + chars_per_pixel));
   }
   image.pixels.reserve(static_cast<std::size_t>(image.width * image.height));
   for (int y = 0; y < image.height; ++y) {
     const char* row = rows[1 + colours + y];
     for (int x = 0; x < image.width; ++x) {
-      const std::string key(row + x * chars_per_pixel, static_cast<std::size_t>(chars_per_pixel));
-      image.pixels.push_back(palette[key]);
+      const std::string_view key(row + x * chars_per_pixel, key_length);
+      Pixel pixel;  // a key not in the palette: transparent
+      for (const auto& [entry_key, colour] : palette) {
+        if (entry_key == key) pixel = colour;
+      }
+      image.pixels.push_back(pixel);
     }
   }
   return image;
-}
-
-Image LoadSource(const char* path) {
-  const std::vector<std::string> rows = read_rows(path);
-  std::vector<const char*> pointers;
-  for (const std::string& row : rows) pointers.push_back(row.c_str());
-  return Parse(pointers.data());
 }
 
 }  // namespace xpm

@@ -18,8 +18,30 @@ void answer_next_input_box(std::optional<std::string> text);
 // The user types `text` at the end of the box's text.
 void type_into(forms::TextBox& box, const std::string& text);
 
+// The user pastes `text` at the end of the box's text.
+void paste_into(forms::TextBox& box, const std::string& text);
+
+// The user puts the keyboard focus on the control, as a click into it does.
+void focus(forms::TextBox& box);
+void focus(forms::CommandButton& button);
+// Whether the control has its form's keyboard focus.
+bool has_focus(const forms::Control& control);
+// The user activates another window, then the form again (its title bar).
+void leave_and_come_back(forms::Form& form);
+// The user presses Enter, which goes to the control that has the focus.
+void press_enter(forms::Form& form);
+
+// The next message box is dismissed with OK, the next file dialog with
+// Cancel, through the dialog itself as a user would.
+void dismiss_next_message_box();
+void cancel_next_file_dialog();
+
 // The user picks entry `index` of the drop-down.
 void pick(forms::DropDownList& list, int index);
+
+// How many times the label's text has been written to the platform's widget
+// since the first call for that label (which starts the count at 0).
+int caption_writes(forms::Label& label);
 
 // A platform event that arrives after `seconds` and runs `handler` when the
 // event pump hands it over (a timer message, a main-loop source, ...).

@@ -129,6 +129,26 @@ TEST_F(ContractTest, CancelDialogsEndsTheOpenDialogsAsTheirEscWould) {
   forms::CancelDialogs();                    // nothing open: nothing happens
 }
 
+// Thousands of changes in one handler, as Load List makes them: every entry
+// is there at once, and again after the pump has run, with small changes
+// after the burst still in place.
+TEST_F(ContractTest, ListBoxTakesALongBurstWhole) {
+  form.Show();
+  for (int i = 0; i < 3000; ++i) form.list.AddItem(std::to_string(i));
+  EXPECT_EQ(form.list.ListCount(), 3000);
+  EXPECT_EQ(form.list.List(2999), "2999");
+  forms::DoEvents();
+  form.list.Clear();
+  for (int i = 0; i < 3000; ++i) form.list.AddItem("again " + std::to_string(i));
+  forms::DoEvents();
+  form.list.AddItem("last");
+  forms::DoEvents();
+  EXPECT_EQ(form.list.ListCount(), 3001);
+  EXPECT_EQ(form.list.List(0), "again 0");
+  EXPECT_EQ(form.list.List(3000), "last");
+  EXPECT_EQ(form.list.List(3001), "");
+}
+
 TEST_F(ContractTest, DropDownTextIsThePickedEntry) {
   form.Show();
   for (const char* item : {"< Left Click >", "-----", "[ End Actions  ]"}) form.drop.AddItem(item);
@@ -148,11 +168,35 @@ TEST_F(ContractTest, TextBoxTakesAtMostItsMaximumLength) {
   form.box.SetText("");
   contract::type_into(form.box, "-\xC3\xA4 .x");
   EXPECT_EQ(form.box.Text(), "-\xC3\xA4 .");  // characters, not bytes
+  // Beyond the Basic Multilingual Plane: one character each, though UTF-16
+  // takes two units for it.
+  const std::string grin = "\xF0\x9F\x98\x80", clef = "\xF0\x9D\x84\x9E";
+  form.box.SetText("0");
+  contract::type_into(form.box, grin + clef + grin + clef);
+  EXPECT_EQ(form.box.Text(), "0" + grin + clef + grin);
+  form.box.SetText(grin + "x");
+  contract::paste_into(form.box, "12" + clef);
+  EXPECT_EQ(form.box.Text(), grin + "x12");
+  form.box.SetText("");
+  contract::paste_into(form.box, clef + clef + "34567");
+  EXPECT_EQ(form.box.Text(), clef + clef + "34");
 }
 
 TEST_F(ContractTest, LabelCaptionIsReplacedAtOnce) {
   EXPECT_EQ(form.label.Caption(), "Caption");
   form.label.SetCaption("-12");
+  EXPECT_EQ(form.label.Caption(), "-12");
+}
+
+TEST_F(ContractTest, AnUnchangedCaptionIsNotWrittenAgain) {
+  form.Show();
+  EXPECT_EQ(contract::caption_writes(form.label), 0);
+  form.label.SetCaption("Caption");  // as it stands
+  EXPECT_EQ(contract::caption_writes(form.label), 0);
+  form.label.SetCaption("-12");
+  form.label.SetCaption("-12");
+  forms::DoEvents();
+  EXPECT_EQ(contract::caption_writes(form.label), 1);
   EXPECT_EQ(form.label.Caption(), "-12");
 }
 
@@ -162,6 +206,44 @@ TEST_F(ContractTest, InputBoxGivesTheTypedTextOrEmptyOnCancel) {
   EXPECT_EQ(forms::InputBox("How many? ", "Count"), "42 times");
   contract::answer_next_input_box(std::nullopt);
   EXPECT_EQ(forms::InputBox("How many? ", "Count"), "");
+}
+
+// As in every Windows form: the control that had the focus has it again
+// when the user comes back from another window, and after each dialog.
+TEST_F(ContractTest, FocusComesBackAfterAnotherWindowAndAfterEveryDialog) {
+  form.Show();
+  contract::focus(form.button);
+  contract::leave_and_come_back(form);
+  EXPECT_TRUE(contract::has_focus(form.button));
+
+  contract::focus(form.box);
+  contract::leave_and_come_back(form);
+  EXPECT_TRUE(contract::has_focus(form.box));
+
+  // The focus moves before each dialog, as a click on the button that opens it moves it.
+  contract::focus(form.button);
+  contract::answer_next_input_box("1");
+  forms::InputBox("How many? ", "Count");
+  EXPECT_TRUE(contract::has_focus(form.button));
+  contract::focus(form.box);
+  contract::dismiss_next_message_box();
+  forms::MsgBox("Done.", 48, "Contract");
+  EXPECT_TRUE(contract::has_focus(form.box));
+  contract::focus(form.button);
+  contract::cancel_next_file_dialog();
+  forms::CommonDialog dialog{form};
+  EXPECT_FALSE(dialog.ShowOpen());
+  EXPECT_TRUE(contract::has_focus(form.button));
+}
+
+TEST_F(ContractTest, EnterPressesTheFocusedButton) {
+  form.Show();
+  contract::focus(form.button);
+  contract::press_enter(form);
+  EXPECT_EQ(form.clicks, 1);
+  contract::focus(form.box);
+  contract::press_enter(form);  // a text box has no button to press
+  EXPECT_EQ(form.clicks, 1);
 }
 
 TEST_F(ContractTest, ShowRunsTheLoadHandlerOnceAndUnloadEndsTheForm) {

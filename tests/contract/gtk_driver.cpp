@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <map>
+
 #include "platform/gtk/gtk_forms.hpp"
 #include "platform/gtk/gtk_session.hpp"
 #include "tests/contract/contract_driver.hpp"
@@ -90,6 +92,12 @@ GtkWidget* widget_at(const forms::Control& control, GType type) {
   return found;
 }
 
+// Runs the main loop until `done` or a few seconds have passed.
+void run_main_loop_until(const std::function<bool()>& done) {
+  const gint64 until = g_get_monotonic_time() + 3 * G_USEC_PER_SEC;
+  while (!done() && g_get_monotonic_time() < until) g_main_context_iteration(nullptr, FALSE);
+}
+
 }  // namespace
 
 void answer_next_input_box(std::optional<std::string> text) {
@@ -105,7 +113,58 @@ void type_into(forms::TextBox& box, const std::string& text) {
   gtk_editable_insert_text(entry, text.c_str(), static_cast<int>(text.size()), &end);
 }
 
+void paste_into(forms::TextBox& box, const std::string& text) { type_into(box, text); }
+
+void focus(forms::TextBox& box) { gtk_widget_grab_focus(widget_at(box, GTK_TYPE_WIDGET)); }
+void focus(forms::CommandButton& button) {
+  gtk_widget_grab_focus(widget_at(button, GTK_TYPE_WIDGET));
+}
+
+bool has_focus(const forms::Control& control) {
+  return gtk_widget_is_focus(widget_at(control, GTK_TYPE_WIDGET));
+}
+
+void leave_and_come_back(forms::Form& form) {
+  GtkWidget* other = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_widget_show(other);
+  gtk_window_present(GTK_WINDOW(other));
+  run_main_loop_until([&] { return gtk_window_has_toplevel_focus(GTK_WINDOW(other)); });
+  gtk_window_present(static_cast<GtkWindow*>(form.hWnd()));
+  run_main_loop_until(
+      [&] { return gtk_window_has_toplevel_focus(static_cast<GtkWindow*>(form.hWnd())); });
+  gtk_widget_destroy(other);
+}
+
+void press_enter(forms::Form& form) {
+  run_main_loop_until(
+      [&] { return gtk_window_has_toplevel_focus(static_cast<GtkWindow*>(form.hWnd())); });
+  press_key(XK_Return);
+  const gint64 until = g_get_monotonic_time() + G_USEC_PER_SEC / 5;
+  run_main_loop_until([&] { return g_get_monotonic_time() >= until; });
+}
+
+void dismiss_next_message_box() {
+  on_main_loop_after(0, [] { answer_when_up(std::string()); });
+}
+void cancel_next_file_dialog() {
+  on_main_loop_after(0, [] { answer_when_up(std::nullopt); });
+}
+
 void pick(forms::DropDownList& list, int index) { list.SetListIndex(index); }
+
+// GTK tells of each new text of a label with a notification of its property.
+int caption_writes(forms::Label& label) {
+  static std::map<GtkWidget*, int> writes;
+  GtkWidget* widget = widget_at(label, GTK_TYPE_LABEL);
+  const auto [watched, first] = writes.try_emplace(widget, 0);
+  if (first) {
+    g_signal_connect(
+        widget, "notify::label",
+        G_CALLBACK(+[](GObject*, GParamSpec*, gpointer count) { ++*static_cast<int*>(count); }),
+        &watched->second);
+  }
+  return watched->second;
+}
 
 void post_event_after(double seconds, std::function<void()> handler) {
   on_main_loop_after(seconds, std::move(handler));

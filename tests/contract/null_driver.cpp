@@ -1,4 +1,7 @@
 // The contract driver of the headless backend.
+#include <algorithm>
+#include <map>
+
 #include "platform/null/null_platform.hpp"
 #include "tests/contract/contract_driver.hpp"
 
@@ -16,7 +19,30 @@ void type_into(forms::TextBox& box, const std::string& text) {
   null_platform::type_into(box, text);
 }
 
+void paste_into(forms::TextBox& box, const std::string& text) {
+  null_platform::type_into(box, text);
+}
+
+void focus(forms::TextBox& box) { null_platform::focus(box); }
+void focus(forms::CommandButton& button) { null_platform::focus(button); }
+bool has_focus(const forms::Control& control) {
+  return null_platform::focused(control.container().form()) == &control;
+}
+void leave_and_come_back(forms::Form&) {}  // one window at a time: nothing leaves it
+void press_enter(forms::Form& form) { null_platform::press_enter(form); }
+void dismiss_next_message_box() {}  // a message box is dismissed as it shows
+void cancel_next_file_dialog() { null_platform::cancel_file_dialog(); }
+
 void pick(forms::DropDownList& list, int index) { list.SetListIndex(index); }
+
+int caption_writes(forms::Label& label) {
+  static std::map<const forms::Label*, std::size_t> watched_from;
+  const auto& log = null_platform::caption_log();
+  const std::size_t from = watched_from.try_emplace(&label, log.size()).first->second;
+  return static_cast<int>(std::count_if(
+      log.begin() + static_cast<long>(from), log.end(),
+      [&](const null_platform::CaptionWrite& write) { return write.label == &label; }));
+}
 
 void post_event_after(double seconds, std::function<void()> handler) {
   null_platform::after(seconds, std::move(handler));

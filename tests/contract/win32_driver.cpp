@@ -1,7 +1,11 @@
 // The contract driver of the Win32 backend: it acts on the real controls and
 // dialogs with the messages that a user's typing and clicking produce.
 #include <windows.h>
+//
+#include <dlgs.h>
 
+#include <cstring>
+#include <cwchar>
 #include <map>
 
 #include "platform/win32/resources/input_box_ids.h"
@@ -74,6 +78,73 @@ void send_key(WORD key, DWORD flags) {
   input.ki.wVk = key;
   input.ki.dwFlags = flags;
   SendInput(1, &input, sizeof input);
+}
+
+// Texts written to windows of this thread, counted as their WM_SETTEXT
+// reaches them.
+std::map<HWND, int>& text_writes() {
+  static std::map<HWND, int> writes;
+  return writes;
+}
+
+LRESULT CALLBACK count_text_writes(int code, WPARAM wparam, LPARAM lparam) {
+  const auto* message = reinterpret_cast<const CWPSTRUCT*>(lparam);
+  if (code == HC_ACTION && message->message == WM_SETTEXT) {
+    const auto watched = text_writes().find(message->hwnd);
+    if (watched != text_writes().end()) ++watched->second;
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// Runs the pump until `done` or a few seconds have passed.
+void pump_until(const std::function<bool()>& done) {
+  const ULONGLONG until = GetTickCount64() + 3000;
+  while (!done() && GetTickCount64() < until) forms::WaitEvents(0.01);
+}
+
+HWND window_of(const forms::Control& control) {
+  return static_cast<HWND>(win32_platform::control_window(control));
+}
+
+// The common dialog (message box, file dialog) that is open on this
+// thread, if any: `file` tells which of the two.
+HWND open_common_dialog(bool file) {
+  struct Search {
+    bool file;
+    HWND found = nullptr;
+  } search{file};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& wanted = *reinterpret_cast<Search*>(data);
+        wchar_t window_class[16] = {};
+        GetClassNameW(window, window_class, 16);
+        if (!IsWindowVisible(window) || std::wcscmp(window_class, L"#32770") != 0 ||
+            GetDlgItem(window, IDC_INPUT_TEXT)) {
+          return TRUE;
+        }
+        if ((GetDlgItem(window, cmb13) || GetDlgItem(window, edt1)) != wanted.file) return TRUE;
+        wanted.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Polls from inside the dialog's own message loop until it is there, then
+// presses its button.
+void CALLBACK dismiss_message_box_when_open(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = open_common_dialog(false);
+  if (!dialog) return;
+  KillTimer(nullptr, id);
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+}
+
+void CALLBACK cancel_file_dialog_when_open(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = open_common_dialog(true);
+  if (!dialog) return;
+  KillTimer(nullptr, id);
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
 }  // namespace
@@ -158,9 +229,65 @@ void type_into(forms::TextBox& box, const std::string& text) {
   type_characters(static_cast<HWND>(win32_platform::control_window(box)), text);
 }
 
+void paste_into(forms::TextBox& box, const std::string& text) {
+  HWND edit = static_cast<HWND>(win32_platform::control_window(box));
+  const std::wstring units = win32::widen(text);
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (units.size() + 1) * sizeof(wchar_t));
+  std::memcpy(GlobalLock(data), units.c_str(), (units.size() + 1) * sizeof(wchar_t));
+  GlobalUnlock(data);
+  OpenClipboard(edit);
+  EmptyClipboard();
+  SetClipboardData(CF_UNICODETEXT, data);  // the clipboard's own from now on
+  CloseClipboard();
+  const int end = GetWindowTextLengthW(edit);
+  SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
+  SendMessageW(edit, WM_PASTE, 0, 0);
+}
+
+void focus(forms::TextBox& box) { SetFocus(window_of(box)); }
+void focus(forms::CommandButton& button) { SetFocus(window_of(button)); }
+bool has_focus(const forms::Control& control) { return GetFocus() == window_of(control); }
+
+void leave_and_come_back(forms::Form& form) {
+  HWND other =
+      CreateWindowExW(0, L"STATIC", L"Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 400,
+                      300, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetForegroundWindow(other);
+  pump_until([&] { return GetActiveWindow() == other; });
+  HWND window = static_cast<HWND>(form.hWnd());
+  SetForegroundWindow(window);
+  pump_until([&] { return GetActiveWindow() == window; });
+  DestroyWindow(other);
+  forms::WaitEvents(0.05);
+}
+
+// Enter as the keyboard gives it to the window that has the focus.
+void press_enter(forms::Form&) {
+  HWND focus = GetFocus();
+  PostMessageW(focus, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+  PostMessageW(focus, WM_KEYUP, VK_RETURN, 0xC01C0001);
+  forms::DoEvents();
+}
+
+void dismiss_next_message_box() {
+  SetTimer(nullptr, 0, kPollMilliseconds, dismiss_message_box_when_open);
+}
+void cancel_next_file_dialog() {
+  SetTimer(nullptr, 0, kPollMilliseconds, cancel_file_dialog_when_open);
+}
+
 void pick(forms::DropDownList& list, int index) {
   SendMessageW(static_cast<HWND>(win32_platform::control_window(list)), CB_SETCURSEL,
                static_cast<WPARAM>(index), 0);
+}
+
+int caption_writes(forms::Label& label) {
+  static const HHOOK hook =
+      SetWindowsHookExW(WH_CALLWNDPROC, count_text_writes, nullptr, GetCurrentThreadId());
+  (void)hook;
+  return text_writes()
+      .try_emplace(static_cast<HWND>(win32_platform::control_window(label)), 0)
+      .first->second;
 }
 
 void post_event_after(double seconds, std::function<void()> handler) {

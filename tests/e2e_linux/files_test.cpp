@@ -154,10 +154,14 @@ TEST_F(DialogsInTheHomeFolderTest, StartAtTheLastFileAndLeaveNoTraceBeyondTheLis
   ASSERT_FALSE(wait_for_window("Save As").empty());
   pause_for(kFileChooserTyping.before_enter);
   press_keys({"Return"});
-  pause_for(0.5);
-  press_keys({"alt+r"});
+  // The question whether to replace the file takes its keys once it is up,
+  // a moment that varies with the machine's load: asked again until it is.
+  for (int press = 0; press < 10 && !wait_for_no_window("Save As", 0.5); ++press) {
+    press_keys({"alt+r"});
+  }
   ASSERT_TRUE(wait_for_no_window("Save As"));
-  EXPECT_NE(tests::read_bytes(saved), bytes);
+  for (int look = 0; look < 50 && tests::read_bytes(saved) == bytes; ++look) pause_for(0.1);
+  EXPECT_NE(tests::read_bytes(saved), bytes);  // written once the dialog has gone
 
   // Open starts in that folder too: the bare name finds the file.
   click_at(at(cmdClearList));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # About opens one About box however often it is pressed, and only its OK
-# closes it; while an input box is open, the About box takes no clicks.
+# closes it, clicked or with Enter; while an input box is open, the About
+# box takes no clicks.
 source "$(dirname "$0")/e2e_lib.sh" "$1"
 
 # frmAbout's OK button: 975 x 375 twips at 3840, 240 of its client area.
@@ -30,4 +31,7 @@ press_about_ok
 window_gone "About Clickloom" 5 || fail "OK left the About box open"
 press_about
 wait_window "About Clickloom" >/dev/null
-echo "about and modal: one About box, closed by OK, shut off while the input box was open"
+sleep 0.3
+xdotool key Return
+window_gone "About Clickloom" 5 || fail "Enter left the About box open"
+echo "about and modal: one About box, closed by OK and by Enter, shut off while the input box was open"

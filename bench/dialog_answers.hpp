@@ -19,7 +19,7 @@ double LastAnswerCpu();
 // a file chooser checks the picked name first.
 double LastAnswerCheckSeconds();
 
-// How a user answers an input box once the text is in: Enter, a click on OK
+// On GTK alone: how a user answers an input box once the text is in: Enter, a click on OK
 // (both sent as real input through XTest), or, for reference, the OK
 // button's own keyboard activation, which GTK runs for Enter on a button.
 enum class UserAnswer { EnterKey, ClickOnOk, ActivationOfOk };
