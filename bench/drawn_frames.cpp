@@ -43,7 +43,8 @@ std::vector<double> DrawnFrames::Watch(double seconds) {
     FD_ZERO(&readable);
     FD_SET(ConnectionNumber(display_), &readable);
     const double left = deadline - now;
-    timeval wait{static_cast<time_t>(left), static_cast<suseconds_t>((left - static_cast<time_t>(left)) * 1e6)};
+    timeval wait{static_cast<time_t>(left),
+                 static_cast<suseconds_t>((left - static_cast<time_t>(left)) * 1e6)};
     select(ConnectionNumber(display_) + 1, &readable, nullptr, nullptr, &wait);
   }
   return frames;

@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-  const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::filesystem::path folder =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path();
   const std::pair<const char*, const char*> viewers[] = {
       {"posiscope", "posiscope"},
       {"minimal_gtk_viewer", "bench_minimal_gtk_viewer"},

@@ -3,9 +3,9 @@
 // times; the time runs from its start until the X server maps its first
 // window, and its resident memory is read one second later, before it is
 // ended. Meanwhile the frames drawn into that window are watched: the time
-// from the map to the last of them tells when the window came to rest. Each argument is a command line, split at blanks, with an optional
-// name in front ("wine_clickloom=wine clickloom.exe"); one JSON line per
-// figure, named after the program's file where no name is given.
+// from the map to the last of them tells when the window came to rest. Each argument is a command
+// line, split at blanks, with an optional name in front ("wine_clickloom=wine clickloom.exe"); one
+// JSON line per figure, named after the program's file where no name is given.
 #include <X11/Xlib.h>
 
 #include <cstdio>

@@ -13,7 +13,8 @@ using Clock = std::chrono::steady_clock;
 
 void draw(Display* display, Window window, GC gc, int x, int y) {
   XClearWindow(display, window);
-  for (const auto& [text, top] : {std::pair{std::to_string(x), 30}, std::pair{std::to_string(y), 54}}) {
+  for (const auto& [text, top] :
+       {std::pair{std::to_string(x), 30}, std::pair{std::to_string(y), 54}}) {
     XDrawString(display, window, gc, 40, top, text.c_str(), static_cast<int>(text.size()));
   }
   XFlush(display);
@@ -37,7 +38,8 @@ int main() {
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == Expose && event.xexpose.count == 0) draw(display, window, gc, shown_x, shown_y);
+      if (event.type == Expose && event.xexpose.count == 0)
+        draw(display, window, gc, shown_x, shown_y);
     }
     const auto left = next_tick - Clock::now();
     if (left > Clock::duration::zero()) {
@@ -53,8 +55,8 @@ int main() {
     Window root = 0, child = 0;
     int x = 0, y = 0, window_x = 0, window_y = 0;
     unsigned int buttons = 0;
-    XQueryPointer(display, RootWindow(display, screen), &root, &child, &x, &y, &window_x,
-                  &window_y, &buttons);
+    XQueryPointer(display, RootWindow(display, screen), &root, &child, &x, &y, &window_x, &window_y,
+                  &buttons);
     if (x != shown_x || y != shown_y) {
       shown_x = x;
       shown_y = y;
