@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/gtk/deadline_source.hpp"
+
 namespace gtk_backend {
 namespace {
 
@@ -46,6 +48,11 @@ bool open_desktop(int* argc, char*** argv) {
                  g_get_prgname() != nullptr ? g_get_prgname() : (*argv)[0],
                  display != nullptr ? " \"" : " (DISPLAY is not set)", display ? display : "",
                  display != nullptr ? "\"" : "");
+    return false;
+  }
+  if (!attach_deadline_source()) {
+    std::fprintf(stderr, "%s: the system gives no timer to wait with.\n",
+                 g_get_prgname() != nullptr ? g_get_prgname() : (*argv)[0]);
     return false;
   }
   load_form_style();
