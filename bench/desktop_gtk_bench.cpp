@@ -2,6 +2,8 @@
 // a reference run beside it in the same session:
 // - CPU share during a 10 s pause and during a 60-click playback, against
 //   the same work waited out by spinning, as a plain reading of Delay does;
+// - the CPU time of 20 passes of a click, a 1 s pause and a click, against
+//   xdotool doing the same clicks and sleeps;
 // - the time from each cursor move to its button press as an independent X
 //   client sees it, for both runs;
 // - lateness of a wait's end after 0.2 s, 1 s and 5 s, against the
@@ -26,6 +28,7 @@
 #include "bench/delay_figures.hpp"
 #include "bench/figures.hpp"
 #include "bench/gtk_dialog_answers.hpp"
+#include "bench/x_children.hpp"
 #include "clickloom/frm_main.hpp"
 #include "platform/desktop.hpp"
 #include "platform/gtk/gtk_session.hpp"
@@ -91,6 +94,30 @@ void playback_cpu(frmMain& form) {
   PrintFigure("playback_cpu_spinning", "%", spinning);
   PrintFigure("move_to_press", "ms", program_settle);
   PrintFigure("move_to_press_spinning", "ms", spinning_settle);
+}
+
+// The passes of a click, a 1 s pause and a click: the program's CPU
+// milliseconds from the answer to the end of Start Loop, and xdotool's for
+// the same moves, clicks and sleeps in one command line.
+void playback_beside_xdotool(frmMain& form) {
+  const int passes = quick ? 2 : 20;
+  fill_codes(form, {"10-0900-0700-000", "00-0000-0000-001", "10-1000-0800-000"});
+  std::vector<std::string> xdotool{"xdotool"};
+  for (int pass = 0; pass < passes; ++pass) {
+    for (const char* word : {"mousemove", "900", "700", "sleep", "0.2", "click", "1", "sleep", "1",
+                             "mousemove", "1000", "800", "sleep", "0.2", "click", "1"}) {
+      xdotool.emplace_back(word);
+    }
+  }
+  std::vector<double> program, reference;
+  for (int run = 0; run < runs(3); ++run) {
+    bench::AnswerNextInputBox(std::to_string(passes));
+    form.cmdStart.Click();
+    program.push_back((ProcessCpuSeconds() - bench::LastAnswerCpu()) * 1000);
+    reference.push_back(bench::CpuSecondsToItsEnd(bench::StartProgram(xdotool)) * 1000);
+  }
+  PrintFigure("playback_passes_cpu", "ms", program);
+  PrintFigure("playback_passes_cpu_xdotool", "ms", reference);
 }
 
 void start_loop_largest_count(frmMain& form) {
@@ -188,6 +215,7 @@ int main(int argc, char** argv) {
 
   bench::PrintPauseFigures("", quick);
   playback_cpu(form);
+  playback_beside_xdotool(form);
   bench::PrintLatenessFigures("", quick);
   start_loop_largest_count(form);
   load_and_save(form);

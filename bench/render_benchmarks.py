@@ -116,6 +116,23 @@ def cpu_table(figures, shortfalls, missing):
     return table.text()
 
 
+def playback_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["CPU time of a playback", "program", "reference: xdotool", "ratio", "goal", ""])
+    program = table.get("playback_passes_cpu", "CPU time of 20 passes (GTK)")
+    reference = table.get("playback_passes_cpu_xdotool", "CPU time of 20 passes by xdotool")
+    if program is not None and reference is not None:
+        ratio = median(program["samples"]) / median(reference["samples"])
+        table.row("20 passes of a left click, a 1 s pause and a left click (GTK)",
+                  [table.spread(program), table.spread(reference), f"{ratio:.3g}"],
+                  "≤ 1.2 × xdotool", ratio <= 1.2)
+    note = ("\n\nThe program's time runs from the answer to Start Loop's input box to the end of"
+            " the playback, and includes the main window's redraw once the box has closed;"
+            " xdotool's is the whole life of one `xdotool` process that makes the same moves,"
+            " clicks and sleeps from one command line, its start included.")
+    return table.text() + note
+
+
 def lateness_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["lateness of a wait's end", "program: median", "p99", "earliest",
@@ -311,6 +328,7 @@ def main():
     skipped = skipped_path.read_text().strip().splitlines() if skipped_path.exists() else []
     sections = [
         ("Waiting without burning a core", cpu_table),
+        ("A playback's CPU beside xdotool", playback_table),
         ("Timing of waits and clicks", lateness_table),
         ("Start Loop with the largest count", start_loop_table),
         ("Load List and Save List", files_table),

@@ -1,6 +1,7 @@
 #include "bench/x_children.hpp"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,16 @@ pid_t StartProgram(const std::vector<std::string>& words) {
 void EndProgram(pid_t pid) {
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
+}
+
+double CpuSecondsToItsEnd(pid_t pid) {
+  rusage usage{};
+  int status = 0;
+  wait4(pid, &status, 0, &usage);
+  const auto seconds = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 Window WaitForMappedWindow(Display* display, double seconds) {

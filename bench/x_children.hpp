@@ -19,6 +19,10 @@ pid_t StartProgram(const std::vector<std::string>& words);
 // Ends a program started by StartProgram and reaps it.
 void EndProgram(pid_t pid);
 
+// Waits for a program started by StartProgram to end by itself and gives
+// the CPU seconds that it used, user and system.
+double CpuSecondsToItsEnd(pid_t pid);
+
 // Waits up to `seconds` for a window to be mapped on the screen and gives
 // it, or None. `display` must select SubstructureNotifyMask on its root.
 Window WaitForMappedWindow(Display* display, double seconds);
