@@ -6,6 +6,7 @@
 #include "platform/gtk/gtk_forms.hpp"
 #include "platform/gtk/gtk_session.hpp"
 #include "tests/contract/contract_driver.hpp"
+#include "tests/contract/gtk_widgets.hpp"
 #include "tests/e2e_linux/x_session.hpp"
 
 // Last: Xlib's macros (None, Bool, Status) clash with names in GoogleTest.
@@ -69,24 +70,6 @@ void answer_when_up(std::optional<std::string> text) {
   press_key(XK_Return);
 }
 
-// The entry that the backend put at the box's place on its client area.
-GtkEditable* entry_of(const forms::TextBox& box) {
-  const forms::Container::Impl& origin = box.container().container_impl();
-  const int x = gtk_backend::to_pixels(origin.left + box.design().left);
-  const int y = gtk_backend::to_pixels(origin.top + box.design().top);
-  GtkEditable* found = nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(origin.layout));
-  for (GList* each = children; each != nullptr; each = each->next) {
-    int child_x = 0;
-    int child_y = 0;
-    gtk_container_child_get(GTK_CONTAINER(origin.layout), GTK_WIDGET(each->data), "x", &child_x,
-                            "y", &child_y, nullptr);
-    if (GTK_IS_ENTRY(each->data) && child_x == x && child_y == y) found = GTK_EDITABLE(each->data);
-  }
-  g_list_free(children);
-  return found;
-}
-
 }  // namespace
 
 void answer_next_input_box(std::optional<std::string> text) {
@@ -96,7 +79,7 @@ void answer_next_input_box(std::optional<std::string> text) {
 // As pasted at the end of the box: GTK keeps to the maximum length there as
 // it does for typing.
 void type_into(forms::TextBox& box, const std::string& text) {
-  GtkEditable* entry = entry_of(box);
+  GtkEditable* entry = GTK_EDITABLE(widget_of(box, GTK_TYPE_ENTRY));
   ASSERT_NE(entry, nullptr);
   int end = gtk_entry_get_text_length(GTK_ENTRY(entry));
   gtk_editable_insert_text(entry, text.c_str(), static_cast<int>(text.size()), &end);
