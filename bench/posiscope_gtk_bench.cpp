@@ -81,7 +81,7 @@ Sample measure(pid_t pid, bench::DrawnFrames& frames, double seconds) {
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   const double seconds = quick ? 1 : 10;
-  const int runs = quick ? 1 : 3;
+  const int runs = quick ? 1 : 5;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "posiscope_gtk_bench: no X display\n");
