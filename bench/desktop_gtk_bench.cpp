@@ -6,6 +6,8 @@
 //   single-precision quantum of the clock;
 // - the figures of program_figures.hpp (playback, Start Loop, the list
 //   files), with Save List also beside a bare walk of GTK list stores;
+// - the CPU time of 20 passes of a click, a 1 s pause and a click, against
+//   xdotool doing the same clicks and sleeps;
 // - Esc during a pause and during a settle, to the playback's end;
 // - Start Loop answered with Enter and with a click on OK, against the OK
 //   button's own keyboard activation.
@@ -25,6 +27,7 @@
 #include "bench/figures.hpp"
 #include "bench/program_figures.hpp"
 #include "bench/stop_figures.hpp"
+#include "bench/x_children.hpp"
 #include "clickloom/frm_main.hpp"
 #include "platform/gtk/gtk_session.hpp"
 
@@ -87,6 +90,30 @@ void bare_walk_save(const BareStores& stores, const std::string& path, bool sync
   if (synced) fsync(fileno(file));
   std::fclose(file);
   if (synced) std::rename(written.c_str(), path.c_str());
+}
+
+// The passes of a click, a 1 s pause and a click: the program's CPU
+// milliseconds from the answer to the end of Start Loop, and xdotool's for
+// the same moves, clicks and sleeps in one command line.
+void playback_beside_xdotool(frmMain& form) {
+  const int passes = quick ? 2 : 20;
+  bench::FillCodes(form, {"10-0900-0700-000", "00-0000-0000-001", "10-1000-0800-000"});
+  std::vector<std::string> xdotool{"xdotool"};
+  for (int pass = 0; pass < passes; ++pass) {
+    for (const char* word : {"mousemove", "900", "700", "sleep", "0.2", "click", "1", "sleep", "1",
+                             "mousemove", "1000", "800", "sleep", "0.2", "click", "1"}) {
+      xdotool.emplace_back(word);
+    }
+  }
+  std::vector<double> program, reference;
+  for (int run = 0; run < runs(3); ++run) {
+    bench::AnswerNextInputBox(std::to_string(passes));
+    form.cmdStart.Click();
+    program.push_back((bench::ProcessCpuSeconds() - bench::LastAnswerCpu()) * 1000);
+    reference.push_back(bench::CpuSecondsToItsEnd(bench::StartProgram(xdotool)) * 1000);
+  }
+  PrintFigure("playback_passes_cpu", "ms", program);
+  PrintFigure("playback_passes_cpu_xdotool", "ms", reference);
 }
 
 bench::BareSave bare_save_of(const action_list_file::Lists& lists) {
@@ -155,6 +182,7 @@ int main(int argc, char** argv) {
   }
 
   bench::PrintPauseFigures("", quick);
+  playback_beside_xdotool(form);
   bench::PrintLatenessFigures("", quick);
   bench::PrintProgramFigures(form, "", quick, bare_save_of);
   stop_key(form);

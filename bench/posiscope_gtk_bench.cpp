@@ -1,29 +1,32 @@
-// Posiscope's figures on the real desktop (GTK 3 and X11): how many times a
-// second its labels show a new position while the pointer keeps moving, and
-// the CPU share of its window thread with the pointer still and moving. The
-// references, in the same session: a bare 10 ms GLib timer's ticks a second,
-// and the CPU share of that timer alone. One JSON line per figure.
+// Posiscope's figures on the real desktop (GTK 3 and X11), beside the least
+// a program does for the same display: a minimal GTK viewer (two labels on
+// the same 10 ms timer) and a raw Xlib viewer. Each runs as a program of its
+// own, with the pointer still and then moving by a pixel a millisecond;
+// for each: its CPU share (all its threads) and the frames drawn into its
+// window a second, as the X server reports the damage. One JSON line per
+// figure; --quick makes every run short.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <gtk/gtk.h>
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "bench/drawn_frames.hpp"
 #include "bench/figures.hpp"
-#include "platform/gtk/gtk_session.hpp"
-#include "posiscope/form1.hpp"
+#include "bench/x_children.hpp"
 
 namespace {
 
 using bench::MonotonicSeconds;
-using bench::PrintFigure;
-using bench::ThreadCpuSeconds;
 
 // Moves the pointer by one pixel a millisecond through a connection of its
-// own, as a user's hand would, until stopped.
+// own, as a user's hand would, until stopped; away from the viewers' place.
 class PointerMover {
  public:
   PointerMover() : thread_([this] { run(); }) {}
@@ -31,6 +34,8 @@ class PointerMover {
     stop_ = true;
     thread_.join();
   }
+  PointerMover(const PointerMover&) = delete;
+  PointerMover& operator=(const PointerMover&) = delete;
 
  private:
   void run() {
@@ -46,69 +51,76 @@ class PointerMover {
   std::thread thread_;
 };
 
-// Runs the main loop for `seconds` and gives the window thread's CPU share.
-double loop_cpu_share(double seconds) {
-  const double cpu = ThreadCpuSeconds();
-  const double start = MonotonicSeconds();
-  while (MonotonicSeconds() - start < seconds) g_main_context_iteration(nullptr, TRUE);
-  return 100 * (ThreadCpuSeconds() - cpu) / (MonotonicSeconds() - start);
+// The CPU seconds that a process has used so far, summed over its threads.
+double cpu_seconds_of(pid_t pid) {
+  double nanoseconds = 0;
+  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+  for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    double on_cpu = 0;
+    if (schedstat >> on_cpu) nanoseconds += on_cpu;
+  }
+  return nanoseconds / 1e9;
 }
 
-gboolean count_tick(gpointer ticks) {
-  ++*static_cast<int*>(ticks);
-  return G_SOURCE_CONTINUE;
-}
-
-struct CaptionWatch {
-  const forms::Label* label;
-  std::string last;
-  int changes = 0;
+struct Sample {
+  double cpu_share;
+  double frames_a_second;
 };
 
-gboolean watch_caption(gpointer data) {
-  auto& watch = *static_cast<CaptionWatch*>(data);
-  const std::string caption = watch.label->Caption();
-  if (caption != watch.last) ++watch.changes;
-  watch.last = caption;
-  return G_SOURCE_CONTINUE;
+Sample measure(pid_t pid, bench::DrawnFrames& frames, double seconds) {
+  const double cpu = cpu_seconds_of(pid);
+  const double start = MonotonicSeconds();
+  const double drawn = static_cast<double>(frames.Watch(seconds).size());
+  const double wall = MonotonicSeconds() - start;
+  return {100 * (cpu_seconds_of(pid) - cpu) / wall, drawn / wall};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!gtk_backend::open_desktop(&argc, &argv)) return 1;
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   const double seconds = quick ? 1 : 10;
-  const int runs = quick ? 1 : 3;
-
-  std::vector<double> timer_cpu, timer_ticks;
-  for (int run = 0; run < runs; ++run) {
-    int ticks = 0;
-    const guint timer = g_timeout_add(10, count_tick, &ticks);
-    timer_cpu.push_back(loop_cpu_share(seconds));
-    g_source_remove(timer);
-    timer_ticks.push_back(ticks / seconds);
+  const int runs = quick ? 1 : 5;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "posiscope_gtk_bench: no X display\n");
+    return 1;
   }
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  const std::filesystem::path folder =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::pair<const char*, const char*> viewers[] = {
+      {"posiscope", "posiscope"},
+      {"minimal_gtk_viewer", "bench_minimal_gtk_viewer"},
+      {"xlib_viewer", "bench_xlib_viewer"}};
 
-  Form1 form;
-  form.Show();
-  std::vector<double> still_cpu, moving_cpu, updates;
-  for (int run = 0; run < runs; ++run) still_cpu.push_back(loop_cpu_share(seconds));
-  {
-    PointerMover mover;
-    for (int run = 0; run < runs; ++run) moving_cpu.push_back(loop_cpu_share(seconds));
-    for (int run = 0; run < runs; ++run) {
-      CaptionWatch watch{&form.lblXpos, form.lblXpos.Caption()};
-      const guint watcher = g_timeout_add(1, watch_caption, &watch);
-      loop_cpu_share(seconds);
-      g_source_remove(watcher);
-      updates.push_back(watch.changes / seconds);
+  std::map<std::string, std::vector<double>> figures;
+  for (int run = 0; run < runs; ++run) {
+    for (const auto& [name, program] : viewers) {
+      XSync(display, True);  // no map left over from the viewer before
+      const pid_t pid = bench::StartProgram({(folder / program).string()});
+      const Window window = bench::WaitForMappedWindow(display, 30);
+      if (window == None) throw std::runtime_error(std::string(program) + " showed no window");
+      Sample still{}, moving{};
+      {
+        bench::DrawnFrames frames(display, window);
+        frames.Watch(1);  // shown and settled
+        still = measure(pid, frames, seconds);
+        PointerMover mover;
+        moving = measure(pid, frames, seconds);
+      }
+      bench::EndProgram(pid);
+      const std::string prefix = std::string(name) + "_";
+      figures[prefix + "cpu_still"].push_back(still.cpu_share);
+      figures[prefix + "cpu_moving"].push_back(moving.cpu_share);
+      figures[prefix + "frames_still"].push_back(still.frames_a_second);
+      figures[prefix + "frames_moving"].push_back(moving.frames_a_second);
     }
   }
-  PrintFigure("posiscope_updates", "/s", updates);
-  PrintFigure("posiscope_updates_timer", "/s", timer_ticks);
-  PrintFigure("posiscope_cpu_still", "%", still_cpu);
-  PrintFigure("posiscope_cpu_moving", "%", moving_cpu);
-  PrintFigure("posiscope_cpu_timer", "%", timer_cpu);
+  for (const auto& [figure, samples] : figures) {
+    bench::PrintFigure(figure, figure.find("cpu") != std::string::npos ? "%" : "/s", samples);
+  }
+  XCloseDisplay(display);
   return 0;
 }

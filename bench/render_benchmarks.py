@@ -116,6 +116,23 @@ def cpu_table(figures, shortfalls, missing):
     return table.text()
 
 
+def playback_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["CPU time of a playback", "program", "reference: xdotool", "ratio", "goal", ""])
+    program = table.get("playback_passes_cpu", "CPU time of 20 passes (GTK)")
+    reference = table.get("playback_passes_cpu_xdotool", "CPU time of 20 passes by xdotool")
+    if program is not None and reference is not None:
+        ratio = median(program["samples"]) / median(reference["samples"])
+        table.row("20 passes of a left click, a 1 s pause and a left click (GTK)",
+                  [table.spread(program), table.spread(reference), f"{ratio:.3g}"],
+                  "≤ 1.2 × xdotool", ratio <= 1.2)
+    note = ("\n\nThe program's time runs from the answer to Start Loop's input box to the end of"
+            " the playback, and includes the main window's redraw once the box has closed;"
+            " xdotool's is the whole life of one `xdotool` process that makes the same moves,"
+            " clicks and sleeps from one command line, its start included.")
+    return table.text() + note
+
+
 def lateness_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["lateness of a wait's end", "program: median", "p99", "earliest",
@@ -277,36 +294,65 @@ def save_walk_table(figures, shortfalls, missing):
 
 
 def posiscope_table(figures, shortfalls, missing):
-    table = Table(figures, shortfalls, missing, ["Posiscope", "program", "reference", "goal", ""])
-    updates = table.get("posiscope_updates", "Posiscope updates a second (GTK)")
-    timer = table.get("posiscope_updates_timer", "bare 10 ms timer ticks a second (GTK)")
-    if updates is not None and timer is not None:
-        table.row("Posiscope: new positions shown a second, pointer moving (GTK)",
-                  [table.spread(updates), table.spread(timer) + " (a bare 10 ms GLib timer)"],
-                  "≥ 90 /s", median(updates["samples"]) >= 90)
-    reference = table.get("posiscope_cpu_timer", "bare 10 ms timer CPU share (GTK)")
-    for what, name in [("Posiscope: CPU share, pointer still (GTK)", "posiscope_cpu_still"),
-                       ("Posiscope: CPU share, pointer moving (GTK)", "posiscope_cpu_moving")]:
-        program = table.get(name, what)
-        if program is not None and reference is not None:
-            table.row(what, [table.spread(program), table.spread(reference) + " (the bare timer)"],
-                      "≤ 0.5 %", median(program["samples"]) <= 0.5)
-    return table.text()
+    table = Table(figures, shortfalls, missing,
+                  ["Posiscope (GTK), each viewer a program of its own", "Posiscope",
+                   "reference: a minimal GTK viewer", "floor: a raw Xlib viewer",
+                   "ratio to the minimal GTK viewer", "goal", ""])
+    for what, figure, goal, judge in [
+            ("CPU share, pointer still", "cpu_still", "≤ 1.1 × the minimal GTK viewer",
+             lambda ratio, program: ratio <= 1.1),
+            ("CPU share, pointer moving", "cpu_moving", "≤ 1.1 × the minimal GTK viewer",
+             lambda ratio, program: ratio <= 1.1),
+            ("frames drawn a second (each a new position), pointer moving", "frames_moving",
+             "≥ 0.95 × the minimal GTK viewer", lambda ratio, program: ratio >= 0.95),
+            ("frames drawn a second, pointer still", "frames_still", "none",
+             lambda ratio, program: program == 0)]:
+        program = table.get("posiscope_" + figure, f"Posiscope: {what}")
+        reference = table.get("minimal_gtk_viewer_" + figure, f"minimal GTK viewer: {what}")
+        floor = table.get("xlib_viewer_" + figure, f"raw Xlib viewer: {what}")
+        if program is None or reference is None or floor is None:
+            continue
+        program_median, reference_median = median(program["samples"]), median(reference["samples"])
+        ratio = program_median / reference_median if reference_median else None
+        table.row(what, [table.spread(program), table.spread(reference), table.spread(floor),
+                         "—" if ratio is None else f"{ratio:.3g}"],
+                  goal, judge(ratio if ratio is not None else 1, program_median))
+    note = ("\n\nEvery viewer reads the pointer on a 10 ms timer and sets its two texts when the"
+            " position changed; the CPU share counts all the viewer's threads. A frame is what the"
+            " X server reports drawn into the viewer's window (damage); GTK 3 draws at most once a"
+            " display refresh, 60 times a second, whatever its timer's rate.")
+    return table.text() + note
 
 
 def startup_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["start-up and memory", "start to first shown window", "resident memory",
-                   "goal", ""])
-    for what, name in [("Clickloom (GTK)", "clickloom"), ("Posiscope (GTK)", "posiscope"),
-                       ("reference: an empty GTK window", "bench_empty_window"),
-                       ("Clickloom (Windows build under Wine)", "wine_clickloom"),
-                       ("Posiscope (Windows build under Wine)", "wine_posiscope")]:
+                   "ratio to the GTK hello window", "window at rest, after its map", "goal", ""])
+    hello = figures.get("resident_bench_hello_window")
+    hello_median = median(hello["samples"]) if hello and hello["samples"] else None
+    for what, name, judged in [("Clickloom (GTK)", "clickloom", True),
+                               ("Posiscope (GTK)", "posiscope", True),
+                               ("reference: a GTK hello window (one button)", "bench_hello_window",
+                                False),
+                               ("reference: an empty GTK window", "bench_empty_window", False),
+                               ("Clickloom (Windows build under Wine)", "wine_clickloom", False),
+                               ("Posiscope (Windows build under Wine)", "wine_posiscope", False)]:
         startup = table.get("startup_" + name, f"start-up of {what}")
         resident = table.get("resident_" + name, f"resident memory of {what}")
-        if startup is not None and resident is not None:
-            table.row(what, [table.spread(startup), table.spread(resident)], "—", None)
-    return table.text()
+        if startup is None or resident is None:
+            continue
+        at_rest = figures.get("at_rest_" + name)
+        ratio = median(resident["samples"]) / hello_median if hello_median else None
+        cells = [table.spread(startup), table.spread(resident),
+                 f"{ratio:.3g}" if judged and ratio is not None else "",
+                 table.spread(at_rest) if at_rest and at_rest["samples"] else "—"]
+        if judged and ratio is not None:
+            table.row(what, cells, "resident ≤ 1.2 × the GTK hello window", ratio <= 1.2)
+        else:
+            table.row(what, cells, "—", None)
+    note = ("\n\nA window is at rest once it draws nothing more: the time runs from its map to the"
+            " last frame that the X server saw drawn into it in the second that follows.")
+    return table.text() + note
 
 
 def micro_table(figures, shortfalls, missing):
@@ -339,6 +385,7 @@ def main():
     skipped = skipped_path.read_text().strip().splitlines() if skipped_path.exists() else []
     sections = [
         ("Waiting without burning a core", cpu_table),
+        ("A playback's CPU beside xdotool", playback_table),
         ("Timing of waits and clicks", lateness_table),
         ("Start Loop with the largest count", start_loop_table),
         ("Stopping a playback with Esc", stop_table),

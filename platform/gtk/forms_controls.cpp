@@ -21,12 +21,46 @@ PangoAttrList* attributes_of(const Font& font) {
   return attributes;
 }
 
+// A caption wider than its label is cut, so that the label keeps its size.
+// Only such a caption is ellipsized: an ellipsized label measures its text
+// several times over on every change (the whole text, the least it can
+// shrink to, its height at that width, its own width), where a plain one
+// measures it once, and a label that shows a live value changes often.
+void fit_caption(GtkLabel* label) {
+  gtk_label_set_ellipsize(label, PANGO_ELLIPSIZE_NONE);
+  int width = 0;
+  gtk_widget_get_size_request(GTK_WIDGET(label), &width, nullptr);
+  int needed = 0;  // never less than the size requested
+  gtk_widget_get_preferred_width(GTK_WIDGET(label), &needed, nullptr);
+  if (needed > width) gtk_label_set_ellipsize(label, PANGO_ELLIPSIZE_END);
+}
+
+// A new look may widen the caption.
+void on_style_updated(GtkWidget* label, gpointer) { fit_caption(GTK_LABEL(label)); }
+
+// A caption that changes on every tick of a fast timer is fitted once a
+// frame, just before the frame's layout, which then finds the measure made.
+GQuark fit_pending() {
+  static const GQuark quark = g_quark_from_static_string("clickloom-fit-pending");
+  return quark;
+}
+
+gboolean fit_at_frame(GtkWidget* label, GdkFrameClock*, gpointer) {
+  g_object_set_qdata(G_OBJECT(label), fit_pending(), nullptr);
+  fit_caption(GTK_LABEL(label));
+  return G_SOURCE_REMOVE;
+}
+
+void fit_before_next_frame(GtkWidget* label) {
+  if (g_object_get_qdata(G_OBJECT(label), fit_pending()) != nullptr) return;
+  g_object_set_qdata(G_OBJECT(label), fit_pending(), label);
+  gtk_widget_add_tick_callback(label, fit_at_frame, nullptr, nullptr);
+}
+
 GtkWidget* new_label(const Design& design, const Font& font) {
   GtkWidget* label = gtk_label_new(design.text.c_str());
   gtk_label_set_xalign(GTK_LABEL(label), 0);
   gtk_label_set_yalign(GTK_LABEL(label), 0);
-  // A caption wider than its label is cut, so the label keeps its size.
-  gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
   PangoAttrList* attributes = attributes_of(font);
   gtk_label_set_attributes(GTK_LABEL(label), attributes);
   pango_attr_list_unref(attributes);
@@ -70,6 +104,8 @@ Label::Label(Container& parent, Design design, Font font)
       font_(std::move(font)),
       impl_(std::make_unique<Impl>(new_label(this->design(), font_))) {
   gtk_backend::place(parent, this->design(), impl_->label.get());
+  fit_caption(GTK_LABEL(impl_->label.get()));  // in its window, with the window's font
+  g_signal_connect(impl_->label.get(), "style-updated", G_CALLBACK(on_style_updated), nullptr);
 }
 Label::~Label() = default;
 
@@ -77,6 +113,7 @@ std::string Label::Caption() const { return gtk_label_get_text(GTK_LABEL(impl_->
 
 void Label::write_caption(const std::string& caption) {
   gtk_label_set_text(GTK_LABEL(impl_->label.get()), caption.c_str());
+  fit_before_next_frame(impl_->label.get());
 }
 
 TextBox::TextBox(Container& parent, Design design, int max_length)

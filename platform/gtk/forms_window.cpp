@@ -43,6 +43,19 @@ GdkWindowTypeHint type_hint_of(BorderStyle border) {
   return GDK_WINDOW_TYPE_HINT_NORMAL;
 }
 
+// The window keeps its client area's size through its size hints, the
+// smallest and the largest size being that one. GTK's non-resizable
+// property would do the same, but at the price of a resize pass that asks
+// the X server about the screen and the window manager on every frame in
+// which a caption changed.
+void keep_size(GtkWindow* window, int width, int height) {
+  GdkGeometry size{};
+  size.min_width = size.max_width = width;
+  size.min_height = size.max_height = height;
+  gtk_window_set_geometry_hints(window, nullptr, &size,
+                                static_cast<GdkWindowHints>(GDK_HINT_MIN_SIZE | GDK_HINT_MAX_SIZE));
+}
+
 // What the window manager may offer: never resizing or maximizing; a fixed
 // single window can be minimized; a window without title-bar buttons can
 // only be moved.
@@ -98,7 +111,7 @@ Form::Form(FormDesign design)
   form_ = this;
   GtkWindow* window = GTK_WINDOW(impl_->window.get());
   gtk_window_set_title(window, design_.caption.c_str());
-  gtk_window_set_resizable(window, FALSE);
+  keep_size(window, to_pixels(design_.width), to_pixels(design_.height));
   gtk_window_set_type_hint(window, type_hint_of(design_.border));
   gtk_window_set_skip_taskbar_hint(window, !design_.show_in_taskbar);
   gtk_window_set_deletable(window, design_.title_bar_buttons);

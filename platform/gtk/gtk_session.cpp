@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/gtk/deadline_source.hpp"
 #include "platform/gtk/gtk_forms.hpp"
 
 namespace gtk_backend {
@@ -12,14 +13,18 @@ namespace {
 
 // GTK's theme makes buttons, entries and combo boxes at least 34 pixels
 // high; a form's controls must have exactly their design size. The font is
-// that of classic dialogs, about 8 points.
+// that of classic dialogs, about 8 points. Controls change their look at
+// once, as classic ones do: the theme's fades would keep a window drawing
+// for a fifth of a second after it is shown and focused. The drop-down's
+// arrow is GTK's own picture, not the icon theme's, which is drawn from an
+// SVG file and so would load an SVG library (7 MB) for one arrow.
 constexpr const char* kFormStyle = R"css(
-window.form, window.form * { font-family: "Liberation Sans", "Nimbus Sans", Arial, sans-serif; font-size: 8pt; }
+window.form, window.form * { font-family: "Liberation Sans", "Nimbus Sans", Arial, sans-serif; font-size: 8pt; transition: none; }
 window.form button, window.form entry, window.form combobox box { min-height: 0; min-width: 0; }
 window.form button { padding: 0 4px; }
 window.form entry { padding: 0 3px; }
 window.form combobox button { padding: 0 2px; }
-window.form combobox arrow { min-height: 0; min-width: 12px; }
+window.form combobox arrow { min-height: 0; min-width: 12px; -gtk-icon-source: -gtk-recolor(url("resource:///org/gtk/libgtk/icons/16x16/status/pan-down-symbolic.symbolic.png")); }
 window.form frame > border { border-radius: 0; }
 window.form treeview.view { padding: 0 2px; min-height: 0; -GtkTreeView-vertical-separator: 0; }
 )css";
@@ -49,6 +54,11 @@ bool open_desktop(int* argc, char*** argv) {
                  g_get_prgname() != nullptr ? g_get_prgname() : (*argv)[0],
                  display != nullptr ? " \"" : " (DISPLAY is not set)", display ? display : "",
                  display != nullptr ? "\"" : "");
+    return false;
+  }
+  if (!attach_deadline_source()) {
+    std::fprintf(stderr, "%s: the system gives no timer to wait with.\n",
+                 g_get_prgname() != nullptr ? g_get_prgname() : (*argv)[0]);
     return false;
   }
   load_form_style();

@@ -8,6 +8,7 @@
 #include "platform/gtk/gtk_forms.hpp"
 #include "platform/gtk/gtk_session.hpp"
 #include "tests/contract/contract_driver.hpp"
+#include "tests/contract/gtk_widgets.hpp"
 #include "tests/e2e_linux/x_session.hpp"
 
 // Last: Xlib's macros (None, Bool, Status) clash with names in GoogleTest.

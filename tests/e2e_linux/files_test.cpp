@@ -152,11 +152,13 @@ TEST_F(DialogsInTheHomeFolderTest, StartAtTheLastFileAndLeaveNoTraceBeyondTheLis
   add_action(kRightClick, "200", "50");
   click_at(at(cmdSave));
   ASSERT_FALSE(wait_for_window("Save As").empty());
-  pause_for(kFileChooserTyping.before_enter);
-  press_keys({"Return"});
-  // The question whether to replace the file takes its keys once it is up,
-  // a moment that varies with the machine's load: asked again until it is.
-  for (int press = 0; press < 10 && !wait_for_no_window("Save As", 0.5); ++press) {
+  // The dialog and then its question whether to replace the file take their
+  // keys once they are up, a moment that varies with the machine's load:
+  // both are answered again until the dialog has gone.
+  for (int tries = 0; tries < 8 && !wait_for_no_window("Save As", 0.5); ++tries) {
+    pause_for(kFileChooserTyping.before_enter);
+    press_keys({"Return"});
+    pause_for(0.7);
     press_keys({"alt+r"});
   }
   ASSERT_TRUE(wait_for_no_window("Save As"));
