@@ -6,7 +6,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "clickloom/action_list_file.hpp"
+#include "clickloom/core/action_list_file.hpp"
 
 namespace action_list_file {
 namespace {

@@ -1,7 +1,7 @@
 // The main window, its load handler and the editing commands.
 #include "clickloom/frm_main.hpp"
 
-#include "clickloom/action_record.hpp"
+#include "clickloom/core/action_record.hpp"
 #include "clickloom/program_icon.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
 // Save List and Load List: both lists to an action list file and back.
 #include <vector>
 
-#include "clickloom/action_list_file.hpp"
+#include "clickloom/core/action_list_file.hpp"
 #include "clickloom/frm_main.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "clickloom/action_list_file.hpp"
+#include "clickloom/core/action_list_file.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <random>
 
-#include "clickloom/action_list_file.hpp"
+#include "clickloom/core/action_list_file.hpp"
 #include "tests/faults/child_process.hpp"
 #include "tests/faults/fault_fixture.hpp"
 

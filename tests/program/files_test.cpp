@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "clickloom/action_list_file.hpp"
+#include "clickloom/core/action_list_file.hpp"
 #include "tests/program/program_fixture.hpp"
 #include "tests/temp_folder.hpp"
 

@@ -1,4 +1,4 @@
-#include "clickloom/action_list_file.hpp"
+#include "clickloom/core/action_list_file.hpp"
 
 #include <gtest/gtest.h>
 
