@@ -6,7 +6,7 @@
 #include "platform/gtk/gtk_forms.hpp"
 #include "platform/gtk/gtk_session.hpp"
 #include "tests/contract/contract_driver.hpp"
-#include "tests/e2e_linux/x_session.hpp"
+#include "tests/support/x_session.hpp"
 
 // Last: Xlib's macros (None, Bool, Status) clash with names in GoogleTest.
 #include <X11/XKBlib.h>
@@ -113,7 +113,7 @@ void post_event_after(double seconds, std::function<void()> handler) {
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  e2e::XSession session({});
+  tests::XSession session({});
   if (!gtk_backend::open_desktop(&argc, &argv)) return 1;
   // A quiet desktop: no blinking cursor and no animation redraws, which
   // would end a wait that the suite expects to see no event.

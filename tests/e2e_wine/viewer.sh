@@ -21,7 +21,8 @@ sleep 1
 start_recorder 100 100 400 300
 xdotool mousemove 450 350 click 1
 sleep 0.5
-click_in Posiscope 0 0 1950 1335
+read -r _ _ client_width client_height < <(layout_place Form1 Form1)
+click_in Posiscope 0 0 "$client_width" "$client_height"
 sleep 0.5
 [ "$(clicks | cut -d' ' -f1-3)" = $'left-down 450 350\nleft-up 450 350' ] ||
   fail "the click on the viewer reached the window below it: $(clicks)"

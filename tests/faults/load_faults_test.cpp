@@ -5,13 +5,15 @@
 #include <random>
 
 #include "clickloom/core/action_list_file.hpp"
-#include "tests/faults/child_process.hpp"
 #include "tests/faults/fault_fixture.hpp"
+#include "tests/faults/process_limits.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace faults {
 namespace {
 
 namespace fs = std::filesystem;
+using tests::in_child_process;
 using tests::read_bytes;
 
 class LoadFaultTest : public FaultTest {

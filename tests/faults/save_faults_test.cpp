@@ -3,13 +3,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/faults/child_process.hpp"
 #include "tests/faults/fault_fixture.hpp"
+#include "tests/faults/process_limits.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace faults {
 namespace {
 
 namespace fs = std::filesystem;
+using tests::in_child_process;
 using tests::read_bytes;
 
 constexpr const char* kOldContent =
