@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/common/backend.hpp"
+#include "platform/common/form_rules.hpp"
 #include "platform/null/null_state.hpp"
 
 namespace forms {
@@ -32,3 +33,5 @@ void backend::destroy_window(Form& form) { form.impl().shown = false; }
 }  // namespace forms
 
 bool null_platform::is_shown(const forms::Form& form) { return form.Loaded() && form.impl().shown; }
+
+void null_platform::request_close(forms::Form& form) { forms::rules::close_requested(form); }

@@ -73,6 +73,8 @@ struct WindowPosCall {
 const std::vector<WindowPosCall>& window_pos_log();
 bool is_topmost(const forms::Form& form);
 bool is_shown(const forms::Form& form);
+// The desktop asks to close the form, as its close box or a window manager does.
+void request_close(forms::Form& form);
 
 struct StartCall {
   std::string path;

@@ -25,4 +25,21 @@ void pick(forms::DropDownList& list, int index);
 // event pump hands it over (a timer message, a main-loop source, ...).
 void post_event_after(double seconds, std::function<void()> handler);
 
+// The desktop asks to close the form, as its close box or a window manager
+// does; the request arrives through the event pump.
+void request_close(forms::Form& form);
+
+// The user presses the button with the mouse; the press arrives through the
+// event pump and the backend's own wiring of its native button.
+void press(forms::CommandButton& button);
+
+// Where the backend put a control on its form's client area, in twips, read
+// back from the native control.
+struct Place {
+  int left = 0;
+  int top = 0;
+  bool operator==(const Place&) const = default;
+};
+Place native_place(const forms::Control& control);
+
 }  // namespace contract

@@ -18,8 +18,6 @@ class TestForm : public forms::Form {
   forms::DropDownList drop{frame, {"", 240, 840, 1935, 315}};
   forms::ListBox list{*this, {"", 2400, 480, 1800, 1200}};
   forms::Label label{frame, {"Caption", 240, 1320, 1455, 255}};
-  forms::CommandButton button{*this, {"Press", 2400, 2040, 1200, 375}, [this] { ++clicks; }};
-  int clicks = 0;
   int loads = 0;
 
  protected:
@@ -106,12 +104,6 @@ TEST_F(ContractTest, ShowRunsTheLoadHandlerOnceAndUnloadEndsTheForm) {
   first.Unload();
   EXPECT_EQ(slot.get(), nullptr);
   EXPECT_EQ(slot.Show().list.ListCount(), 0);  // rebuilt from its design
-}
-
-TEST_F(ContractTest, ButtonClickRunsItsHandler) {
-  form.Show();
-  form.button.Click();
-  EXPECT_EQ(form.clicks, 1);
 }
 
 TEST_F(ContractTest, DoEventsRunsPendingHandlersAndReturns) {

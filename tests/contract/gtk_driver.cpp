@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/gtk/gtk_forms.hpp"
+#include "platform/gtk/gtk_platform.hpp"
 #include "platform/gtk/gtk_session.hpp"
 #include "tests/contract/contract_driver.hpp"
 #include "tests/support/x_session.hpp"
@@ -69,22 +70,19 @@ void answer_when_up(std::optional<std::string> text) {
   press_key(XK_Return);
 }
 
-// The entry that the backend put at the box's place on its client area.
-GtkEditable* entry_of(const forms::TextBox& box) {
-  const forms::Container::Impl& origin = box.container().container_impl();
-  const int x = gtk_backend::to_pixels(origin.left + box.design().left);
-  const int y = gtk_backend::to_pixels(origin.top + box.design().top);
-  GtkEditable* found = nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(origin.layout));
-  for (GList* each = children; each != nullptr; each = each->next) {
-    int child_x = 0;
-    int child_y = 0;
-    gtk_container_child_get(GTK_CONTAINER(origin.layout), GTK_WIDGET(each->data), "x", &child_x,
-                            "y", &child_y, nullptr);
-    if (GTK_IS_ENTRY(each->data) && child_x == x && child_y == y) found = GTK_EDITABLE(each->data);
+GtkWidget* widget_of(const forms::Control& control) {
+  return static_cast<GtkWidget*>(gtk_platform::control_widget(control));
+}
+
+// Runs the main loop until the widget is on the screen with its size, at most
+// two seconds.
+bool wait_until_drawn(GtkWidget* widget) {
+  for (int i = 0;
+       i < 200 && !(gtk_widget_get_mapped(widget) && gtk_widget_get_allocated_width(widget) > 1);
+       ++i) {
+    forms::WaitEvents(0.01);
   }
-  g_list_free(children);
-  return found;
+  return gtk_widget_get_mapped(widget);
 }
 
 }  // namespace
@@ -96,8 +94,9 @@ void answer_next_input_box(std::optional<std::string> text) {
 // As pasted at the end of the box: GTK keeps to the maximum length there as
 // it does for typing.
 void type_into(forms::TextBox& box, const std::string& text) {
-  GtkEditable* entry = entry_of(box);
-  ASSERT_NE(entry, nullptr);
+  GtkWidget* widget = widget_of(box);
+  ASSERT_TRUE(GTK_IS_ENTRY(widget));
+  GtkEditable* entry = GTK_EDITABLE(widget);
   int end = gtk_entry_get_text_length(GTK_ENTRY(entry));
   gtk_editable_insert_text(entry, text.c_str(), static_cast<int>(text.size()), &end);
 }
@@ -106,6 +105,50 @@ void pick(forms::DropDownList& list, int index) { list.SetListIndex(index); }
 
 void post_event_after(double seconds, std::function<void()> handler) {
   on_main_loop_after(seconds, std::move(handler));
+}
+
+// What a window manager sends when the user closes a window.
+void request_close(forms::Form& form) {
+  Display* display = x_display();
+  GdkWindow* window = gtk_widget_get_window(static_cast<GtkWidget*>(form.hWnd()));
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = gdk_x11_window_get_xid(window);
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+// A left click at the middle of the button, through XTest.
+void press(forms::CommandButton& button) {
+  GtkWidget* widget = widget_of(button);
+  ASSERT_TRUE(wait_until_drawn(widget));
+  GtkWidget* window = gtk_widget_get_toplevel(widget);
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(
+      gtk_widget_translate_coordinates(widget, window, gtk_widget_get_allocated_width(widget) / 2,
+                                       gtk_widget_get_allocated_height(widget) / 2, &x, &y));
+  int window_x = 0;
+  int window_y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(window), &window_x, &window_y);
+  Display* display = x_display();
+  XTestFakeMotionEvent(display, -1, window_x + x, window_y + y, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
+Place native_place(const forms::Control& control) {
+  int x = 0;
+  int y = 0;
+  gtk_container_child_get(GTK_CONTAINER(control.container().container_impl().layout),
+                          widget_of(control), "x", &x, "y", &y, nullptr);
+  const int pixels_per_inch = gtk_backend::to_pixels(1440);
+  return {x * 1440 / pixels_per_inch, y * 1440 / pixels_per_inch};
 }
 
 }  // namespace contract

@@ -178,7 +178,7 @@ TEST_F(PlaybackTest, ExitDuringAWaitPlaysNothingMore) {
 
 TEST_F(PlaybackTest, ClosingTheWindowDuringASettleEndsTheProgramLikeExit) {
   add_action("< Left Click >", "1", "1");
-  null_platform::after(0.1, [this] { form.Unload(); });
+  null_platform::after(0.1, [this] { null_platform::request_close(form); });
   EXPECT_THROW(start_loop("3"), null_platform::ProgramEnded);
   EXPECT_TRUE(buttons().empty());
 }
