@@ -112,12 +112,12 @@ class Form : public Container {
   virtual ~Form();
 
   void Show();
-  // Also what the backends call when the user closes the window.
+  // Also what a close request from the desktop does to a form with
+  // title-bar buttons (see common/form_rules.hpp).
   void Unload();
   bool Loaded() const { return loaded_.on; }
   NativeHandle hWnd() const;
   const FormDesign& form_design() const { return design_; }
-  int take_tab_index() { return next_tab_index_++; }
 
   struct Impl;
   Impl& impl() const { return *impl_; }
@@ -131,6 +131,9 @@ class Form : public Container {
   virtual void Form_Unload() {}
 
  private:
+  friend class Control;  // takes its tab index as it is made
+  int take_tab_index() { return next_tab_index_++; }
+
   // Counts the loaded forms of the program, whichever backend made them.
   struct LoadedMark {
     LoadedMark() { ++count; }
@@ -179,7 +182,6 @@ class Label : public Control {
   ~Label();
   std::string Caption() const;
   void SetCaption(const std::string& caption);
-  const Font& font() const { return font_; }
   struct Impl;
 
  private:

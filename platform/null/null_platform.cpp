@@ -65,8 +65,5 @@ bool is_topmost(const forms::Form& form) {
 
 const std::vector<StartCall>& started_programs() { return state().started; }
 void set_start_fails(bool fails) { state().start_fails = fails; }
-void set_program_directory(std::string directory) {
-  state().program_directory = std::move(directory);
-}
 
 }  // namespace null_platform

@@ -82,7 +82,6 @@ struct StartCall {
 };
 const std::vector<StartCall>& started_programs();
 void set_start_fails(bool fails);
-void set_program_directory(std::string directory);
 
 // The user typing into a text box: characters beyond its MaxLength are refused.
 void type_into(forms::TextBox& box, const std::string& text);
