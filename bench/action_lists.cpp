@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "clickloom/action_record.hpp"
+#include "clickloom/core/action_record.hpp"
 
 namespace bench {
 

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "clickloom/action_list_file.hpp"
+#include "clickloom/core/action_list_file.hpp"
 
 namespace bench {
 

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "bench/action_lists.hpp"
-#include "clickloom/action_list_file.hpp"
-#include "clickloom/action_record.hpp"
+#include "clickloom/core/action_list_file.hpp"
+#include "clickloom/core/action_record.hpp"
 
 namespace {
 

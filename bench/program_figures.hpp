@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "clickloom/action_list_file.hpp"
+#include "clickloom/core/action_list_file.hpp"
 #include "clickloom/frm_main.hpp"
 
 namespace bench {

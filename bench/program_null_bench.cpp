@@ -13,7 +13,7 @@
 #include "bench/action_lists.hpp"
 #include "clickloom/frm_main.hpp"
 #include "platform/null/null_platform.hpp"
-#include "tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "clickloom/action_record.hpp"
+#include "clickloom/core/action_record.hpp"
 #include "clickloom/program_icon.hpp"
 
 namespace {

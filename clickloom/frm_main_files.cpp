@@ -1,6 +1,6 @@
 // Save List and Load List: both lists to an action list file and back.
-#include "clickloom/action_list_file.hpp"
 #include "clickloom/action_list_storage.hpp"
+#include "clickloom/core/action_list_file.hpp"
 #include "clickloom/frm_main.hpp"
 
 namespace {

@@ -1,10 +1,10 @@
 // Start Loop: plays the code list as many times as the user asks.
 #include <cstdint>
 
-#include "clickloom/action_record.hpp"
+#include "clickloom/core/action_record.hpp"
+#include "clickloom/core/repeat_count.hpp"
 #include "clickloom/frm_main.hpp"
 #include "clickloom/mouse_actions.hpp"
-#include "clickloom/repeat_count.hpp"
 
 namespace {
 

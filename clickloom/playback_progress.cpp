@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "clickloom/core/repeat_count.hpp"
 #include "clickloom/mouse_actions.hpp"
-#include "clickloom/repeat_count.hpp"
 #include "platform/desktop.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "clickloom/program_start.hpp"
 
-#include "clickloom/command_line.hpp"
+#include "clickloom/core/command_line.hpp"
 #include "clickloom/frm_main.hpp"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "clickloom/action_list_file.hpp"
-#include "clickloom/utf8_text.hpp"
+#include "clickloom/core/action_list_file.hpp"
+#include "clickloom/core/utf8_text.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "clickloom/action_record.hpp"
-#include "clickloom/utf8_text.hpp"
+#include "clickloom/core/action_record.hpp"
+#include "clickloom/core/utf8_text.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "clickloom/repeat_count.hpp"
+#include "clickloom/core/repeat_count.hpp"
 #include "fuzz/fuzz_check.hpp"
 
 namespace {

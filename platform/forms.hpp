@@ -115,12 +115,12 @@ class Form : public Container {
   // The window's title; an unchanged caption is not written again.
   std::string Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
-  // Also what the backends call when the user closes the window.
+  // Also what a close request from the desktop does to a form with
+  // title-bar buttons (see common/form_rules.hpp).
   void Unload();
   bool Loaded() const { return loaded_.on; }
   NativeHandle hWnd() const;
   const FormDesign& form_design() const { return design_; }
-  int take_tab_index() { return next_tab_index_++; }
 
   struct Impl;
   Impl& impl() const { return *impl_; }
@@ -134,6 +134,9 @@ class Form : public Container {
   virtual void Form_Unload() {}
 
  private:
+  friend class Control;  // takes its tab index as it is made
+  int take_tab_index() { return next_tab_index_++; }
+
   // Counts the loaded forms of the program, whichever backend made them.
   struct LoadedMark {
     LoadedMark() { ++count; }

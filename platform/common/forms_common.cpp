@@ -1,5 +1,6 @@
 // The rules of the forms layer that every backend shares.
 #include "platform/common/backend.hpp"
+#include "platform/common/form_rules.hpp"
 
 namespace forms {
 namespace {
@@ -51,5 +52,19 @@ void WaitEvents(double max_seconds) {
 }
 
 std::uint64_t PumpRuns() { return pump_runs; }
+
+void rules::close_requested(Form& form) {
+  if (form.form_design().title_bar_buttons) form.Unload();
+}
+
+int rules::picked_entry(int index, int count) { return index >= 0 && index < count ? index : -1; }
+
+rules::Origin rules::children_origin(const Container& container) {
+  if (&container == &container.form()) return {};
+  // Forms and frames are the only containers.
+  const auto& frame = static_cast<const Frame&>(container);
+  const Origin outer = children_origin(frame.container());
+  return {outer.left + frame.design().left, outer.top + frame.design().top};
+}
 
 }  // namespace forms

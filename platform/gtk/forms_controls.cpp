@@ -93,9 +93,8 @@ Frame::Frame(Container& parent, Design design)
       impl_(std::make_unique<Impl>(gtk_frame_new(this->design().text.c_str()))) {
   form_ = &parent.form();
   gtk_backend::place(parent, this->design(), impl_->frame.get());
-  const Container::Impl& origin = parent.container_impl();
-  container_impl_ = std::make_unique<Container::Impl>(Container::Impl{
-      origin.layout, origin.left + this->design().left, origin.top + this->design().top});
+  container_impl_ =
+      std::make_unique<Container::Impl>(Container::Impl{parent.container_impl().layout});
 }
 Frame::~Frame() = default;
 

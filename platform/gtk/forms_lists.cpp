@@ -1,5 +1,6 @@
 // The pick-only drop-down (a GtkComboBoxText) and the list box (a
 // one-column GtkTreeView over a GtkListStore).
+#include "platform/common/form_rules.hpp"
 #include "platform/gtk/gtk_forms.hpp"
 
 namespace forms {
@@ -127,7 +128,7 @@ int DropDownList::ListIndex() const {
 
 void DropDownList::SetListIndex(int index) {
   gtk_combo_box_set_active(GTK_COMBO_BOX(impl_->combo.get()),
-                           index >= 0 && index < ListCount() ? index : -1);
+                           rules::picked_entry(index, ListCount()));
 }
 
 std::string DropDownList::Text() const { return List(ListIndex()); }

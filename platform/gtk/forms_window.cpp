@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/common/backend.hpp"
+#include "platform/common/form_rules.hpp"
 #include "platform/gtk/gtk_forms.hpp"
 
 namespace forms {
@@ -74,12 +75,10 @@ void set_frame_functions(GdkWindow* window, const FormDesign& design) {
   gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(decorations));
 }
 
-// The close box unloads the form, as Unload does. A form without title-bar
-// buttons has no close box: a window manager that draws one all the same
-// (openbox keeps Close whatever the hints say) closes nothing with it.
+// The close box, or a window manager's close (openbox offers Close whatever
+// the hints say): GTK never destroys the window itself.
 gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
-  auto* form = static_cast<Form*>(data);
-  if (form->form_design().title_bar_buttons) form->Unload();
+  rules::close_requested(*static_cast<Form*>(data));
   return TRUE;
 }
 
@@ -127,7 +126,7 @@ Form::Form(FormDesign design)
   gtk_container_add(GTK_CONTAINER(window), impl_->client_area);
   gtk_widget_show(impl_->client_area);
   container_impl_ =
-      std::make_unique<Container::Impl>(Container::Impl{GTK_LAYOUT(impl_->client_area), 0, 0});
+      std::make_unique<Container::Impl>(Container::Impl{GTK_LAYOUT(impl_->client_area)});
 
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), this);
   gtk_widget_realize(GTK_WIDGET(window));  // loaded: the native window exists, hidden
@@ -162,6 +161,13 @@ void backend::destroy_window(Form& form) {
   if (impl.destroyed) return;
   impl.destroyed = true;
   g_signal_handlers_disconnect_by_data(impl.window.get(), &form);
+  // The controls outlive their form's window, as on every backend: a handler
+  // may still read what a closed form's boxes and lists hold, which a
+  // destroyed entry or combo box forgets. Taken off the client area first,
+  // each widget lives on in its control's reference.
+  for (GtkWidget* widget : impl.tab_order) {
+    gtk_container_remove(GTK_CONTAINER(impl.client_area), widget);
+  }
   gtk_widget_destroy(impl.window.get());
 }
 

@@ -70,9 +70,7 @@ namespace forms {
 // does not grow with its children, so a control below the client area
 // (lstCode) stays unseen and the window keeps its design size.
 struct Container::Impl {
-  GtkLayout* layout;
-  int left;  // the origin of the children on the client area, twips
-  int top;
+  GtkLayout* layout;  // the form's client area
 };
 
 struct Form::Impl {

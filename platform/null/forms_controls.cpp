@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/common/backend.hpp"
+#include "platform/common/form_rules.hpp"
 #include "platform/null/null_state.hpp"
 
 namespace forms {
@@ -48,7 +49,7 @@ int DropDownList::ListCount() const { return static_cast<int>(impl_->items.size(
 std::string DropDownList::List(int index) const { return item_at(impl_->items, index); }
 int DropDownList::ListIndex() const { return impl_->index; }
 void DropDownList::SetListIndex(int index) {
-  impl_->index = index >= 0 && index < ListCount() ? index : -1;
+  impl_->index = rules::picked_entry(index, ListCount());
 }
 std::string DropDownList::Text() const { return item_at(impl_->items, impl_->index); }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/common/backend.hpp"
+#include "platform/common/form_rules.hpp"
 #include "platform/null/null_state.hpp"
 
 namespace forms {
@@ -80,3 +81,5 @@ const forms::Control* null_platform::focused(const forms::Form& form) { return f
 void null_platform::press_enter(forms::Form& form) {
   if (form.impl().focus_button) form.impl().focus_button->Click();
 }
+
+void null_platform::request_close(forms::Form& form) { forms::rules::close_requested(form); }

@@ -85,8 +85,5 @@ bool press_stop_key() {
 const std::vector<StartCall>& started_programs() { return state().started; }
 const std::vector<CaptionWrite>& caption_log() { return state().label_captions; }
 void set_start_fails(bool fails) { state().start_fails = fails; }
-void set_program_directory(std::string directory) {
-  state().program_directory = std::move(directory);
-}
 
 }  // namespace null_platform

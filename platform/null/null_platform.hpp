@@ -93,13 +93,15 @@ bool stop_key_taken();
 void hold_stop_key_elsewhere(bool held);
 bool press_stop_key();
 
+// The desktop asks to close the form, as its close box or a window manager does.
+void request_close(forms::Form& form);
+
 struct StartCall {
   std::string path;
   int show_command;
 };
 const std::vector<StartCall>& started_programs();
 void set_start_fails(bool fails);
-void set_program_directory(std::string directory);
 
 // Starts a program as a desktop backend's entry point does: its startup form
 // is made and shown, then its once-shown step runs. The exit status is there

@@ -8,9 +8,7 @@ namespace forms {
 Frame::Frame(Container& parent, Design design)
     : Control(parent, std::move(design)), impl_(std::make_unique<Impl>()) {
   form_ = &parent.form();
-  const Container::Impl& origin = parent.container_impl();
-  container_impl_ = std::make_unique<Container::Impl>(
-      Container::Impl{origin.left + this->design().left, origin.top + this->design().top});
+  container_impl_ = std::make_unique<Container::Impl>();
   impl_->window = win32::create_control(*this, L"BUTTON", BS_GROUPBOX);
   // Behind the controls drawn in it, which it would otherwise cover.
   SetWindowPos(impl_->window, HWND_BOTTOM, 0, 0, 0, 0,

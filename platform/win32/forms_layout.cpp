@@ -2,6 +2,7 @@
 // the child windows of a form, fonts.
 #include <cmath>
 
+#include "platform/common/form_rules.hpp"
 #include "platform/win32/win32_dpi.hpp"
 #include "platform/win32/win32_forms.hpp"
 #include "platform/win32/win32_platform.hpp"
@@ -20,7 +21,7 @@ namespace {
 
 void place(const forms::Control& control, const ControlWindow& entry) {
   const forms::Form& form = control.container().form();
-  const forms::Container::Impl& origin = control.container().container_impl();
+  const forms::rules::Origin origin = forms::rules::children_origin(control.container());
   const forms::Design& design = control.design();
   SetWindowPos(entry.window, nullptr, to_pixels(form, origin.left + design.left),
                to_pixels(form, origin.top + design.top), to_pixels(form, design.width),
@@ -86,6 +87,8 @@ FontHandle create_font(const forms::Form& form, const forms::Font& font) {
 }
 
 }  // namespace win32
+
+int win32_platform::dpi_of(const forms::Form& form) { return form.impl().dpi; }
 
 forms::NativeHandle win32_platform::control_window(const forms::Control& control) {
   const auto& controls = control.container().form().impl().controls;

@@ -2,6 +2,7 @@
 // controls, appended in order (neither sorts).
 #include <vector>
 
+#include "platform/common/form_rules.hpp"
 #include "platform/win32/win32_forms.hpp"
 #include "platform/win32/win32_text.hpp"
 
@@ -102,7 +103,7 @@ int DropDownList::ListIndex() const {
   return index >= 0 ? static_cast<int>(index) : -1;
 }
 void DropDownList::SetListIndex(int index) {
-  const int picked = index >= 0 && index < ListCount() ? index : -1;
+  const int picked = rules::picked_entry(index, ListCount());
   SendMessageW(impl_->window, CB_SETCURSEL, static_cast<WPARAM>(picked), 0);
 }
 std::string DropDownList::Text() const { return List(ListIndex()); }

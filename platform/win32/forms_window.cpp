@@ -1,6 +1,7 @@
 // Forms as top-level windows: their class, styles, place and size, the
 // messages they hand to the program's handlers, and the program's end.
 #include "platform/common/backend.hpp"
+#include "platform/common/form_rules.hpp"
 #include "platform/win32/win32_dpi.hpp"
 #include "platform/win32/win32_forms.hpp"
 #include "platform/win32/win32_text.hpp"
@@ -100,9 +101,7 @@ LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
       win32::end_list_burst(reinterpret_cast<HWND>(wparam));
       return 0;
     case WM_CLOSE:
-      // A form without title-bar buttons closes only through its own
-      // controls, whatever close box a window manager draws for it.
-      if (form->form_design().title_bar_buttons) form->Unload();
+      rules::close_requested(*form);
       return 0;
     default:
       break;
@@ -227,6 +226,13 @@ void backend::destroy_window(Form& form) {
   HWND window = form.impl().window;
   form.impl().window = nullptr;
   SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  // The controls outlive their form's window, as on every backend: a handler
+  // may still read what a closed form's boxes and lists hold. Moved under
+  // the message-only window, unseen, they wait for the form object to go.
+  for (auto& [control, entry] : form.impl().controls) {
+    SetParent(entry.window, HWND_MESSAGE);
+    form.impl().closed_controls.emplace_back(entry.window);
+  }
   DestroyWindow(window);
   form.impl().controls.clear();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/forms.hpp"
 #include "platform/win32/windows_api.hpp"
@@ -17,6 +18,11 @@ struct FontDeleter {
   void operator()(HFONT font) const { DeleteObject(font); }
 };
 using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+
+struct WindowDeleter {
+  void operator()(HWND window) const { DestroyWindow(window); }
+};
+using WindowHandle = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
 
 struct IconDeleter {
   void operator()(HICON icon) const { DestroyIcon(icon); }
@@ -69,10 +75,9 @@ void dispatch_message(MSG& message);
 
 namespace forms {
 
-struct Container::Impl {
-  int left = 0;  // the origin of the container's children in the form, twips
-  int top = 0;
-};
+// Every control is a child window of its form; a frame only moves the
+// origin of its children (see forms::rules::children_origin).
+struct Container::Impl {};
 
 struct Form::Impl {
   HWND window = nullptr;
@@ -84,6 +89,7 @@ struct Form::Impl {
   HWND focus = nullptr;  // the control that had the focus when the form was left
   std::map<UINT_PTR, Timer*> timers;
   UINT_PTR last_timer_id = 0;
+  std::vector<win32::WindowHandle> closed_controls;  // of the window destroyed
 };
 
 struct Frame::Impl {

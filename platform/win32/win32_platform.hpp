@@ -1,5 +1,6 @@
 // What the Win32 contract driver needs beside the public headers: the native
-// window of a control, to act on it as a user would.
+// window of a control, to act on it as a user would, and the scale it is
+// laid out at.
 #pragma once
 
 #include "platform/forms.hpp"
@@ -7,5 +8,7 @@
 namespace win32_platform {
 
 forms::NativeHandle control_window(const forms::Control& control);
+// The dots per inch that the form is laid out at.
+int dpi_of(const forms::Form& form);
 
 }  // namespace win32_platform

@@ -64,4 +64,21 @@ void hold_escape_in_other_program(bool held);
 // the event pump runs meanwhile. True when that window got the key.
 bool press_escape_in_other_program();
 
+// The desktop asks to close the form, as its close box or a window manager
+// does; the request arrives through the event pump.
+void request_close(forms::Form& form);
+
+// The user presses the button with the mouse; the press arrives through the
+// event pump and the backend's own wiring of its native button.
+void press(forms::CommandButton& button);
+
+// Where the backend put a control on its form's client area, in twips, read
+// back from the native control.
+struct Place {
+  int left = 0;
+  int top = 0;
+  bool operator==(const Place&) const = default;
+};
+Place native_place(const forms::Control& control);
+
 }  // namespace contract

@@ -266,12 +266,6 @@ TEST_F(ContractTest, ShowRunsTheLoadHandlerOnceAndUnloadEndsTheForm) {
   EXPECT_EQ(slot.Show().list.ListCount(), 0);  // rebuilt from its design
 }
 
-TEST_F(ContractTest, ButtonClickRunsItsHandler) {
-  form.Show();
-  form.button.Click();
-  EXPECT_EQ(form.clicks, 1);
-}
-
 TEST_F(ContractTest, DoEventsRunsPendingHandlersAndReturns) {
   form.Show();
   bool ran = false;

@@ -6,10 +6,11 @@
 #include <map>
 
 #include "platform/gtk/gtk_forms.hpp"
+#include "platform/gtk/gtk_platform.hpp"
 #include "platform/gtk/gtk_session.hpp"
 #include "tests/contract/contract_driver.hpp"
 #include "tests/contract/gtk_widgets.hpp"
-#include "tests/e2e_linux/x_session.hpp"
+#include "tests/support/x_session.hpp"
 
 // Last: Xlib's macros (None, Bool, Status) clash with names in GoogleTest.
 #include <X11/XKBlib.h>
@@ -72,25 +73,19 @@ void answer_when_up(std::optional<std::string> text) {
   press_key(XK_Return);
 }
 
-// The widget of a type that the backend put at the control's place on its
-// form's client area.
-GtkWidget* widget_at(const forms::Control& control, GType type) {
-  const forms::Container::Impl& origin = control.container().container_impl();
-  const int x = gtk_backend::to_pixels(origin.left + control.design().left);
-  const int y = gtk_backend::to_pixels(origin.top + control.design().top);
-  GtkWidget* found = nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(origin.layout));
-  for (GList* each = children; each != nullptr; each = each->next) {
-    int child_x = 0;
-    int child_y = 0;
-    gtk_container_child_get(GTK_CONTAINER(origin.layout), GTK_WIDGET(each->data), "x", &child_x,
-                            "y", &child_y, nullptr);
-    if (G_TYPE_CHECK_INSTANCE_TYPE(each->data, type) && child_x == x && child_y == y) {
-      found = GTK_WIDGET(each->data);
-    }
+GtkWidget* native_widget(const forms::Control& control) {
+  return static_cast<GtkWidget*>(gtk_platform::control_widget(control));
+}
+
+// Runs the main loop until the widget is on the screen with its size, at most
+// two seconds.
+bool wait_until_drawn(GtkWidget* widget) {
+  for (int i = 0;
+       i < 200 && !(gtk_widget_get_mapped(widget) && gtk_widget_get_allocated_width(widget) > 1);
+       ++i) {
+    forms::WaitEvents(0.01);
   }
-  g_list_free(children);
-  return found;
+  return gtk_widget_get_mapped(widget);
 }
 
 // Runs the main loop until `done` or a few seconds have passed.
@@ -108,21 +103,20 @@ void answer_next_input_box(std::optional<std::string> text) {
 // As pasted at the end of the box: GTK keeps to the maximum length there as
 // it does for typing.
 void type_into(forms::TextBox& box, const std::string& text) {
-  auto* entry = GTK_EDITABLE(widget_at(box, GTK_TYPE_ENTRY));
-  ASSERT_NE(entry, nullptr);
+  GtkWidget* widget = native_widget(box);
+  ASSERT_TRUE(GTK_IS_ENTRY(widget));
+  GtkEditable* entry = GTK_EDITABLE(widget);
   int end = gtk_entry_get_text_length(GTK_ENTRY(entry));
   gtk_editable_insert_text(entry, text.c_str(), static_cast<int>(text.size()), &end);
 }
 
 void paste_into(forms::TextBox& box, const std::string& text) { type_into(box, text); }
 
-void focus(forms::TextBox& box) { gtk_widget_grab_focus(widget_at(box, GTK_TYPE_WIDGET)); }
-void focus(forms::CommandButton& button) {
-  gtk_widget_grab_focus(widget_at(button, GTK_TYPE_WIDGET));
-}
+void focus(forms::TextBox& box) { gtk_widget_grab_focus(native_widget(box)); }
+void focus(forms::CommandButton& button) { gtk_widget_grab_focus(native_widget(button)); }
 
 bool has_focus(const forms::Control& control) {
-  return gtk_widget_is_focus(widget_at(control, GTK_TYPE_WIDGET));
+  return gtk_widget_is_focus(native_widget(control));
 }
 
 void leave_and_come_back(forms::Form& form) {
@@ -156,7 +150,7 @@ void pick(forms::DropDownList& list, int index) { list.SetListIndex(index); }
 // GTK tells of each new text of a label with a notification of its property.
 int caption_writes(forms::Label& label) {
   static std::map<GtkWidget*, int> writes;
-  GtkWidget* widget = widget_at(label, GTK_TYPE_LABEL);
+  GtkWidget* widget = widget_of(label, GTK_TYPE_LABEL);
   const auto [watched, first] = writes.try_emplace(widget, 0);
   if (first) {
     g_signal_connect(
@@ -174,7 +168,7 @@ void post_event_after(double seconds, std::function<void()> handler) {
 void leave_next_dialog_open() {}
 
 void press_delete_in(forms::ListBox& list) {
-  GtkWidget* scroller = widget_at(list, GTK_TYPE_SCROLLED_WINDOW);
+  GtkWidget* scroller = widget_of(list, GTK_TYPE_SCROLLED_WINDOW);
   ASSERT_NE(scroller, nullptr);
   GtkWidget* view = gtk_bin_get_child(GTK_BIN(scroller));
   gtk_widget_grab_focus(view);
@@ -229,12 +223,56 @@ bool press_escape_in_other_program() {
   return got_key;
 }
 
+// What a window manager sends when the user closes a window.
+void request_close(forms::Form& form) {
+  Display* display = x_display();
+  GdkWindow* window = gtk_widget_get_window(static_cast<GtkWidget*>(form.hWnd()));
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = gdk_x11_window_get_xid(window);
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  XFlush(display);
+}
+
+// A left click at the middle of the button, through XTest.
+void press(forms::CommandButton& button) {
+  GtkWidget* widget = native_widget(button);
+  ASSERT_TRUE(wait_until_drawn(widget));
+  GtkWidget* window = gtk_widget_get_toplevel(widget);
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(
+      gtk_widget_translate_coordinates(widget, window, gtk_widget_get_allocated_width(widget) / 2,
+                                       gtk_widget_get_allocated_height(widget) / 2, &x, &y));
+  int window_x = 0;
+  int window_y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(window), &window_x, &window_y);
+  Display* display = x_display();
+  XTestFakeMotionEvent(display, -1, window_x + x, window_y + y, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+}
+
+Place native_place(const forms::Control& control) {
+  int x = 0;
+  int y = 0;
+  gtk_container_child_get(GTK_CONTAINER(control.container().container_impl().layout),
+                          native_widget(control), "x", &x, "y", &y, nullptr);
+  const int pixels_per_inch = gtk_backend::to_pixels(1440);
+  return {x * 1440 / pixels_per_inch, y * 1440 / pixels_per_inch};
+}
+
 }  // namespace contract
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
-  e2e::XSession session({});
+  tests::XSession session({});
   if (!gtk_backend::open_desktop(&argc, &argv)) return 1;
   // A quiet desktop: no blinking cursor and no animation redraws, which
   // would end a wait that the suite expects to see no event.

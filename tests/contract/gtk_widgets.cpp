@@ -1,26 +1,26 @@
 #include "tests/contract/gtk_widgets.hpp"
 
-#include "platform/gtk/gtk_forms.hpp"
+#include "platform/gtk/gtk_platform.hpp"
 
 namespace contract {
+namespace {
 
-GtkWidget* widget_of(const forms::Control& control, GType type) {
-  const forms::Container::Impl& origin = control.container().container_impl();
-  const int x = gtk_backend::to_pixels(origin.left + control.design().left);
-  const int y = gtk_backend::to_pixels(origin.top + control.design().top);
+GtkWidget* first_of_type(GtkWidget* widget, GType type) {
+  if (widget == nullptr || G_TYPE_CHECK_INSTANCE_TYPE(widget, type)) return widget;
+  if (!GTK_IS_CONTAINER(widget)) return nullptr;
   GtkWidget* found = nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(origin.layout));
-  for (GList* each = children; each != nullptr; each = each->next) {
-    int child_x = 0;
-    int child_y = 0;
-    gtk_container_child_get(GTK_CONTAINER(origin.layout), GTK_WIDGET(each->data), "x", &child_x,
-                            "y", &child_y, nullptr);
-    if (G_TYPE_CHECK_INSTANCE_TYPE(each->data, type) && child_x == x && child_y == y) {
-      found = GTK_WIDGET(each->data);
-    }
+  GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+  for (GList* each = children; each != nullptr && found == nullptr; each = each->next) {
+    found = first_of_type(GTK_WIDGET(each->data), type);
   }
   g_list_free(children);
   return found;
+}
+
+}  // namespace
+
+GtkWidget* widget_of(const forms::Control& control, GType type) {
+  return first_of_type(static_cast<GtkWidget*>(gtk_platform::control_widget(control)), type);
 }
 
 }  // namespace contract

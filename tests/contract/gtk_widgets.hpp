@@ -1,4 +1,4 @@
-// The GTK widget that the backend put at a control's place on its form.
+// The GTK widgets that the backend made for a control.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -7,8 +7,8 @@
 
 namespace contract {
 
-// The widget of `type` at the control's position on its client area, or
-// nullptr.
+// The widget of `type` that the control put on its client area: the
+// control's own widget or the first of that type within it; nullptr if none.
 GtkWidget* widget_of(const forms::Control& control, GType type);
 
 }  // namespace contract

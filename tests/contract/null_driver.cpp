@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/common/form_rules.hpp"
 #include "platform/null/null_platform.hpp"
 #include "tests/contract/contract_driver.hpp"
 
@@ -63,5 +64,20 @@ std::string window_title(const forms::Form& form) {
 void hold_escape_in_other_program(bool held) { null_platform::hold_stop_key_elsewhere(held); }
 
 bool press_escape_in_other_program() { return !null_platform::press_stop_key(); }
+
+void request_close(forms::Form& form) {
+  null_platform::after(0, [&form] { null_platform::request_close(form); });
+}
+
+// A headless button has no wiring of its own: the press is its handler.
+void press(forms::CommandButton& button) {
+  null_platform::after(0, [&button] { button.Click(); });
+}
+
+// Nothing native to read back: a headless control is where the rule puts it.
+Place native_place(const forms::Control& control) {
+  const forms::rules::Origin origin = forms::rules::children_origin(control.container());
+  return {origin.left + control.design().left, origin.top + control.design().top};
+}
 
 }  // namespace contract

@@ -295,4 +295,23 @@ void post_event_after(double seconds, std::function<void()> handler) {
   timer_handlers()[id] = std::move(handler);
 }
 
+// The message that a close box, Alt+F4 and the window manager all end in.
+void request_close(forms::Form& form) {
+  PostMessageW(static_cast<HWND>(form.hWnd()), WM_CLOSE, 0, 0);
+}
+
+// The button's own press and release, from which it tells its form.
+void press(forms::CommandButton& button) {
+  PostMessageW(static_cast<HWND>(win32_platform::control_window(button)), BM_CLICK, 0, 0);
+}
+
+Place native_place(const forms::Control& control) {
+  HWND window = static_cast<HWND>(win32_platform::control_window(control));
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+  const int dpi = win32_platform::dpi_of(control.container().form());
+  return {MulDiv(rect.left, 1440, dpi), MulDiv(rect.top, 1440, dpi)};
+}
+
 }  // namespace contract

@@ -28,10 +28,10 @@ TEST_F(CommandLineTest, AListGivenToOpenSavesBackByteForByte) {
 TEST_F(CommandLineTest, PlayClicksEveryPassThenEndsWithSuccess) {
   start_recorder();
   const std::string list = folder_.file("two clicks.cla", kTwoClicksFile);
-  ChildProcess clickloom({program("clickloom"), "--play", "2", list});
+  tests::ChildProcess clickloom({program("clickloom"), "--play", "2", list});
   ASSERT_TRUE(clickloom.wait_for_exit(20)) << "still playing";
   EXPECT_EQ(clickloom.exit_status(), 0);
-  const std::vector<Click> seen = clicks();
+  const std::vector<tests::Click> seen = clicks();
   ASSERT_EQ(seen.size(), 4u);
   for (std::size_t pass = 0; pass < 2; ++pass) {
     EXPECT_EQ(seen[pass * 2].button, 1);
@@ -44,7 +44,7 @@ TEST_F(CommandLineTest, PlayClicksEveryPassThenEndsWithSuccess) {
 TEST_F(CommandLineTest, PlayStoppedByEscInAnotherProgramEndsWithThree) {
   start_recorder();
   const std::string list = folder_.file("two clicks.cla", kTwoClicksFile);
-  ChildProcess clickloom({program("clickloom"), "--play", "1000", list});
+  tests::ChildProcess clickloom({program("clickloom"), "--play", "1000", list});
   ASSERT_TRUE(wait_for_clicks(2, 20));
   focus_window_under_pointer();  // the recorder, where the clicks land
   press_keys({"Escape"});
@@ -55,8 +55,9 @@ TEST_F(CommandLineTest, PlayStoppedByEscInAnotherProgramEndsWithThree) {
 
 TEST_F(CommandLineTest, HelpAndUsageErrorsNeedNoDisplay) {
   unsetenv("DISPLAY");
-  EXPECT_EQ(run_and_read({program("clickloom"), "--version"}), "Clickloom 1.0\n");
-  ChildProcess refused({program("clickloom"), "--bogus"}, {.output_path = {}, .quiet = true});
+  EXPECT_EQ(tests::run_and_read({program("clickloom"), "--version"}), "Clickloom 1.0\n");
+  tests::ChildProcess refused({program("clickloom"), "--bogus"},
+                              {.output_path = {}, .quiet = true});
   ASSERT_TRUE(refused.wait_for_exit(10));
   EXPECT_EQ(refused.exit_status(), 2);
 }

@@ -5,7 +5,7 @@
 
 namespace e2e {
 
-DesktopTest::DesktopTest(XSession::Options options) : session_(options) {}
+DesktopTest::DesktopTest(tests::XSession::Options options) : session_(options) {}
 
 // The programs of this build, or those that CLICKLOOM_PROGRAM_DIR names (an
 // installed package's).
@@ -16,18 +16,18 @@ std::string DesktopTest::program(const std::string& name) {
 
 void DesktopTest::start_recorder() {
   const std::string log = folder_.path() + "/clicks.log";
-  recorder_ = std::make_unique<ChildProcess>(
+  recorder_ = std::make_unique<tests::ChildProcess>(
       std::vector<std::string>{CLICKLOOM_CLICK_RECORDER, "0", "0", "1024",
                                std::to_string(kRecorderHeight)},
-      ProcessOptions{.output_path = log, .quiet = false, .keep_fd = -1});
+      tests::ProcessOptions{.output_path = log, .quiet = false, .keep_fd = -1});
   for (int i = 0; i < 500 && tests::read_bytes(log).find("ready") == std::string::npos; ++i) {
     pause_for(0.01);
   }
   ASSERT_NE(tests::read_bytes(log).find("ready"), std::string::npos) << "no click recorder";
 }
 
-std::vector<Click> DesktopTest::clicks() const {
-  return read_clicks(folder_.path() + "/clicks.log");
+std::vector<tests::Click> DesktopTest::clicks() const {
+  return tests::read_clicks(folder_.path() + "/clicks.log");
 }
 
 bool DesktopTest::wait_for_clicks(std::size_t count, double seconds) {
@@ -42,7 +42,7 @@ bool DesktopTest::wait_for_clicks(std::size_t count, double seconds) {
 void DesktopTest::start_clickloom(const std::vector<std::string>& arguments) {
   std::vector<std::string> command{program("clickloom")};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  clickloom_ = std::make_unique<ChildProcess>(command);
+  clickloom_ = std::make_unique<tests::ChildProcess>(command);
   main_window_ = wait_for_window("Clickloom");
   ASSERT_FALSE(main_window_.empty()) << "Clickloom did not open its window";
   main_origin_ = client_origin(main_window_);

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "tests/e2e_linux/child_process.hpp"
-#include "tests/e2e_linux/click_log.hpp"
 #include "tests/e2e_linux/desktop_user.hpp"
 #include "tests/e2e_linux/layout.hpp"
-#include "tests/e2e_linux/x_session.hpp"
-#include "tests/temp_folder.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/click_log.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "tests/support/x_session.hpp"
 
 namespace e2e {
 
@@ -30,13 +30,13 @@ struct Typing {
 
 class DesktopTest : public ::testing::Test {
  protected:
-  explicit DesktopTest(XSession::Options options = {});
+  explicit DesktopTest(tests::XSession::Options options = {});
 
   static std::string program(const std::string& name);
 
   // Starts the click recorder and waits until its window is up.
   void start_recorder();
-  std::vector<Click> clicks() const;
+  std::vector<tests::Click> clicks() const;
   // Waits until the recorder has seen `count` clicks, up to `seconds`.
   bool wait_for_clicks(std::size_t count, double seconds);
 
@@ -55,10 +55,10 @@ class DesktopTest : public ::testing::Test {
   }
   void start_loop(const std::string& times);
 
-  XSession session_;
+  tests::XSession session_;
   tests::TempFolder folder_;
-  std::unique_ptr<ChildProcess> recorder_;
-  std::unique_ptr<ChildProcess> clickloom_;
+  std::unique_ptr<tests::ChildProcess> recorder_;
+  std::unique_ptr<tests::ChildProcess> clickloom_;
   std::string main_window_;
   Point main_origin_;
 };

@@ -4,14 +4,14 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/e2e_linux/child_process.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace e2e {
 namespace {
 
 std::string xdotool(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "xdotool");
-  return run_and_read(arguments);
+  return tests::run_and_read(arguments);
 }
 
 std::vector<std::string> words_of(const std::string& text) {
@@ -77,7 +77,7 @@ bool wait_for_no_window(const std::string& title, double seconds) {
 Point client_origin(const std::string& window) {
   // xwininfo's absolute corner is the client area's, also inside a
   // window manager's frame (where xdotool's geometry counts the frame twice).
-  const std::string info = run_and_read({"xwininfo", "-id", window});
+  const std::string info = tests::run_and_read({"xwininfo", "-id", window});
   Point origin;
   std::sscanf(info.c_str() + info.find("Absolute upper-left X:"), "Absolute upper-left X: %d",
               &origin.x);
@@ -91,11 +91,11 @@ int window_pid(const std::string& window) {
 }
 
 std::string window_property(const std::string& window, const std::string& property) {
-  return run_and_read({"xprop", "-id", window, property});
+  return tests::run_and_read({"xprop", "-id", window, property});
 }
 
 std::string root_property(const std::string& property) {
-  return run_and_read({"xprop", "-root", property});
+  return tests::run_and_read({"xprop", "-root", property});
 }
 
 void pause_for(double seconds) {

@@ -57,7 +57,7 @@ TEST_F(FilesTest, SavedListLoadsBackAndPlays) {
   open(path);
   start_loop("1");
   ASSERT_TRUE(wait_for_clicks(2, 10));
-  const std::vector<Click> seen = clicks();
+  const std::vector<tests::Click> seen = clicks();
   EXPECT_EQ(seen[0].button, 1);
   EXPECT_EQ(seen[0].x, 120);
   EXPECT_EQ(seen[1].button, 3);

@@ -20,9 +20,9 @@ TEST_F(PlaybackTest, TypicalRoadClicksThreeTimesAfterEachSettle) {
   start_loop("3");
   ASSERT_TRUE(wait_for_clicks(3, 10));
   pause_for(0.5);  // no fourth click comes
-  const std::vector<Click> seen = clicks();
+  const std::vector<tests::Click> seen = clicks();
   ASSERT_EQ(seen.size(), 3u);
-  for (const Click& click : seen) {
+  for (const tests::Click& click : seen) {
     EXPECT_EQ(click.button, 1);
     EXPECT_EQ(click.x, 120);
     EXPECT_EQ(click.y, 45);
@@ -50,7 +50,7 @@ TEST_F(PlaybackTest, RightClickPressesTheRightButton) {
   add_action(kRightClick, "200", "50");
   start_loop("1");
   ASSERT_TRUE(wait_for_clicks(1, 10));
-  const Click click = clicks().front();
+  const tests::Click click = clicks().front();
   EXPECT_EQ(click.button, 3);
   EXPECT_EQ(click.x, 200);
   EXPECT_EQ(click.y, 50);
@@ -65,7 +65,7 @@ TEST_F(PlaybackTest, PauseAndEndStepWaitBetweenClicks) {
   add_action(kLeftClick, "140", "45");
   start_loop("1");
   ASSERT_TRUE(wait_for_clicks(2, 10));
-  const std::vector<Click> seen = clicks();
+  const std::vector<tests::Click> seen = clicks();
   EXPECT_EQ(seen[0].x, 120);
   EXPECT_EQ(seen[1].x, 140);
   // One second of pause, one of the end step, then the click's settle.
@@ -95,7 +95,7 @@ TEST_F(PlaybackTest, ClearListLeavesOnlyWhatCameAfter) {
   start_loop("1");
   ASSERT_TRUE(wait_for_clicks(1, 10));
   pause_for(0.5);
-  const std::vector<Click> seen = clicks();
+  const std::vector<tests::Click> seen = clicks();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].x, 300);
   EXPECT_EQ(seen[0].y, 30);

@@ -36,10 +36,10 @@ std::string hex_id(const std::string& window) {
 
 class ViewerTest : public DesktopTest {
  protected:
-  explicit ViewerTest(XSession::Options options = {}) : DesktopTest(options) {}
+  explicit ViewerTest(tests::XSession::Options options = {}) : DesktopTest(options) {}
 
   void start_viewer() {
-    viewer_ = std::make_unique<ChildProcess>(std::vector<std::string>{program("posiscope")});
+    viewer_ = std::make_unique<tests::ChildProcess>(std::vector<std::string>{program("posiscope")});
     viewer_window_ = wait_for_window("Posiscope");
     ASSERT_FALSE(viewer_window_.empty()) << "Posiscope did not open its window";
   }
@@ -53,7 +53,7 @@ class ViewerTest : public DesktopTest {
     EXPECT_EQ(read_number_at(origin, form1::lblYpos, folder_.path()), std::to_string(pointer.y));
   }
 
-  std::unique_ptr<ChildProcess> viewer_;
+  std::unique_ptr<tests::ChildProcess> viewer_;
   std::string viewer_window_;
 };
 
@@ -78,7 +78,7 @@ TEST_F(ViewerTest, RunPosiscopeStartsAViewerThatOutlivesExit) {
   pause_for(0.5);
   EXPECT_EQ(windows_titled("Posiscope").size(), 1u);
   EXPECT_EQ(kill(viewer, 0), 0) << "the viewer ended with Clickloom";
-  stop_process(viewer);
+  tests::stop_process(viewer);
 }
 
 TEST_F(ViewerTest, ShowsThePointerAndRaisesItselfWithoutAWindowManager) {
@@ -92,7 +92,7 @@ TEST_F(ViewerTest, ShowsThePointerAndRaisesItselfWithoutAWindowManager) {
 
 TEST_F(ViewerTest, TwoViewersAtOnePlaceStayAboveWithoutRaisingEachOther) {
   start_viewer();
-  ChildProcess second({program("posiscope")});
+  tests::ChildProcess second({program("posiscope")});
   for (int i = 0; i < 200 && windows_titled("Posiscope").size() < 2; ++i) pause_for(0.05);
   ASSERT_EQ(windows_titled("Posiscope").size(), 2u);
   start_clickloom();
@@ -118,7 +118,7 @@ TEST_F(ViewerWithWindowManagerTest, StaysAboveAnActivatedWindow) {
   expect_shown_position({345, 67});
 
   start_clickloom();
-  run_and_read({"xdotool", "windowactivate", "--sync", main_window_});
+  tests::run_and_read({"xdotool", "windowactivate", "--sync", main_window_});
   pause_for(0.3);
   const std::string stacking = root_property("_NET_CLIENT_LIST_STACKING");
   const std::size_t viewer_at = stacking.find(hex_id(viewer_window_));

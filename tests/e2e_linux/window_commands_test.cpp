@@ -21,10 +21,14 @@ class MainWindowFrameTest : public DesktopTest {
 TEST_F(MainWindowFrameTest, ClientAreaHasItsLayoutPlaceAndSizeAndCannotGrow) {
   EXPECT_EQ(main_origin_.x, frm_main::kClientOrigin.x);
   EXPECT_EQ(main_origin_.y, frm_main::kClientOrigin.y);
-  const std::string info = run_and_read({"xwininfo", "-id", main_window_});
-  // 6135 x 4020 twips; lstCode below the client area adds nothing.
-  EXPECT_NE(info.find("Width: " + std::to_string(to_pixels(6135))), std::string::npos) << info;
-  EXPECT_NE(info.find("Height: " + std::to_string(to_pixels(4020))), std::string::npos) << info;
+  const std::string info = tests::run_and_read({"xwininfo", "-id", main_window_});
+  // lstCode below the client area adds nothing.
+  EXPECT_NE(info.find("Width: " + std::to_string(to_pixels(frm_main::kClientArea.width))),
+            std::string::npos)
+      << info;
+  EXPECT_NE(info.find("Height: " + std::to_string(to_pixels(frm_main::kClientArea.height))),
+            std::string::npos)
+      << info;
   const std::string actions = window_property(main_window_, "_NET_WM_ALLOWED_ACTIONS");
   EXPECT_EQ(actions.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << actions;
   EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
@@ -39,7 +43,7 @@ TEST_F(MainWindowFrameTest, ClosingTheWindowUnderTheOpenDialogOfAPlaybackEndsThe
   ASSERT_TRUE(wait_for_clicks(1, 10));
   click_at(at(cmdLoad));
   ASSERT_FALSE(wait_for_window("Open").empty());
-  run_and_read({"wmctrl", "-i", "-c", main_window_});  // the window manager's close
+  tests::run_and_read({"wmctrl", "-i", "-c", main_window_});  // the window manager's close
   EXPECT_TRUE(clickloom_->wait_for_exit(5)) << "the close was dropped";
   pause_for(2.5);  // past the end of the pause and the next settle
   EXPECT_EQ(clicks().size(), 1u);

@@ -4,8 +4,8 @@
 # box takes no clicks.
 source "$(dirname "$0")/e2e_lib.sh" "$1"
 
-# frmAbout's OK button: 975 x 375 twips at 3840, 240 of its client area.
-press_about_ok() { click_in "About Clickloom" 3840 240 975 375; }
+# shellcheck disable=SC2046 # the place is four numbers
+press_about_ok() { click_in "About Clickloom" $(layout_place frmAbout Command1); }
 about_boxes() { xdotool search --onlyvisible --name '^About Clickloom$' 2>/dev/null | wc -l; }
 
 start_clickloom

@@ -3,6 +3,8 @@
 #   source e2e_lib.sh BIN_DIR
 set -euo pipefail
 bin_dir=$1
+# shellcheck source=../support/layout.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/layout.sh"
 # shellcheck source=/dev/null
 source "$CLICKLOOM_WINE_DIR/environment"
 work=$(mktemp -d "$CLICKLOOM_WINE_DIR/story.XXXXXX")
@@ -72,8 +74,6 @@ window_gone() {
 # window that Wine maps for it (the window manager draws the frame around
 # it), 1440 twips to an inch at the desktop's DPI (Wine's LogPixels).
 dpi=96
-settings_left=120
-settings_top=120
 
 # click_in TITLE LEFT TOP WIDTH HEIGHT: a left click at the middle of a place
 # given in twips within the client area of the window with that title.
@@ -88,23 +88,22 @@ click_in() {
 
 # The main window's title: the program's name, or the pass while a playback runs.
 main_window='Clickloom( - pass .*)?'
-main_control() { click_in "$main_window" "$@"; }
-settings_control() {
-  main_control $((settings_left + $1)) $((settings_top + $2)) "$3" "$4"
-}
+# main_control NAME: a left click on a control of the main window.
+# shellcheck disable=SC2046 # the place is four numbers
+main_control() { click_in "$main_window" $(layout_place frmMain "$1"); }
 
-press_add_action() { settings_control 120 2160 2175 375; }
-press_start_loop() { main_control 120 3000 2415 375; }
-press_clear_list() { main_control 4440 3000 1575 375; }
-press_load_list() { main_control 120 3480 1095 375; }
-press_save_list() { main_control 1440 3480 1095 375; }
-press_run_posiscope() { main_control 2640 3000 1575 375; }
-press_about() { main_control 2640 3480 1575 375; }
-press_exit() { main_control 4440 3480 1575 375; }
+press_add_action() { main_control cmdAction; }
+press_start_loop() { main_control cmdStart; }
+press_clear_list() { main_control cmdClearList; }
+press_load_list() { main_control cmdLoad; }
+press_save_list() { main_control cmdSave; }
+press_run_posiscope() { main_control cmdRunC; }
+press_about() { main_control cmdAbout; }
+press_exit() { main_control cmdExit; }
 
 # type_into_box X|Y TEXT: replaces a coordinate box's text as a user would.
 type_into_box() {
-  if [ "$1" = X ]; then settings_control 960 360 1095 285; else settings_control 960 840 1095 285; fi
+  if [ "$1" = X ]; then main_control txtXpos; else main_control txtYpos; fi
   xdotool key End BackSpace BackSpace BackSpace BackSpace
   xdotool type --delay 30 "$2"
 }
@@ -113,7 +112,7 @@ type_into_box() {
 # 5 = "[ Pause Action ]", 6 = "[ End Actions  ]", 2 = a separator) from
 # the open drop-down with the keys.
 pick_action() {
-  settings_control 240 1560 1935 315
+  main_control cboActions
   xdotool key Home
   for _ in $(seq $(($1 - 1))); do xdotool key Down; done
   xdotool key Return

@@ -9,8 +9,11 @@ set_dpi 144
 start_clickloom
 read -r width height < <(xwininfo -id "$(wait_window Clickloom)" |
   awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
-# The client area: 6135 x 4020 twips, 614 x 402 pixels at 144 dpi.
-[ "$width $height" = "614 402" ] || fail "the client area is $width x $height at 144 dpi"
+# The client area's twips from the layout table, in pixels at 144 dpi,
+# rounded to the nearest as Windows scales them.
+read -r _ _ twips_wide twips_high < <(layout_place frmMain frmMain)
+expected="$(((twips_wide * 144 + 720) / 1440)) $(((twips_high * 144 + 720) / 1440))"
+[ "$width $height" = "$expected" ] || fail "the client area is $width x $height at 144 dpi"
 
 add_click left 700 500
 play_once

@@ -16,12 +16,13 @@ window_gone Clickloom 5 || fail "Exit left the main window open"
 sleep 1
 [ "$(viewers)" -eq 2 ] || fail "the viewers ended with Exit"
 
-# The viewer's client area (1950 x 1335 twips at 2340, 2160): the recorder
+# The viewer's client area (its place in the layout table): the recorder
 # opens later, over all of it and more, and is activated by a click beside it.
 start_recorder 100 100 400 300
 xdotool mousemove 450 350 click 1
 sleep 0.5
-click_in Posiscope 0 0 1950 1335
+read -r _ _ client_width client_height < <(layout_place Form1 Form1)
+click_in Posiscope 0 0 "$client_width" "$client_height"
 sleep 0.5
 [ "$(clicks | cut -d' ' -f1-3)" = $'left-down 450 350\nleft-up 450 350' ] ||
   fail "the click on the viewer reached the window below it: $(clicks)"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/program/program_fixture.hpp"
-#include "tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace faults {
 

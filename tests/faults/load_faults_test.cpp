@@ -6,16 +6,18 @@
 #include <filesystem>
 #include <random>
 
-#include "clickloom/action_list_file.hpp"
 #include "clickloom/action_list_storage.hpp"
-#include "tests/faults/child_process.hpp"
+#include "clickloom/core/action_list_file.hpp"
 #include "tests/faults/fault_fixture.hpp"
+#include "tests/faults/process_limits.hpp"
 #include "tests/faults/read_failures.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace faults {
 namespace {
 
 namespace fs = std::filesystem;
+using tests::in_child_process;
 using tests::read_bytes;
 
 class LoadFaultTest : public FaultTest {

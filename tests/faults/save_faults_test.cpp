@@ -9,14 +9,17 @@
 #include <fstream>
 #include <random>
 
-#include "clickloom/action_list_file.hpp"
-#include "tests/faults/child_process.hpp"
+#include "clickloom/core/action_list_file.hpp"
 #include "tests/faults/fault_fixture.hpp"
+#include "tests/faults/process_limits.hpp"
+#include "tests/support/child_process.hpp"
 
 namespace faults {
 namespace {
 
 namespace fs = std::filesystem;
+using tests::in_child_process;
+using tests::killed_in_child_process;
 using tests::kTwoActionsFile;
 
 constexpr uid_t kNobody = 65534;
@@ -63,6 +66,7 @@ std::string access_acl(const std::vector<AclEntry>& entries) {
   }
   return bytes;
 }
+
 using tests::read_bytes;
 
 constexpr const char* kOldContent =

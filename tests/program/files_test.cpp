@@ -1,8 +1,8 @@
 #include <filesystem>
 
-#include "clickloom/action_list_file.hpp"
+#include "clickloom/core/action_list_file.hpp"
 #include "tests/program/program_fixture.hpp"
-#include "tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 

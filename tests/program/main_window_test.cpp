@@ -1,4 +1,7 @@
+#include <map>
+
 #include "tests/program/program_fixture.hpp"
+#include "tests/support/layout_table.hpp"
 
 namespace {
 
@@ -10,47 +13,53 @@ TEST_F(MainWindowTest, IsDeclaredAsItsLayout) {
   const forms::FormDesign& window = form.form_design();
   EXPECT_EQ(window.caption, "Clickloom");
   EXPECT_EQ(window.border, forms::BorderStyle::FixedSingle);
+  const tests::LayoutRow client = tests::layout_place("frmMain", "frmMain");
   EXPECT_EQ((std::vector{window.left, window.top, window.width, window.height}),
-            (std::vector{1170, 1575, 6135, 4020}));
+            (std::vector{client.left, client.top, client.width, client.height}));
 
-  struct Row {
+  // Every control of the layout table, by its name; the table gives the
+  // places and the tab order, the texts are the form's own.
+  struct Declared {
     const forms::Control& control;
-    const forms::Container& container;
     const char* text;
-    int left, top, width, height;
   };
-  const forms::Container& frame_settings = form.fraSettings;
-  const forms::Container& frame_actions = form.fraActions;
-  const Row rows[] = {
-      {form.fraSettings, form, "Settings:", 120, 120, 2415, 2775},
-      {form.lblX, frame_settings, "X Pos :", 240, 360, 615, 255},
-      {form.lblY, frame_settings, "Y Pos :", 240, 840, 615, 255},
-      {form.txtXpos, frame_settings, "0", 960, 360, 1095, 285},
-      {form.txtYpos, frame_settings, "0", 960, 840, 1095, 285},
-      {form.lblAction, frame_settings, "Action:", 120, 1320, 1455, 255},
-      {form.cboActions, frame_settings, "", 240, 1560, 1935, 315},
-      {form.cmdAction, frame_settings, "Add Action", 120, 2160, 2175, 375},
-      {form.fraActions, form, "Action List:", 2640, 120, 3375, 2775},
-      {form.lstActions, frame_actions, "", 120, 240, 3135, 2400},
-      {form.cmdStart, form, "Start Loop", 120, 3000, 2415, 375},
-      {form.cmdClearList, form, "Clear List", 4440, 3000, 1575, 375},
-      {form.cmdLoad, form, "Load List", 120, 3480, 1095, 375},
-      {form.cmdSave, form, "Save List", 1440, 3480, 1095, 375},
-      {form.lstCode, form, "", 2760, 4440, 1935, 1425},
-      {form.cmdRunC, form, "Run Posiscope", 2640, 3000, 1575, 375},
-      {form.cmdAbout, form, "About", 2640, 3480, 1575, 375},
-      {form.cmdExit, form, "Exit", 4440, 3480, 1575, 375},
+  const std::map<std::string, Declared> controls = {
+      {"fraSettings", {form.fraSettings, "Settings:"}},
+      {"lblX", {form.lblX, "X Pos :"}},
+      {"lblY", {form.lblY, "Y Pos :"}},
+      {"txtXpos", {form.txtXpos, "0"}},
+      {"txtYpos", {form.txtYpos, "0"}},
+      {"lblAction", {form.lblAction, "Action:"}},
+      {"cboActions", {form.cboActions, ""}},
+      {"cmdAction", {form.cmdAction, "Add Action"}},
+      {"fraActions", {form.fraActions, "Action List:"}},
+      {"lstActions", {form.lstActions, ""}},
+      {"cmdStart", {form.cmdStart, "Start Loop"}},
+      {"cmdClearList", {form.cmdClearList, "Clear List"}},
+      {"cmdLoad", {form.cmdLoad, "Load List"}},
+      {"cmdSave", {form.cmdSave, "Save List"}},
+      {"lstCode", {form.lstCode, ""}},
+      {"cmdRunC", {form.cmdRunC, "Run Posiscope"}},
+      {"cmdAbout", {form.cmdAbout, "About"}},
+      {"cmdExit", {form.cmdExit, "Exit"}},
   };
+  const std::map<std::string, const forms::Container*> containers = {
+      {"frmMain", &form}, {"fraSettings", &form.fraSettings}, {"fraActions", &form.fraActions}};
   int tab = 0;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.text);
-    const forms::Design& design = row.control.design();
-    EXPECT_EQ(&row.control.container(), &row.container);
-    EXPECT_EQ(design.text, row.text);
+  for (const tests::LayoutRow& row : tests::layout_rows()) {
+    if (row.window != "frmMain" || row.control == "frmMain") continue;
+    SCOPED_TRACE(row.control);
+    ASSERT_EQ(controls.count(row.control), 1u) << "a control the form does not declare";
+    ASSERT_EQ(containers.count(row.container), 1u) << "a container the form does not declare";
+    const Declared& declared = controls.at(row.control);
+    const forms::Design& design = declared.control.design();
+    EXPECT_EQ(&declared.control.container(), containers.at(row.container));
+    EXPECT_EQ(design.text, declared.text);
     EXPECT_EQ((std::vector{design.left, design.top, design.width, design.height}),
               (std::vector{row.left, row.top, row.width, row.height}));
-    EXPECT_EQ(row.control.TabIndex(), tab++);
+    EXPECT_EQ(declared.control.TabIndex(), tab++);
   }
+  EXPECT_EQ(tab, static_cast<int>(controls.size())) << "controls missing from the layout table";
   EXPECT_GT(form.lstCode.design().top, window.height);  // never seen
   EXPECT_EQ(form.txtXpos.MaxLength(), 4);
   EXPECT_EQ(form.txtYpos.MaxLength(), 4);

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "tests/program/program_fixture.hpp"
-#include "tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 

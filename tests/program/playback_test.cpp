@@ -2,7 +2,7 @@
 
 #include "platform/desktop.hpp"
 #include "tests/program/program_fixture.hpp"
-#include "tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -194,7 +194,7 @@ TEST_F(PlaybackTest, ExitDuringAWaitPlaysNothingMore) {
 
 TEST_F(PlaybackTest, ClosingTheWindowDuringASettleEndsTheProgramLikeExit) {
   add_action("< Left Click >", "1", "1");
-  null_platform::after(0.1, [this] { form.Unload(); });
+  null_platform::after(0.1, [this] { null_platform::request_close(form); });
   EXPECT_THROW(start_loop("3"), null_platform::ProgramEnded);
   EXPECT_TRUE(buttons().empty());
 }

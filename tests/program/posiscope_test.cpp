@@ -59,7 +59,7 @@ TEST_F(PosiscopeTest, SetTopmostTakesMinusOneOnZeroOffAndIgnoresTheRest) {
 TEST_F(PosiscopeTest, ClosingTheWindowEndsTheViewer) {
   Form1 viewer;
   viewer.Show();
-  EXPECT_THROW(viewer.Unload(), null_platform::ProgramEnded);
+  EXPECT_THROW(null_platform::request_close(viewer), null_platform::ProgramEnded);
 }
 
 }  // namespace

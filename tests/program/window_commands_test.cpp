@@ -24,6 +24,8 @@ TEST_F(WindowCommandsTest, AboutShowsOneBoxThatOkClosesAndTheNextAboutBuildsAgai
   ASSERT_NE(form.about.get(), nullptr);
   EXPECT_EQ(form.about.get()->Label2.Caption(), "Version 1.0");
   EXPECT_FALSE(form.about.get()->form_design().title_bar_buttons);
+  null_platform::request_close(*form.about.get());  // no close box: only OK closes it
+  EXPECT_NE(form.about.get(), nullptr);
 }
 
 TEST_F(WindowCommandsTest, ExitClosesEveryWindowAndEndsTheProgram) {
@@ -37,7 +39,7 @@ TEST_F(WindowCommandsTest, ExitClosesEveryWindowAndEndsTheProgram) {
 TEST_F(WindowCommandsTest, ClosingTheMainWindowDuringAPlaybackEndsTheProgram) {
   form.cmdAbout.Click();  // another window still open does not keep it alive
   add_action("< Left Click >", "5", "5");
-  null_platform::after(0.3, [this] { form.Unload(); });  // the close box
+  null_platform::after(0.3, [this] { null_platform::request_close(form); });
   EXPECT_THROW(start_loop("3"), null_platform::ProgramEnded);
   EXPECT_EQ(buttons().size(), 2u);  // the first click only
 }

@@ -1,6 +1,11 @@
-#include "clickloom/action_list_file.hpp"
+#include "clickloom/core/action_list_file.hpp"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 

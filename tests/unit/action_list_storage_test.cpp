@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "tests/temp_folder.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 

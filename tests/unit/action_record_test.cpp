@@ -1,4 +1,4 @@
-#include "clickloom/action_record.hpp"
+#include "clickloom/core/action_record.hpp"
 
 #include <gtest/gtest.h>
 

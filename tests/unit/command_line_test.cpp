@@ -1,4 +1,4 @@
-#include "clickloom/command_line.hpp"
+#include "clickloom/core/command_line.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "clickloom/repeat_count.hpp"
+#include "clickloom/core/repeat_count.hpp"
 
 #include <gtest/gtest.h>
 

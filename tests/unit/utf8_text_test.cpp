@@ -1,4 +1,4 @@
-#include "clickloom/utf8_text.hpp"
+#include "clickloom/core/utf8_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "clickloom/command_line.hpp"
+#include "clickloom/core/command_line.hpp"
 
-#include "clickloom/repeat_count.hpp"
+#include "clickloom/core/repeat_count.hpp"
 
 namespace command_line {
 namespace {

@@ -1,12 +1,15 @@
-// A program that a test starts and, whatever happens, stops again.
+// Child processes of a test: programs that a test starts and, whatever
+// happens, stops again; commands run to their end; and checks run in a forked
+// copy of the test process, for what must not touch the test process itself.
 #pragma once
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace tests {
 
 struct ProcessOptions {
   std::string output_path;  // standard output goes there when given
@@ -43,4 +46,13 @@ std::string run_and_read(const std::vector<std::string>& argv);
 // Stops a process that is not our child (a program started by a program).
 void stop_process(pid_t pid);
 
-}  // namespace e2e
+// Runs `check` in a forked copy of this process and returns what it
+// reported: empty when the check passed, else what went wrong (an exception
+// or an abnormal end included). A copy that hangs is ended after a minute.
+std::string in_child_process(const std::function<std::string()>& check);
+
+// Runs `work` in a forked copy of this process and kills it (SIGKILL) after
+// `seconds`, unless it ended before; true when it was killed.
+bool killed_in_child_process(const std::function<void()>& work, double seconds);
+
+}  // namespace tests

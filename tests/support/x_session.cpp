@@ -1,4 +1,4 @@
-#include "tests/e2e_linux/x_session.hpp"
+#include "tests/support/x_session.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace e2e {
+namespace tests {
 namespace {
 
 // Reads the display number that Xvfb writes once it accepts connections.
@@ -88,4 +88,4 @@ XSession::~XSession() {
   std::filesystem::remove_all(settings_folder_, ignored);
 }
 
-}  // namespace e2e
+}  // namespace tests

@@ -1,4 +1,4 @@
-#include "clickloom/action_record.hpp"
+#include "clickloom/core/action_record.hpp"
 
 #include <array>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "clickloom/utf8_text.hpp"
+#include "clickloom/core/utf8_text.hpp"
 
 namespace action_record {
 namespace {

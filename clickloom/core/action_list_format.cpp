@@ -1,8 +1,8 @@
 // The bytes of an action list file, both ways.
 #include <algorithm>
 
-#include "clickloom/action_list_file.hpp"
-#include "clickloom/utf8_text.hpp"
+#include "clickloom/core/action_list_file.hpp"
+#include "clickloom/core/utf8_text.hpp"
 
 namespace action_list_file {
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "tests/e2e_linux/child_process.hpp"
+#include "tests/support/child_process.hpp"
 
-namespace e2e {
+namespace tests {
 
 class XSession {
  public:
@@ -31,4 +31,4 @@ class XSession {
   std::string display_;
 };
 
-}  // namespace e2e
+}  // namespace tests

@@ -1,9 +1,9 @@
-#include "tests/e2e_linux/click_log.hpp"
+#include "tests/support/click_log.hpp"
 
 #include <fstream>
 #include <sstream>
 
-namespace e2e {
+namespace tests {
 
 std::vector<Click> read_clicks(const std::string& path) {
   std::ifstream in(path);
@@ -35,4 +35,4 @@ std::vector<Click> read_clicks(const std::string& path) {
   return clicks;
 }
 
-}  // namespace e2e
+}  // namespace tests

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace tests {
 
 struct Click {
   int button = 0;  // 1 left, 3 right
@@ -20,4 +20,4 @@ struct Click {
 // Every click of the recorder's output, in order.
 std::vector<Click> read_clicks(const std::string& path);
 
-}  // namespace e2e
+}  // namespace tests

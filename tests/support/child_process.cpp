@@ -1,4 +1,4 @@
-#include "tests/e2e_linux/child_process.hpp"
+#include "tests/support/child_process.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,17 +8,37 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <stdexcept>
 #include <thread>
 
-namespace e2e {
+namespace tests {
 namespace {
+
+constexpr unsigned kLongestChildSeconds = 60;
 
 std::vector<char*> c_argv(const std::vector<std::string>& argv) {
   std::vector<char*> pointers;
   for (const std::string& arg : argv) pointers.push_back(const_cast<char*>(arg.c_str()));
   pointers.push_back(nullptr);
   return pointers;
+}
+
+void write_all(int fd, const std::string& text) {
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+    if (wrote <= 0) return;
+    done += static_cast<std::size_t>(wrote);
+  }
+}
+
+std::string read_all(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  return text;
 }
 
 }  // namespace
@@ -85,12 +105,7 @@ std::string run_and_read(const std::vector<std::string>& argv) {
     _exit(127);
   }
   close(pipe_fds[1]);
-  std::string output;
-  char buffer[4096];
-  ssize_t count = 0;
-  while ((count = read(pipe_fds[0], buffer, sizeof buffer)) > 0) {
-    output.append(buffer, static_cast<std::size_t>(count));
-  }
+  std::string output = read_all(pipe_fds[0]);
   close(pipe_fds[0]);
   waitpid(pid, nullptr, 0);
   return output;
@@ -105,4 +120,47 @@ void stop_process(pid_t pid) {
   kill(pid, SIGKILL);
 }
 
-}  // namespace e2e
+std::string in_child_process(const std::function<std::string()>& check) {
+  int report[2];
+  if (pipe(report) != 0) return "no pipe to the child";
+  const pid_t child = fork();
+  if (child < 0) return "no child process";
+  if (child == 0) {
+    alarm(kLongestChildSeconds);
+    close(report[0]);
+    std::string failure;
+    try {
+      failure = check();
+    } catch (const std::exception& error) {
+      failure = std::string("exception: ") + error.what();
+    } catch (...) {
+      failure = "an exception that is no std::exception";
+    }
+    write_all(report[1], failure);
+    _exit(0);  // no test framework teardown in the copy
+  }
+  close(report[1]);
+  std::string failure = read_all(report[0]);
+  close(report[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failure += " (the child ended abnormally)";
+  return failure;
+}
+
+bool killed_in_child_process(const std::function<void()>& work, double seconds) {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    alarm(kLongestChildSeconds);
+    work();
+    _exit(0);
+  }
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  const bool killed = waitpid(child, nullptr, WNOHANG) == 0 && kill(child, SIGKILL) == 0;
+  int status = 0;
+  waitpid(child, &status, 0);
+  return killed && WIFSIGNALED(status);
+}
+
+}  // namespace tests
