@@ -7,12 +7,11 @@
 #include <X11/extensions/XTest.h>
 #include <gtk/gtk.h>
 
-#include <atomic>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "bench/figures.hpp"
+#include "bench/pointer_mover.hpp"
 #include "platform/gtk/gtk_session.hpp"
 #include "posiscope/form1.hpp"
 
@@ -21,30 +20,6 @@ namespace {
 using bench::MonotonicSeconds;
 using bench::PrintFigure;
 using bench::ThreadCpuSeconds;
-
-// Moves the pointer by one pixel a millisecond through a connection of its
-// own, as a user's hand would, until stopped.
-class PointerMover {
- public:
-  PointerMover() : thread_([this] { run(); }) {}
-  ~PointerMover() {
-    stop_ = true;
-    thread_.join();
-  }
-
- private:
-  void run() {
-    Display* display = XOpenDisplay(nullptr);
-    for (int step = 0; !stop_; ++step) {
-      XTestFakeMotionEvent(display, DefaultScreen(display), 100 + step % 800, 100, CurrentTime);
-      XFlush(display);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    XCloseDisplay(display);
-  }
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 // Runs the main loop for `seconds` and gives the window thread's CPU share.
 double loop_cpu_share(double seconds) {
@@ -94,8 +69,12 @@ int main(int argc, char** argv) {
   form.Show();
   std::vector<double> still_cpu, moving_cpu, updates;
   for (int run = 0; run < runs; ++run) still_cpu.push_back(loop_cpu_share(seconds));
+  Display* mover_display = XOpenDisplay(nullptr);  // a connection of the mover's own
   {
-    PointerMover mover;
+    bench::PointerMover mover([mover_display](int x, int y) {
+      XTestFakeMotionEvent(mover_display, DefaultScreen(mover_display), x, y, CurrentTime);
+      XFlush(mover_display);
+    });
     for (int run = 0; run < runs; ++run) moving_cpu.push_back(loop_cpu_share(seconds));
     for (int run = 0; run < runs; ++run) {
       CaptionWatch watch{&form.lblXpos, form.lblXpos.Caption()};
@@ -105,6 +84,7 @@ int main(int argc, char** argv) {
       updates.push_back(watch.changes / seconds);
     }
   }
+  XCloseDisplay(mover_display);
   PrintFigure("posiscope_updates", "/s", updates);
   PrintFigure("posiscope_updates_timer", "/s", timer_ticks);
   PrintFigure("posiscope_cpu_still", "%", still_cpu);

@@ -232,19 +232,41 @@ def files_table(figures, shortfalls, missing):
 
 def posiscope_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing, ["Posiscope", "program", "reference", "goal", ""])
-    updates = table.get("posiscope_updates", "Posiscope updates a second (GTK)")
-    timer = table.get("posiscope_updates_timer", "bare 10 ms timer ticks a second (GTK)")
-    if updates is not None and timer is not None:
-        table.row("Posiscope: new positions shown a second, pointer moving (GTK)",
-                  [table.spread(updates), table.spread(timer) + " (a bare 10 ms GLib timer)"],
-                  "≥ 90 /s", median(updates["samples"]) >= 90)
-    reference = table.get("posiscope_cpu_timer", "bare 10 ms timer CPU share (GTK)")
-    for what, name in [("Posiscope: CPU share, pointer still (GTK)", "posiscope_cpu_still"),
-                       ("Posiscope: CPU share, pointer moving (GTK)", "posiscope_cpu_moving")]:
-        program = table.get(name, what)
-        if program is not None and reference is not None:
-            table.row(what, [table.spread(program), table.spread(reference) + " (the bare timer)"],
-                      "≤ 0.5 %", median(program["samples"]) <= 0.5)
+    timers = {"GTK": "a bare 10 ms GLib timer",
+              "Windows build under Wine": "a bare 10 ms Win32 timer"}
+    counted = {"GTK": "its label's text read every 1 ms",
+               "Windows build under Wine": "its label's drawings of a new text"}
+    for backend, prefix in BACKENDS:
+        updates = table.get(prefix + "posiscope_updates", f"Posiscope updates a second ({backend})")
+        timer = table.get(prefix + "posiscope_updates_timer",
+                          f"bare 10 ms timer ticks a second ({backend})")
+        if updates is not None and timer is not None:
+            table.row(f"Posiscope: new positions shown a second, pointer moving ({backend};"
+                      f" {counted[backend]})",
+                      [table.spread(updates), f"{table.spread(timer)} ({timers[backend]})"],
+                      "≥ 90 /s", median(updates["samples"]) >= 90)
+        for pointer, name, reference_names in [
+                ("still", "posiscope_cpu_still", ["posiscope_cpu_timer"]),
+                ("moving", "posiscope_cpu_moving",
+                 ["posiscope_cpu_timer_moving", "posiscope_cpu_timer"])]:
+            what = f"Posiscope: CPU share, pointer {pointer} ({backend})"
+            program = table.get(prefix + name, what)
+            # The bare timer with the pointer moving too where it was run so.
+            reference_name = next((prefix + each for each in reference_names
+                                   if figures.get(prefix + each)), prefix + reference_names[0])
+            reference = table.get(reference_name, f"bare 10 ms timer CPU share ({backend})")
+            if program is None or reference is None:
+                continue
+            pointer_too = ", pointer moving" if reference_name.endswith("_moving") else ""
+            cells = [table.spread(program),
+                     f"{table.spread(reference)} (the bare timer{pointer_too})"]
+            # Under Wine, its server does part of each call's work: its share stands beside.
+            server = figures.get(prefix + name + "_wineserver")
+            server_reference = figures.get(reference_name + "_wineserver")
+            if server and server_reference:
+                cells = [f"{cells[0]}; Wine's server {table.spread(server)}",
+                         f"{cells[1]}; Wine's server {table.spread(server_reference)}"]
+            table.row(what, cells, "≤ 0.5 %", median(program["samples"]) <= 0.5)
     return table.text()
 
 
