@@ -8,48 +8,21 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "bench/drawn_frames.hpp"
 #include "bench/figures.hpp"
+#include "bench/pointer_mover.hpp"
 #include "bench/x_children.hpp"
 
 namespace {
 
 using bench::MonotonicSeconds;
-
-// Moves the pointer by one pixel a millisecond through a connection of its
-// own, as a user's hand would, until stopped; away from the viewers' place.
-class PointerMover {
- public:
-  PointerMover() : thread_([this] { run(); }) {}
-  ~PointerMover() {
-    stop_ = true;
-    thread_.join();
-  }
-  PointerMover(const PointerMover&) = delete;
-  PointerMover& operator=(const PointerMover&) = delete;
-
- private:
-  void run() {
-    Display* display = XOpenDisplay(nullptr);
-    for (int step = 0; !stop_; ++step) {
-      XTestFakeMotionEvent(display, DefaultScreen(display), 100 + step % 800, 100, CurrentTime);
-      XFlush(display);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    XCloseDisplay(display);
-  }
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
 
 // The CPU seconds that a process has used so far, summed over its threads.
 double cpu_seconds_of(pid_t pid) {
@@ -83,6 +56,7 @@ int main(int argc, char** argv) {
   const double seconds = quick ? 1 : 10;
   const int runs = quick ? 1 : 5;
   Display* display = XOpenDisplay(nullptr);
+  Display* mover_display = XOpenDisplay(nullptr);  // the pointer's mover's own connection
   if (display == nullptr) {
     std::fprintf(stderr, "posiscope_gtk_bench: no X display\n");
     return 1;
@@ -107,7 +81,10 @@ int main(int argc, char** argv) {
         bench::DrawnFrames frames(display, window);
         frames.Watch(1);  // shown and settled
         still = measure(pid, frames, seconds);
-        PointerMover mover;
+        bench::PointerMover mover([display = mover_display](int x, int y) {
+          XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+          XFlush(display);
+        });
         moving = measure(pid, frames, seconds);
       }
       bench::EndProgram(pid);
@@ -121,6 +98,7 @@ int main(int argc, char** argv) {
   for (const auto& [figure, samples] : figures) {
     bench::PrintFigure(figure, figure.find("cpu") != std::string::npos ? "%" : "/s", samples);
   }
+  XCloseDisplay(mover_display);
   XCloseDisplay(display);
   return 0;
 }

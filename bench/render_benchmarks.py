@@ -157,15 +157,22 @@ def lateness_table(figures, shortfalls, missing):
                        f"{number(min(samples))} ms", f"{number(median(reference['samples']))} ms",
                        f"{number(p99(reference['samples']))} ms"],
                       f"never early; p99 ≤ {number(quantum + 1)} ms", met)
-    quantum = quanta["GTK"]
-    move = table.get("move_to_press", "cursor move to button press (GTK)")
-    spinning = table.get("move_to_press_spinning", "cursor move to button press, spinning reference")
-    if move is not None and spinning is not None:
+    watchers = {"GTK": "as a RECORD client sees it, GTK",
+                "Windows build under Wine": "as a low-level mouse hook and a cursor reading every"
+                                            " 0.2 ms see it, Windows build under Wine"}
+    for backend, prefix in BACKENDS:
+        quantum = quanta[backend]
+        move = table.get(prefix + "move_to_press", f"cursor move to button press ({backend})")
+        spinning = table.get(prefix + "move_to_press_spinning",
+                             f"cursor move to button press, spinning reference ({backend})")
+        if move is None or spinning is None:
+            continue
         late = [ms - 200 for ms in move["samples"]]
         reference = [ms - 200 for ms in spinning["samples"]]
         met = min(late) >= -1 and p99(late) <= quantum + 1
-        table.row(f"cursor move to button press, beyond 0.2 s, as a RECORD client sees it, GTK"
-                  f" ({len(late)} clicks; the server counts whole ms)",
+        unit_note = "; the server counts whole ms" if backend == "GTK" else ""
+        table.row(f"cursor move to button press, beyond 0.2 s, {watchers[backend]}"
+                  f" ({len(late)} clicks{unit_note})",
                   [f"{number(median(late))} ms", f"{number(p99(late))} ms",
                    f"{number(min(late))} ms", f"{number(median(reference))} ms (spinning)",
                    f"{number(p99(reference))} ms"],
@@ -180,12 +187,13 @@ def start_loop_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["Start Loop 2,147,483,647, from the answer to its end", "program",
                    "reference: a count of 1", "goal", ""])
-    for backend, prefix, largest, one in [
-            ("GTK", "start_loop_largest_", "start_loop_largest_", "start_loop_one_"),
-            ("headless", "", "StartLoopLargestCount/", "StartLoopCountOfOne/")]:
+    for backend, largest, one in [
+            ("GTK", "start_loop_largest_", "start_loop_one_"),
+            ("Windows build under Wine", "win32_start_loop_largest_", "win32_start_loop_one_"),
+            ("headless", "StartLoopLargestCount/", "StartLoopCountOfOne/")]:
         for what, suffix, argument in [("an empty list", "empty", "0"),
                                        ("100 unplayable entries", "unplayable", "1")]:
-            key = suffix if backend == "GTK" else argument
+            key = argument if backend == "headless" else suffix
             program = table.get(largest + key, f"Start Loop over {what} ({backend})")
             reference = table.get(one + key, f"Start Loop reference over {what} ({backend})")
             if program is None or reference is None:
@@ -240,10 +248,12 @@ def files_table(figures, shortfalls, missing):
     for backend, load, save, read, write, sizes in [
             ("GTK", "load_list_{}", "save_list_{}", "load_list_{}_read", "save_list_{}_write",
              ["1k", "10k", "100k"]),
+            ("Windows build under Wine", "win32_load_list_{}", "win32_save_list_{}",
+             "win32_load_list_{}_read", "win32_save_list_{}_write", ["1k", "10k", "100k"]),
             ("headless", "LoadList/{}", "SaveList/{}", "LoadListReference/{}",
              "SaveListReference/{}", ["1000", "10000", "100000"])]:
         commands = [("Load List", load, read), ("Save List", save, write)]
-        if backend == "GTK":
+        if backend != "headless":
             commands.insert(1, ("Load List until the window answers again", load + "_idle", read))
         for command, program_name, reference_name in commands:
             medians = {}
@@ -263,13 +273,14 @@ def files_table(figures, shortfalls, missing):
                 met = (in_ms <= 300 and (not growth or exponent(factor) <= 1.1)) if last else None
                 table.row(what, [table.spread(program), table.spread(reference), growth],
                           "≤ 0.3 s at 100 k; exponent ≤ 1.1" if last else "", met)
-    checks = figures.get("save_as_name_check_1k")
     note = ""
-    if checks:
-        note = (f"\n\nThe GTK times run from the moment the dialog hands the file name to the program."
-                f" Before that, the Save As dialog checks the typed name on its own for a median of"
-                f" {number(median(checks['samples']))} ms after its Save button is pressed, whatever"
-                f" the list's length.")
+    for backend, prefix in BACKENDS:
+        checks = figures.get(prefix + "save_as_name_check_1k")
+        if checks:
+            note += (f"\n\nThe {backend} times run from the moment the dialog hands the file name to"
+                     f" the program. Before that, the Save As dialog checks the typed name on its"
+                     f" own for a median of {number(median(checks['samples']))} ms after its Save"
+                     f" button is pressed, whatever the list's length.")
     return table.text() + note
 
 
@@ -290,6 +301,46 @@ def save_walk_table(figures, shortfalls, missing):
         table.row(what, [table.spread(program), table.spread(walk), table.spread(synced),
                          f"{ratio:.2f}"],
                   "≤ 1.2 × the bare walk at 100 k" if last else "", ratio <= 1.2 if last else None)
+    return table.text()
+
+
+def posiscope_wine_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["Posiscope (Windows build under Wine)", "program", "reference", "goal", ""])
+    timers = {"Windows build under Wine": "a bare 10 ms Win32 timer"}
+    counted = {"Windows build under Wine": "its label's drawings of a new text"}
+    # The GTK build's Posiscope stands beside the minimal viewers (posiscope_table).
+    for backend, prefix in [(backend, prefix) for backend, prefix in BACKENDS if backend in timers]:
+        updates = table.get(prefix + "posiscope_updates", f"Posiscope updates a second ({backend})")
+        timer = table.get(prefix + "posiscope_updates_timer",
+                          f"bare 10 ms timer ticks a second ({backend})")
+        if updates is not None and timer is not None:
+            table.row(f"Posiscope: new positions shown a second, pointer moving ({backend};"
+                      f" {counted[backend]})",
+                      [table.spread(updates), f"{table.spread(timer)} ({timers[backend]})"],
+                      "≥ 90 /s", median(updates["samples"]) >= 90)
+        for pointer, name, reference_names in [
+                ("still", "posiscope_cpu_still", ["posiscope_cpu_timer"]),
+                ("moving", "posiscope_cpu_moving",
+                 ["posiscope_cpu_timer_moving", "posiscope_cpu_timer"])]:
+            what = f"Posiscope: CPU share, pointer {pointer} ({backend})"
+            program = table.get(prefix + name, what)
+            # The bare timer with the pointer moving too where it was run so.
+            reference_name = next((prefix + each for each in reference_names
+                                   if figures.get(prefix + each)), prefix + reference_names[0])
+            reference = table.get(reference_name, f"bare 10 ms timer CPU share ({backend})")
+            if program is None or reference is None:
+                continue
+            pointer_too = ", pointer moving" if reference_name.endswith("_moving") else ""
+            cells = [table.spread(program),
+                     f"{table.spread(reference)} (the bare timer{pointer_too})"]
+            # Under Wine, its server does part of each call's work: its share stands beside.
+            server = figures.get(prefix + name + "_wineserver")
+            server_reference = figures.get(reference_name + "_wineserver")
+            if server and server_reference:
+                cells = [f"{cells[0]}; Wine's server {table.spread(server)}",
+                         f"{cells[1]}; Wine's server {table.spread(server_reference)}"]
+            table.row(what, cells, "≤ 0.5 %", median(program["samples"]) <= 0.5)
     return table.text()
 
 
@@ -393,6 +444,7 @@ def main():
         ("Load List and Save List", files_table),
         ("Save List beside a bare walk of the list stores", save_walk_table),
         ("Posiscope", posiscope_table),
+        ("Posiscope on Windows", posiscope_wine_table),
         ("Start-up and memory", startup_table),
         ("Micro-benchmarks of the portable code (Google Benchmark)", micro_table),
     ]
