@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "clickloom/core/action_list_file.hpp"
@@ -82,6 +83,17 @@ class SaveFaultTest : public FaultTest {
     expect_file_not_found(kSaveStyle);
     EXPECT_EQ(lists(), before);
   }
+  // The same in a child process that first puts `limits` on itself (an
+  // ordinary user, a largest file): "" when the save failed as it should.
+  std::string save_fails_in_child(const std::string& path, const std::function<void()>& limits) {
+    const Lists before = lists();
+    return in_child_process([&] {
+      limits();
+      save_as(path);
+      if (lists() != before) return std::string("the lists changed");
+      return file_not_found_failure(kSaveStyle);
+    });
+  }
 };
 
 TEST_F(SaveFaultTest, ReadOnlyFileIsRefusedByItsModeEvenForRoot) {
@@ -124,14 +136,7 @@ TEST_F(SaveFaultTest, FullDeviceFailsTheSave) {
 TEST_F(SaveFaultTest, DiskFullDuringTheWriteLeavesTheOldFileAsItWas) {
   const std::string kept = folder.file("kept.cla", kOldContent);
   for (int i = 0; i < 2000; ++i) add_action("< Right Click >", std::to_string(i), "7");
-  const Lists before = lists();
-  EXPECT_EQ(in_child_process([&] {
-              limit_file_size(4096);
-              save_as(kept);
-              if (lists() != before) return std::string("the lists changed");
-              return file_not_found_failure(kSaveStyle);
-            }),
-            "");
+  EXPECT_EQ(save_fails_in_child(kept, [&] { limit_file_size(4096); }), "");
   EXPECT_EQ(read_bytes(kept), kOldContent);
   EXPECT_EQ(folder.entries(), Entries{"kept.cla"});
 }
@@ -146,14 +151,8 @@ TEST_F(SaveFaultTest, FolderThatMayNotBeWrittenTakesNoNewFileButSavesOneThere) {
   fs::permissions(locked, fs::perms{0555});  // ...but no one the folder
   fs::permissions(folder.path(), fs::perms::group_exec | fs::perms::others_exec,
                   fs::perm_options::add);
+  EXPECT_EQ(save_fails_in_child(locked + "/new.cla", [&] { become_unprivileged(); }), "");
   const Lists before = lists();
-  EXPECT_EQ(in_child_process([&] {
-              become_unprivileged();
-              save_as(locked + "/new.cla");
-              if (lists() != before) return std::string("the lists changed");
-              return file_not_found_failure(kSaveStyle);
-            }),
-            "");
   EXPECT_EQ(in_child_process([&] {
               become_unprivileged();
               save_as(kept);
@@ -185,15 +184,8 @@ TEST_F(SaveFaultTest, NamesAndFoldersThatOnceHungEndAtOnce) {
   folder.file("closed/kept.cla", kOldContent);
   fs::permissions(closed, fs::perms::none);
   fs::permissions(folder.path(), fs::perms::others_exec, fs::perm_options::add);
-  const Lists before = lists();
   null_platform::reset();
-  EXPECT_EQ(in_child_process([&] {
-              become_unprivileged();
-              save_as(closed + "/kept.cla");
-              if (lists() != before) return std::string("the lists changed");
-              return file_not_found_failure(kSaveStyle);
-            }),
-            "");
+  EXPECT_EQ(save_fails_in_child(closed + "/kept.cla", [&] { become_unprivileged(); }), "");
   fs::permissions(closed, fs::perms::owner_all);
   EXPECT_EQ(read_bytes(closed + "/kept.cla"), kOldContent);
 }
@@ -330,14 +322,11 @@ TEST_F(SaveFaultTest, DiskFullDuringASaveInPlacePutsTheOldBytesBack) {
   fs::permissions(locked, fs::perms{0555});
   fs::permissions(folder.path(), fs::perms::others_exec, fs::perm_options::add);
   for (int i = 0; i < 2000; ++i) add_action("< Right Click >", std::to_string(i), "7");
-  const Lists before = lists();
-  EXPECT_EQ(in_child_process([&] {
-              become_unprivileged();
-              limit_file_size(old_bytes.size() + 100);
-              save_as(kept);
-              if (lists() != before) return std::string("the lists changed");
-              return file_not_found_failure(kSaveStyle);
-            }),
+  EXPECT_EQ(save_fails_in_child(kept,
+                                [&] {
+                                  become_unprivileged();
+                                  limit_file_size(old_bytes.size() + 100);
+                                }),
             "");
   EXPECT_TRUE(read_bytes(kept) == old_bytes);  // not printed: kilobytes
 }
