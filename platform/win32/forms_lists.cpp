@@ -40,14 +40,20 @@ std::string item_at(HWND window, const ListMessages& messages, int index) {
   return win32::narrow(text.data());
 }
 
-// Delete in the list goes to its key-down handler.
-LRESULT CALLBACK list_key_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                    UINT_PTR, DWORD_PTR list) {
+WNDPROC list_class_procedure = nullptr;  // the same for every list box
+
+// Delete in the list goes to its key-down handler. A window procedure of its
+// own rather than a common-controls subclass, which finds its data among the
+// window's properties on every message: under Wine a server call for each
+// entry added or read.
+LRESULT CALLBACK list_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_KEYDOWN && wparam == VK_DELETE) {
-    reinterpret_cast<ListBox*>(list)->KeyDown(kKeyDelete);
-    return 0;
+    if (auto* list = reinterpret_cast<ListBox::Impl*>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+      list->owner->KeyDown(kKeyDelete);
+      return 0;
+    }
   }
-  return DefSubclassProc(window, message, wparam, lparam);
+  return CallWindowProcW(list_class_procedure, window, message, wparam, lparam);
 }
 
 // A handler that changes a list many times in one go (Load List of a large
@@ -114,8 +120,10 @@ ListBox::ListBox(Container& parent, Design design, std::function<void(int)> on_k
       impl_(std::make_unique<Impl>()) {
   impl_->window = win32::create_control(
       *this, L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE);
-  SetWindowSubclass(impl_->window, list_key_procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+  impl_->owner = this;
   SetWindowLongPtrW(impl_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl_.get()));
+  list_class_procedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(impl_->window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(list_procedure)));
 }
 ListBox::~ListBox() = default;
 ListBox::Impl::~Impl() {

@@ -106,6 +106,7 @@ struct DropDownList::Impl {
 };
 struct ListBox::Impl {
   HWND window = nullptr;
+  ListBox* owner = nullptr;  // whose key-down handler Delete runs
   // A burst of changes within one handler (see forms_lists.cpp).
   bool burst_open = false;  // an end of it is posted to the box
   int burst_changes = 0;
