@@ -1,4 +1,4 @@
-// Headless event loop: virtual time, scheduled user actions and timers.
+// Headless event loop: virtual time and scheduled user actions.
 #include <algorithm>
 
 #include "platform/common/backend.hpp"
@@ -47,24 +47,5 @@ void backend::wait_events(double max_seconds) {
   s.now = std::max(s.now, until);
   null_platform::run_due_actions();
 }
-
-namespace {
-void schedule_tick(Timer& timer, Timer::Impl& impl) {
-  impl.next_tick =
-      null_platform::schedule(null_platform::now() + timer.Interval() / 1000.0, [&timer, &impl] {
-        if (!impl.form->Loaded()) return;
-        schedule_tick(timer, impl);
-        timer.Tick();
-      });
-}
-}  // namespace
-
-Timer::Timer(Form& form, int interval_ms, std::function<void()> on_tick)
-    : interval_ms_(interval_ms), on_tick_(std::move(on_tick)), impl_(std::make_unique<Impl>()) {
-  impl_->form = &form;
-  schedule_tick(*this, *impl_);
-}
-
-Timer::~Timer() { null_platform::cancel(impl_->next_tick); }
 
 }  // namespace forms

@@ -50,6 +50,13 @@ void cancel(std::pair<double, std::uint64_t> key);
 // Runs every action due by the current virtual time.
 void run_due_actions();
 
+// The next scripted answer of a dialog; none scripted fails the test.
+std::optional<std::string> next_answer(std::deque<std::optional<std::string>>& answers,
+                                       const std::string& what);
+// A dialog that the test holds open runs its modal loop until its time is up
+// or CancelDialogs ends it; true when it was cancelled.
+bool cancelled_while_open();
+
 }  // namespace null_platform
 
 namespace forms {
