@@ -9,7 +9,7 @@
 namespace desktop {
 
 double SecondsSinceMidnight() {
-  auto& s = null_platform::state();
+  auto& s = null_backend::state();
   const double reading = std::fmod(s.now, 86400.0);
   s.now += std::exchange(s.step_after_next_reading, 0.0);
   return reading;

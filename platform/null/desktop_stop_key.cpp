@@ -8,12 +8,12 @@
 namespace desktop {
 
 bool TakeStopKey(std::function<void()> on_press) {
-  auto& s = null_platform::state();
+  auto& s = null_backend::state();
   if (s.stop_key_held_elsewhere) return false;
   s.stop_key_handler = std::move(on_press);
   return true;
 }
 
-void GiveBackStopKey() { null_platform::state().stop_key_handler = nullptr; }
+void GiveBackStopKey() { null_backend::state().stop_key_handler = nullptr; }
 
 }  // namespace desktop

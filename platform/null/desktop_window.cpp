@@ -7,7 +7,7 @@ namespace desktop {
 
 std::int32_t SetWindowPos(forms::NativeHandle window, std::intptr_t insert_after, std::int32_t x,
                           std::int32_t y, std::int32_t cx, std::int32_t cy, std::uint32_t flags) {
-  null_platform::state().window_pos.push_back({window, insert_after, x, y, cx, cy, flags});
+  null_backend::state().window_pos.push_back({window, insert_after, x, y, cx, cy, flags});
   return 1;
 }
 

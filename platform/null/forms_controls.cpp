@@ -20,7 +20,7 @@ Label::~Label() = default;
 std::string Label::Caption() const { return impl_->caption; }
 void Label::write_caption(const std::string& caption) {
   impl_->caption = caption;
-  null_platform::state().label_captions.push_back({this, caption, null_platform::state().now});
+  null_backend::state().label_captions.push_back({this, caption, null_backend::state().now});
 }
 
 TextBox::TextBox(Container& parent, Design design, int max_length)

@@ -5,7 +5,7 @@
 
 #include "platform/null/null_state.hpp"
 
-namespace null_platform {
+namespace null_backend {
 
 std::optional<std::string> next_answer(std::deque<std::optional<std::string>>& answers,
                                        const std::string& what) {
@@ -23,7 +23,7 @@ bool cancelled_while_open() {
   return s.dialog_cancels != cancels;
 }
 
-}  // namespace null_platform
+}  // namespace null_backend
 
 namespace forms {
 namespace {
@@ -31,21 +31,21 @@ using Kind = null_platform::DialogCall::Kind;
 }  // namespace
 
 int MsgBox(const std::string& prompt, int style, const std::string& title) {
-  auto& s = null_platform::state();
+  auto& s = null_backend::state();
   s.dialogs.push_back({Kind::MsgBox, prompt, style, title, s.now});
-  null_platform::cancelled_while_open();
+  null_backend::cancelled_while_open();
   return 1;
 }
 
 std::string InputBox(const std::string& prompt, const std::string& title) {
-  auto& s = null_platform::state();
+  auto& s = null_backend::state();
   s.dialogs.push_back({Kind::InputBox, prompt, 0, title, s.now});
   std::optional<std::string> answer =
-      null_platform::next_answer(s.input_answers, "the input box \"" + title + "\"");
-  if (null_platform::cancelled_while_open()) return {};
+      null_backend::next_answer(s.input_answers, "the input box \"" + title + "\"");
+  if (null_backend::cancelled_while_open()) return {};
   return answer.value_or("");
 }
 
-void CancelDialogs() { ++null_platform::state().dialog_cancels; }
+void CancelDialogs() { ++null_backend::state().dialog_cancels; }
 
 }  // namespace forms

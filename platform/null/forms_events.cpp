@@ -4,7 +4,7 @@
 #include "platform/common/backend.hpp"
 #include "platform/null/null_state.hpp"
 
-namespace null_platform {
+namespace null_backend {
 
 std::pair<double, std::uint64_t> schedule(double time, std::function<void()> action) {
   auto& s = state();
@@ -24,28 +24,34 @@ void run_due_actions() {
   }
 }
 
-void at(double time, std::function<void()> action) { schedule(time, std::move(action)); }
+}  // namespace null_backend
+
+namespace null_platform {
+
+void at(double time, std::function<void()> action) {
+  null_backend::schedule(time, std::move(action));
+}
 void after(double seconds, std::function<void()> action) {
-  schedule(state().now + seconds, std::move(action));
+  null_backend::schedule(now() + seconds, std::move(action));
 }
 
 void run_for(double seconds) {
-  const double deadline = state().now + seconds;
-  while (state().now < deadline) forms::WaitEvents(deadline - state().now);
+  const double deadline = now() + seconds;
+  while (now() < deadline) forms::WaitEvents(deadline - now());
 }
 
 }  // namespace null_platform
 
 namespace forms {
 
-void backend::do_events() { null_platform::run_due_actions(); }
+void backend::do_events() { null_backend::run_due_actions(); }
 
 void backend::wait_events(double max_seconds) {
-  auto& s = null_platform::state();
+  auto& s = null_backend::state();
   double until = s.now + std::max(0.0, max_seconds);
   if (!s.scheduled.empty()) until = std::min(until, s.scheduled.begin()->first.first);
   s.now = std::max(s.now, until);
-  null_platform::run_due_actions();
+  null_backend::run_due_actions();
 }
 
 }  // namespace forms

@@ -7,10 +7,10 @@ namespace {
 
 bool show_file_dialog(null_platform::DialogCall::Kind kind, CommonDialog& dialog,
                       std::string& file_name) {
-  auto& s = null_platform::state();
+  auto& s = null_backend::state();
   s.dialogs.push_back({kind, dialog.Filter, 0, {}, s.now});
-  std::optional<std::string> answer = null_platform::next_answer(s.file_answers, "a file dialog");
-  if (null_platform::cancelled_while_open() || !answer) return false;
+  std::optional<std::string> answer = null_backend::next_answer(s.file_answers, "a file dialog");
+  if (null_backend::cancelled_while_open() || !answer) return false;
   file_name = *answer;
   return true;
 }

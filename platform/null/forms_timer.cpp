@@ -7,7 +7,7 @@ namespace {
 
 void schedule_tick(Timer& timer, Timer::Impl& impl) {
   impl.next_tick =
-      null_platform::schedule(null_platform::now() + timer.Interval() / 1000.0, [&timer, &impl] {
+      null_backend::schedule(null_platform::now() + timer.Interval() / 1000.0, [&timer, &impl] {
         if (!impl.form->Loaded()) return;
         schedule_tick(timer, impl);
         timer.Tick();
@@ -22,6 +22,6 @@ Timer::Timer(Form& form, int interval_ms, std::function<void()> on_tick)
   schedule_tick(*this, *impl_);
 }
 
-Timer::~Timer() { null_platform::cancel(impl_->next_tick); }
+Timer::~Timer() { null_backend::cancel(impl_->next_tick); }
 
 }  // namespace forms

@@ -11,7 +11,7 @@
 
 #include "platform/null/null_platform.hpp"
 
-namespace null_platform {
+namespace null_backend {
 
 struct State {
   double now = 0;
@@ -21,16 +21,16 @@ struct State {
   std::map<std::pair<double, std::uint64_t>, std::function<void()>> scheduled;
   std::deque<std::optional<std::string>> input_answers;
   std::deque<std::optional<std::string>> file_answers;
-  std::vector<DialogCall> dialogs;
-  std::vector<MouseCall> mouse;
+  std::vector<null_platform::DialogCall> dialogs;
+  std::vector<null_platform::MouseCall> mouse;
   double hold_next_dialog = 0;
   std::uint64_t dialog_cancels = 0;  // each CancelDialogs ends the dialogs open then
   std::vector<std::pair<const forms::Form*, std::string>> window_captions;
   std::function<void()> stop_key_handler;  // set while the stop key is taken
   bool stop_key_held_elsewhere = false;
-  std::vector<WindowPosCall> window_pos;
-  std::vector<StartCall> started;
-  std::vector<CaptionWrite> label_captions;
+  std::vector<null_platform::WindowPosCall> window_pos;
+  std::vector<null_platform::StartCall> started;
+  std::vector<null_platform::CaptionWrite> label_captions;
   std::int32_t cursor_x = 0;
   std::int32_t cursor_y = 0;
   bool cursor_pos_fails = false;
@@ -57,7 +57,7 @@ std::optional<std::string> next_answer(std::deque<std::optional<std::string>>& a
 // or CancelDialogs ends it; true when it was cancelled.
 bool cancelled_while_open();
 
-}  // namespace null_platform
+}  // namespace null_backend
 
 namespace forms {
 

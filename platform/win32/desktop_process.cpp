@@ -15,7 +15,7 @@ std::string ProgramDirectory() {
   std::wstring directory(path.data());
   const std::size_t separator = directory.find_last_of(L'\\');
   directory.resize(separator == std::wstring::npos ? 0 : separator);
-  return win32::narrow(directory);
+  return win32_backend::narrow(directory);
 }
 
 std::string ProgramPath(std::string_view directory, std::string_view name) {
@@ -25,7 +25,7 @@ std::string ProgramPath(std::string_view directory, std::string_view name) {
 std::uint32_t StartProgram(const std::string& path, int show_command) {
   // The full path is the application name, so no search of the PATH takes
   // place; the command line is that path quoted, with no arguments.
-  const std::wstring application = win32::widen(path);
+  const std::wstring application = win32_backend::widen(path);
   std::wstring command_line = L"\"" + application + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

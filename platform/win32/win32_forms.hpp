@@ -12,7 +12,7 @@
 #include "platform/forms.hpp"
 #include "platform/win32/windows_api.hpp"
 
-namespace win32 {
+namespace win32_backend {
 
 struct FontDeleter {
   void operator()(HFONT font) const { DeleteObject(font); }
@@ -71,7 +71,7 @@ void end_list_burst(HWND list_window);
 // form taken care of.
 void dispatch_message(MSG& message);
 
-}  // namespace win32
+}  // namespace win32_backend
 
 namespace forms {
 
@@ -82,14 +82,14 @@ struct Container::Impl {};
 struct Form::Impl {
   HWND window = nullptr;
   int dpi = 96;
-  win32::FontHandle font;
-  win32::IconHandle large_icon;
-  win32::IconHandle small_icon;
-  std::unordered_map<const Control*, win32::ControlWindow> controls;
+  win32_backend::FontHandle font;
+  win32_backend::IconHandle large_icon;
+  win32_backend::IconHandle small_icon;
+  std::unordered_map<const Control*, win32_backend::ControlWindow> controls;
   HWND focus = nullptr;  // the control that had the focus when the form was left
   std::map<UINT_PTR, Timer*> timers;
   UINT_PTR last_timer_id = 0;
-  std::vector<win32::WindowHandle> closed_controls;  // of the window destroyed
+  std::vector<win32_backend::WindowHandle> closed_controls;  // of the window destroyed
 };
 
 struct Frame::Impl {
@@ -118,7 +118,7 @@ struct CommandButton::Impl {
 };
 struct Image::Impl {
   HWND window = nullptr;
-  win32::IconHandle icon;
+  win32_backend::IconHandle icon;
 };
 struct Timer::Impl {
   Form* form = nullptr;
