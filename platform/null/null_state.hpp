@@ -1,4 +1,13 @@
-// The headless backend's shared state and the native side of its controls.
+// The headless backend: forms.hpp and desktop.hpp in memory, for the unit,
+// program and contract tests. This header holds its shared state and the
+// native side of its controls.
+//
+// Where it differs from gtk/ and win32/: nothing is drawn and no placement is
+// worked out; time is virtual and passes only while the program waits; the
+// dialogs take their answers from the test's script; every desktop call is
+// logged instead of done; End unwinds back to the test (ProgramEnded), and
+// the console is two strings. The test reads and drives all of it through
+// null_platform.hpp.
 #pragma once
 
 #include <cstdint>

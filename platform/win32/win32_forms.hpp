@@ -1,5 +1,13 @@
-// The native side of the forms layer on Win32: what each form and control
-// keeps, and the helpers its files share.
+// The Win32 backend: forms.hpp and desktop.hpp on the wide (W) API of user32,
+// comctl32 and comdlg32. This header holds what each form and control keeps,
+// and the helpers its files share.
+//
+// Where it differs from gtk/ and null/: the cursor, button and Z order calls
+// are the user32 calls they are named after; each form is laid out at its
+// monitor's DPI and again when it moves to another; a list box takes a burst
+// of changes without redrawing; a modal dialog disables the program's other
+// windows; the stop key is a hot key, else a low-level keyboard hook; the
+// console is the starter's, when it has one; End leaves the process at once.
 #pragma once
 
 #include <map>
