@@ -87,7 +87,7 @@ void pump_messages(double seconds) {
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (message.message == WM_TIMER && !message.hwnd && message.wParam == end) break;
-    win32::dispatch_message(message);
+    win32_backend::dispatch_message(message);
   }
   KillTimer(nullptr, end);
 }

@@ -50,7 +50,7 @@ void CALLBACK answer_when_open(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 void answer_next(const std::string& answer, int field) {
-  pending_answer = win32::widen(answer);
+  pending_answer = win32_backend::widen(answer);
   pending_field = field;
   SetTimer(nullptr, 0, 1, answer_when_open);
 }

@@ -46,29 +46,6 @@ class FileText {
   std::string_view text_;
 };
 
-// Reads the entries of a file's text one by one.
-class EntryReader {
- public:
-  explicit EntryReader(std::string_view text) : rest_(text) {}
-  // True when no byte is left to read.
-  bool AtEnd() const { return rest_.empty(); }
-  // The next entry, blanks before it skipped. A line of nothing but quoted
-  // entries between commas ("a", "b") gives those entries. On any other
-  // line a quoted entry runs to the last double quote of its line, so quotes
-  // inside it come back as saved, and the rest of the line up to a comma is
-  // passed over. An unquoted entry runs to the next comma or the line end.
-  // Empty when no byte is left.
-  std::optional<std::string> Next();
-
- private:
-  // Whether the line that starts here holds only quoted entries and commas.
-  static bool is_comma_form(std::string_view line);
-  std::string_view rest_;
-  bool at_line_start_ = true;
-  std::size_t line_end_ = 0;  // where the current line ends in `rest_`
-  bool comma_form_line_ = false;
-};
-
 struct Lists {
   std::vector<std::string> texts;
   std::vector<std::string> codes;
@@ -80,7 +57,8 @@ enum class Read { Whole, CutShort };
 // Splits a file's entries into the two lists: the first entry is always a
 // text; the first "-" after it switches to the codes, and every "-" adds
 // nothing. A file cut short by a read error gives the entries of its whole
-// lines alone. Empty when the file holds no entry at all.
+// lines alone. Empty when the file holds no entry at all. How an entry is
+// read: EntryReader in action_list_format.cpp.
 std::optional<Lists> Parse(std::string_view bytes, Read read = Read::Whole);
 
 }  // namespace action_list_file

@@ -21,6 +21,29 @@ std::size_t skip_blanks(std::string_view text, std::size_t pos) {
   return pos;
 }
 
+// Reads the entries of a file's text one by one.
+class EntryReader {
+ public:
+  explicit EntryReader(std::string_view text) : rest_(text) {}
+  // True when no byte is left to read.
+  bool AtEnd() const { return rest_.empty(); }
+  // The next entry, blanks before it skipped. A line of nothing but quoted
+  // entries between commas ("a", "b") gives those entries. On any other
+  // line a quoted entry runs to the last double quote of its line, so quotes
+  // inside it come back as saved, and the rest of the line up to a comma is
+  // passed over. An unquoted entry runs to the next comma or the line end.
+  // Empty when no byte is left.
+  std::optional<std::string> Next();
+
+ private:
+  // Whether the line that starts here holds only quoted entries and commas.
+  static bool is_comma_form(std::string_view line);
+  std::string_view rest_;
+  bool at_line_start_ = true;
+  std::size_t line_end_ = 0;  // where the current line ends in `rest_`
+  bool comma_form_line_ = false;
+};
+
 }  // namespace
 
 bool WriteLists(int count, const EntrySource& texts, const EntrySource& codes,
@@ -70,6 +93,8 @@ FileText::FileText(std::string_view bytes) : text_(bytes) {
     text_ = converted_;
   }
 }
+
+namespace {
 
 bool EntryReader::is_comma_form(std::string_view line) {
   for (std::size_t pos = skip_blanks(line, 0);; pos = skip_blanks(line, pos + 1)) {
@@ -121,6 +146,8 @@ std::optional<std::string> EntryReader::Next() {
   line_end_ -= std::min(line_end_, next);
   return result;
 }
+
+}  // namespace
 
 std::optional<Lists> Parse(std::string_view bytes, Read read) {
   const FileText file(bytes);

@@ -1,5 +1,15 @@
-// The GTK side of the forms layer: what each form and control holds, and the
+// The GTK 3 backend on X11: forms.hpp as GTK widgets, desktop.hpp through
+// Xlib and XTest. This header holds what each form and control keeps, and the
 // placement of controls on a form's client area.
+//
+// Where it differs from win32/ and null/: one scale for the whole screen;
+// always-on-top is asked of the window manager, or kept by a window that
+// raises itself where none offers it; the stop key is a passive X grab;
+// timers tick on absolute monotonic times and a wait ends on a timer
+// descriptor, where GLib's own timeouts drift or end late; the file dialogs
+// keep the pick off the recently used files; another program starts in a
+// session of its own, named without ".exe"; End leaves the process after
+// flushing the display.
 #pragma once
 
 #include <gtk/gtk.h>

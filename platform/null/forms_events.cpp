@@ -1,10 +1,10 @@
-// Headless event loop: virtual time, scheduled user actions and timers.
+// Headless event loop: virtual time and scheduled user actions.
 #include <algorithm>
 
 #include "platform/common/backend.hpp"
 #include "platform/null/null_state.hpp"
 
-namespace null_platform {
+namespace null_backend {
 
 std::pair<double, std::uint64_t> schedule(double time, std::function<void()> action) {
   auto& s = state();
@@ -24,47 +24,34 @@ void run_due_actions() {
   }
 }
 
-void at(double time, std::function<void()> action) { schedule(time, std::move(action)); }
+}  // namespace null_backend
+
+namespace null_platform {
+
+void at(double time, std::function<void()> action) {
+  null_backend::schedule(time, std::move(action));
+}
 void after(double seconds, std::function<void()> action) {
-  schedule(state().now + seconds, std::move(action));
+  null_backend::schedule(now() + seconds, std::move(action));
 }
 
 void run_for(double seconds) {
-  const double deadline = state().now + seconds;
-  while (state().now < deadline) forms::WaitEvents(deadline - state().now);
+  const double deadline = now() + seconds;
+  while (now() < deadline) forms::WaitEvents(deadline - now());
 }
 
 }  // namespace null_platform
 
 namespace forms {
 
-void backend::do_events() { null_platform::run_due_actions(); }
+void backend::do_events() { null_backend::run_due_actions(); }
 
 void backend::wait_events(double max_seconds) {
-  auto& s = null_platform::state();
+  auto& s = null_backend::state();
   double until = s.now + std::max(0.0, max_seconds);
   if (!s.scheduled.empty()) until = std::min(until, s.scheduled.begin()->first.first);
   s.now = std::max(s.now, until);
-  null_platform::run_due_actions();
+  null_backend::run_due_actions();
 }
-
-namespace {
-void schedule_tick(Timer& timer, Timer::Impl& impl) {
-  impl.next_tick =
-      null_platform::schedule(null_platform::now() + timer.Interval() / 1000.0, [&timer, &impl] {
-        if (!impl.form->Loaded()) return;
-        schedule_tick(timer, impl);
-        timer.Tick();
-      });
-}
-}  // namespace
-
-Timer::Timer(Form& form, int interval_ms, std::function<void()> on_tick)
-    : interval_ms_(interval_ms), on_tick_(std::move(on_tick)), impl_(std::make_unique<Impl>()) {
-  impl_->form = &form;
-  schedule_tick(*this, *impl_);
-}
-
-Timer::~Timer() { null_platform::cancel(impl_->next_tick); }
 
 }  // namespace forms

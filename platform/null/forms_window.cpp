@@ -13,29 +13,29 @@ Container::~Container() = default;
 Form::Form(FormDesign design) : design_(std::move(design)), impl_(std::make_unique<Impl>()) {
   form_ = this;
   container_impl_ = std::make_unique<Container::Impl>();
-  null_platform::state().forms.push_back(this);
+  null_backend::state().forms.push_back(this);
 }
 
-Form::~Form() { std::erase(null_platform::state().forms, this); }
+Form::~Form() { std::erase(null_backend::state().forms, this); }
 
 NativeHandle Form::hWnd() const { return const_cast<Form*>(this); }
 
 void backend::show_window(Form& form) { form.impl().shown = true; }
 
 void backend::set_caption(Form& form) {
-  null_platform::state().window_captions.emplace_back(&form, form.Caption());
+  null_backend::state().window_captions.emplace_back(&form, form.Caption());
 }
 
 void backend::destroy_window(Form& form) { form.impl().shown = false; }
 
 // Every window closes at once; the program unwinds back to the test.
 [[noreturn]] void End(int exit_status) {
-  for (Form* form : null_platform::state().forms) backend::destroy_window(*form);
+  for (Form* form : null_backend::state().forms) backend::destroy_window(*form);
   throw null_platform::ProgramEnded{exit_status};
 }
 
 bool WriteToConsole(const std::string& text, ConsoleStream stream) {
-  null_platform::State& state = null_platform::state();
+  null_backend::State& state = null_backend::state();
   if (state.no_console) return false;
   (stream == ConsoleStream::Output ? state.console_output : state.console_errors) += text;
   return true;
@@ -59,9 +59,9 @@ null_platform::Started null_platform::start_program(const forms::Startup& startu
   return started;
 }
 
-const std::string& null_platform::console_output() { return state().console_output; }
-const std::string& null_platform::console_errors() { return state().console_errors; }
-void null_platform::set_no_console(bool none) { state().no_console = none; }
+const std::string& null_platform::console_output() { return null_backend::state().console_output; }
+const std::string& null_platform::console_errors() { return null_backend::state().console_errors; }
+void null_platform::set_no_console(bool none) { null_backend::state().no_console = none; }
 
 bool null_platform::is_shown(const forms::Form& form) { return form.Loaded() && form.impl().shown; }
 

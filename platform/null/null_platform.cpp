@@ -5,24 +5,28 @@
 
 #include "platform/null/null_state.hpp"
 
-namespace null_platform {
-
 namespace {
-State fresh_state() {
-  State fresh;
+
+null_backend::State fresh_state() {
+  null_backend::State fresh;
   fresh.now = 10 * 3600.0;
   fresh.program_directory = "C:\\Program Files\\Clickloom";
   return fresh;
 }
+
 }  // namespace
 
-State& state() {
+null_backend::State& null_backend::state() {
   static State the_state = fresh_state();
   return the_state;
 }
 
+namespace null_platform {
+
+using null_backend::state;
+
 void reset() {
-  State fresh = fresh_state();
+  null_backend::State fresh = fresh_state();
   fresh.forms = std::move(state().forms);  // forms alive now stay known
   state() = std::move(fresh);
 }

@@ -1,4 +1,13 @@
-// The headless backend's shared state and the native side of its controls.
+// The headless backend: forms.hpp and desktop.hpp in memory, for the unit,
+// program and contract tests. This header holds its shared state and the
+// native side of its controls.
+//
+// Where it differs from gtk/ and win32/: nothing is drawn and no placement is
+// worked out; time is virtual and passes only while the program waits; the
+// dialogs take their answers from the test's script; every desktop call is
+// logged instead of done; End unwinds back to the test (ProgramEnded), and
+// the console is two strings. The test reads and drives all of it through
+// null_platform.hpp.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +20,7 @@
 
 #include "platform/null/null_platform.hpp"
 
-namespace null_platform {
+namespace null_backend {
 
 struct State {
   double now = 0;
@@ -21,16 +30,16 @@ struct State {
   std::map<std::pair<double, std::uint64_t>, std::function<void()>> scheduled;
   std::deque<std::optional<std::string>> input_answers;
   std::deque<std::optional<std::string>> file_answers;
-  std::vector<DialogCall> dialogs;
-  std::vector<MouseCall> mouse;
+  std::vector<null_platform::DialogCall> dialogs;
+  std::vector<null_platform::MouseCall> mouse;
   double hold_next_dialog = 0;
   std::uint64_t dialog_cancels = 0;  // each CancelDialogs ends the dialogs open then
   std::vector<std::pair<const forms::Form*, std::string>> window_captions;
   std::function<void()> stop_key_handler;  // set while the stop key is taken
   bool stop_key_held_elsewhere = false;
-  std::vector<WindowPosCall> window_pos;
-  std::vector<StartCall> started;
-  std::vector<CaptionWrite> label_captions;
+  std::vector<null_platform::WindowPosCall> window_pos;
+  std::vector<null_platform::StartCall> started;
+  std::vector<null_platform::CaptionWrite> label_captions;
   std::int32_t cursor_x = 0;
   std::int32_t cursor_y = 0;
   bool cursor_pos_fails = false;
@@ -50,7 +59,14 @@ void cancel(std::pair<double, std::uint64_t> key);
 // Runs every action due by the current virtual time.
 void run_due_actions();
 
-}  // namespace null_platform
+// The next scripted answer of a dialog; none scripted fails the test.
+std::optional<std::string> next_answer(std::deque<std::optional<std::string>>& answers,
+                                       const std::string& what);
+// A dialog that the test holds open runs its modal loop until its time is up
+// or CancelDialogs ends it; true when it was cancelled.
+bool cancelled_while_open();
+
+}  // namespace null_backend
 
 namespace forms {
 

@@ -30,7 +30,7 @@ bool WriteToConsole(const std::string& text, ConsoleStream stream) {
   DWORD mode = 0;
   DWORD written = 0;
   if (GetConsoleMode(handle, &mode)) {
-    const std::wstring wide = win32::widen(text);
+    const std::wstring wide = win32_backend::widen(text);
     return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
   }
   return WriteFile(handle, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);

@@ -24,7 +24,7 @@ INT_PTR CALLBACK input_box_procedure(HWND dialog, UINT message, WPARAM wparam, L
   if (message == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) {
     if (LOWORD(wparam) == IDOK) {
       auto* texts = reinterpret_cast<InputBoxTexts*>(GetWindowLongPtrW(dialog, DWLP_USER));
-      texts->answer = win32::window_text(GetDlgItem(dialog, IDC_INPUT_TEXT));
+      texts->answer = win32_backend::window_text(GetDlgItem(dialog, IDC_INPUT_TEXT));
     }
     EndDialog(dialog, LOWORD(wparam));
     return TRUE;
@@ -35,14 +35,14 @@ INT_PTR CALLBACK input_box_procedure(HWND dialog, UINT message, WPARAM wparam, L
 }  // namespace
 
 int MsgBox(const std::string& prompt, int style, const std::string& title) {
-  win32::ModalScope modal;
-  return MessageBoxW(modal.owner(), win32::widen(prompt).c_str(), win32::widen(title).c_str(),
-                     static_cast<UINT>(style));
+  win32_backend::ModalScope modal;
+  return MessageBoxW(modal.owner(), win32_backend::widen(prompt).c_str(),
+                     win32_backend::widen(title).c_str(), static_cast<UINT>(style));
 }
 
 std::string InputBox(const std::string& prompt, const std::string& title) {
-  win32::ModalScope modal;
-  InputBoxTexts texts{win32::widen(prompt), win32::widen(title), {}};
+  win32_backend::ModalScope modal;
+  InputBoxTexts texts{win32_backend::widen(prompt), win32_backend::widen(title), {}};
   DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_INPUT_BOX), modal.owner(),
                   input_box_procedure, reinterpret_cast<LPARAM>(&texts));
   return texts.answer;

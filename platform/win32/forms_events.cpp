@@ -3,7 +3,7 @@
 #include "platform/common/backend.hpp"
 #include "platform/win32/win32_forms.hpp"
 
-namespace win32 {
+namespace win32_backend {
 
 void dispatch_message(MSG& message) {
   HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
@@ -12,7 +12,7 @@ void dispatch_message(MSG& message) {
   DispatchMessageW(&message);
 }
 
-}  // namespace win32
+}  // namespace win32_backend
 
 namespace forms {
 namespace {
@@ -77,7 +77,7 @@ void backend::do_events() {
       PostQuitMessage(static_cast<int>(message.wParam));
       return;
     }
-    win32::dispatch_message(message);
+    win32_backend::dispatch_message(message);
   }
 }
 

@@ -13,9 +13,9 @@ namespace {
 std::wstring native_filter(const std::string& filter) {
   std::wstring native;
   for (const FileFilter& pair : ParseFilter(filter)) {
-    native += win32::widen(pair.label) + L'\0';
+    native += win32_backend::widen(pair.label) + L'\0';
     for (std::size_t i = 0; i < pair.patterns.size(); ++i) {
-      native += (i ? L";" : L"") + win32::widen(pair.patterns[i]);
+      native += (i ? L";" : L"") + win32_backend::widen(pair.patterns[i]);
     }
     native += L'\0';
   }
@@ -26,10 +26,10 @@ enum class FileDialog { Open, Save };
 
 bool show_file_dialog(FileDialog kind, Form& owner, const std::string& filter,
                       std::string& file_name) {
-  win32::ModalScope modal(owner.impl().window);
+  win32_backend::ModalScope modal(owner.impl().window);
   const std::wstring native = native_filter(filter);
   std::vector<wchar_t> path(32768, L'\0');
-  const std::wstring initial = win32::widen(file_name);
+  const std::wstring initial = win32_backend::widen(file_name);
   if (initial.size() < path.size()) initial.copy(path.data(), initial.size());
 
   OPENFILENAMEW dialog{};
@@ -46,7 +46,7 @@ bool show_file_dialog(FileDialog kind, Form& owner, const std::string& filter,
   const BOOL picked =
       kind == FileDialog::Save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
   if (!picked) return false;
-  file_name = win32::narrow(path.data());
+  file_name = win32_backend::narrow(path.data());
   return true;
 }
 

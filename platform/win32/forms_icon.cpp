@@ -5,7 +5,7 @@
 #include "platform/win32/win32_forms.hpp"
 #include "platform/win32/xpm_image.hpp"
 
-namespace win32 {
+namespace win32_backend {
 
 IconHandle create_icon(const char* const* xpm_rows) {
   const xpm::Image image = xpm::Parse(xpm_rows);
@@ -47,4 +47,4 @@ IconHandle create_icon(const char* const* xpm_rows) {
   return icon;
 }
 
-}  // namespace win32
+}  // namespace win32_backend

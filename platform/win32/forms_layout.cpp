@@ -8,7 +8,7 @@
 #include "platform/win32/win32_platform.hpp"
 #include "platform/win32/win32_text.hpp"
 
-namespace win32 {
+namespace win32_backend {
 namespace {
 // Control ids start above the dialog ids (IDOK, IDCANCEL, ...) that the
 // dialog keys send, so that Enter never passes for a click of a control.
@@ -86,7 +86,7 @@ FontHandle create_font(const forms::Form& form, const forms::Font& font) {
   return FontHandle(CreateFontIndirectW(&logical));
 }
 
-}  // namespace win32
+}  // namespace win32_backend
 
 int win32_platform::dpi_of(const forms::Form& form) { return form.impl().dpi; }
 

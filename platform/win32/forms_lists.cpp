@@ -20,7 +20,7 @@ constexpr ListMessages kListBox{LB_ADDSTRING, LB_GETCOUNT, LB_GETTEXTLEN, LB_GET
 constexpr ListMessages kComboBox{CB_ADDSTRING, CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT};
 
 void add_item(HWND window, const ListMessages& messages, const std::string& item) {
-  const std::wstring text = win32::widen(item);
+  const std::wstring text = win32_backend::widen(item);
   SendMessageW(window, messages.add, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
@@ -37,7 +37,7 @@ std::string item_at(HWND window, const ListMessages& messages, int index) {
   if (length <= 0) return {};
   std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
   SendMessageW(window, messages.text, entry, reinterpret_cast<LPARAM>(text.data()));
-  return win32::narrow(text.data());
+  return win32_backend::narrow(text.data());
 }
 
 WNDPROC list_class_procedure = nullptr;  // the same for every list box
@@ -68,7 +68,7 @@ constexpr int kEntriesReservedAtFirst = 4096;
 
 void note_changes(ListBox::Impl& list, int changes) {
   if (!list.burst_open) {
-    PostMessageW(GetParent(list.window), win32::kEndListBurst,
+    PostMessageW(GetParent(list.window), win32_backend::kEndListBurst,
                  reinterpret_cast<WPARAM>(list.window), 0);
   }
   list.burst_open = true;
@@ -97,7 +97,7 @@ void reserve_for_one_more(ListBox::Impl& list, std::size_t text_units) {
 
 DropDownList::DropDownList(Container& parent, Design design)
     : Control(parent, std::move(design)), impl_(std::make_unique<Impl>()) {
-  impl_->window = win32::create_control(
+  impl_->window = win32_backend::create_control(
       *this, L"COMBOBOX", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0, kOpenListPixels);
 }
 DropDownList::~DropDownList() = default;
@@ -118,7 +118,7 @@ ListBox::ListBox(Container& parent, Design design, std::function<void(int)> on_k
     : Control(parent, std::move(design)),
       on_key_down_(std::move(on_key_down)),
       impl_(std::make_unique<Impl>()) {
-  impl_->window = win32::create_control(
+  impl_->window = win32_backend::create_control(
       *this, L"LISTBOX", WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE);
   impl_->owner = this;
   SetWindowLongPtrW(impl_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl_.get()));
@@ -132,7 +132,7 @@ ListBox::Impl::~Impl() {
 
 void ListBox::AddItem(const std::string& item) {
   note_changes(*impl_, 1);
-  const std::wstring text = win32::widen(item);
+  const std::wstring text = win32_backend::widen(item);
   reserve_for_one_more(*impl_, text.size());
   SendMessageW(impl_->window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
@@ -159,7 +159,7 @@ void ListBox::SetListIndex(int index) {
 
 }  // namespace forms
 
-namespace win32 {
+namespace win32_backend {
 
 // The posted end of a burst comes back through the form once the pump has
 // worked through what the handler queued before it; a box that has gone by
@@ -179,4 +179,4 @@ void end_list_burst(HWND list_window) {
   list->room = 0;
 }
 
-}  // namespace win32
+}  // namespace win32_backend

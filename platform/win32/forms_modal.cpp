@@ -2,7 +2,7 @@
 
 #include "platform/forms.hpp"
 
-namespace win32 {
+namespace win32_backend {
 
 ModalScope::ModalScope(HWND owner) : owner_(owner ? owner : GetActiveWindow()) {
   EnumThreadWindows(
@@ -24,7 +24,7 @@ ModalScope::~ModalScope() {
   }
 }
 
-}  // namespace win32
+}  // namespace win32_backend
 
 // Every open dialog box of the program, message and input boxes and the
 // file dialogs alike, is a top-level window of the dialog class; each takes

@@ -6,7 +6,7 @@
 
 #include "platform/win32/windows_api.hpp"
 
-namespace win32 {
+namespace win32_backend {
 
 class ModalScope {
  public:
@@ -24,4 +24,4 @@ class ModalScope {
   std::vector<HWND> disabled_;
 };
 
-}  // namespace win32
+}  // namespace win32_backend

@@ -16,18 +16,19 @@ bool is_high_surrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; 
 
 // The box's text without its selection, which what comes in replaces.
 std::string kept_text(HWND edit) {
-  std::wstring text = win32::wide_window_text(edit);
+  std::wstring text = win32_backend::wide_window_text(edit);
   DWORD start = 0, end = 0;
   SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   if (start <= end && end <= text.size()) text.erase(start, end - start);
-  return win32::narrow(text);
+  return win32_backend::narrow(text);
 }
 
 // What of `inserted` the box takes in at its selection.
 std::wstring fitting_part(HWND edit, std::wstring_view inserted) {
   const auto max_length = static_cast<int>(GetWindowLongPtrW(edit, GWLP_USERDATA));
   const std::string kept = kept_text(edit);
-  return win32::widen(backend::fitting_start(kept, win32::narrow(inserted), max_length));
+  return win32_backend::widen(
+      backend::fitting_start(kept, win32_backend::narrow(inserted), max_length));
 }
 
 std::wstring clipboard_text(HWND owner) {
@@ -78,17 +79,17 @@ LRESULT CALLBACK edit_procedure(HWND edit, UINT message, WPARAM wparam, LPARAM l
 
 TextBox::TextBox(Container& parent, Design design, int max_length)
     : Control(parent, std::move(design)), max_length_(max_length), impl_(std::make_unique<Impl>()) {
-  impl_->window = win32::create_control(*this, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT,
-                                        WS_EX_CLIENTEDGE);
+  impl_->window = win32_backend::create_control(
+      *this, L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE);
   SendMessageW(impl_->window, EM_SETLIMITTEXT, static_cast<WPARAM>(2 * max_length), 0);
   SetWindowLongPtrW(impl_->window, GWLP_USERDATA, max_length);
   edit_class_procedure = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(impl_->window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(edit_procedure)));
 }
 TextBox::~TextBox() = default;
-std::string TextBox::Text() const { return win32::window_text(impl_->window); }
+std::string TextBox::Text() const { return win32_backend::window_text(impl_->window); }
 void TextBox::SetText(const std::string& text) {
-  SetWindowTextW(impl_->window, win32::widen(text).c_str());
+  SetWindowTextW(impl_->window, win32_backend::widen(text).c_str());
 }
 
 }  // namespace forms

@@ -6,7 +6,7 @@
 #include "platform/win32/win32_forms.hpp"
 #include "platform/win32/win32_text.hpp"
 
-namespace win32 {
+namespace win32_backend {
 namespace {
 constexpr const wchar_t* kFormClass = L"FormsWindow";
 }  // namespace
@@ -17,7 +17,7 @@ bool is_form_window(HWND window) {
   return std::wstring_view(window_class) == kFormClass;
 }
 
-}  // namespace win32
+}  // namespace win32_backend
 
 namespace forms {
 namespace {
@@ -91,14 +91,14 @@ LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
       SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_BTNFACE));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     case WM_DPICHANGED: {
-      win32::rescale_controls(*form, HIWORD(wparam));
+      win32_backend::rescale_controls(*form, HIWORD(wparam));
       const RECT& suggested = *reinterpret_cast<const RECT*>(lparam);
       SetWindowPos(window, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                    suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
-    case win32::kEndListBurst:
-      win32::end_list_burst(reinterpret_cast<HWND>(wparam));
+    case win32_backend::kEndListBurst:
+      win32_backend::end_list_burst(reinterpret_cast<HWND>(wparam));
       return 0;
     case WM_CLOSE:
       rules::close_requested(*form);
@@ -119,7 +119,7 @@ void register_form_class() {
     form_class.hInstance = GetModuleHandleW(nullptr);
     form_class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     form_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    form_class.lpszClassName = win32::kFormClass;
+    form_class.lpszClassName = win32_backend::kFormClass;
     return RegisterClassExW(&form_class) != 0;
   }();
   (void)registered;
@@ -163,14 +163,15 @@ WindowStyle style_of(const FormDesign& design) {
 void place_window(Form& form, const WindowStyle& chosen) {
   const FormDesign& design = form.form_design();
   for (int attempt = 0; attempt < 2; ++attempt) {
-    form.impl().dpi = win32::dpi_for_window(form.impl().window);
-    RECT rect{win32::to_pixels(form, design.left), win32::to_pixels(form, design.top), 0, 0};
-    rect.right = rect.left + win32::to_pixels(form, design.width);
-    rect.bottom = rect.top + win32::to_pixels(form, design.height);
-    win32::adjust_window_rect(rect, chosen.style, chosen.ex_style, form.impl().dpi);
+    form.impl().dpi = win32_backend::dpi_for_window(form.impl().window);
+    RECT rect{win32_backend::to_pixels(form, design.left),
+              win32_backend::to_pixels(form, design.top), 0, 0};
+    rect.right = rect.left + win32_backend::to_pixels(form, design.width);
+    rect.bottom = rect.top + win32_backend::to_pixels(form, design.height);
+    win32_backend::adjust_window_rect(rect, chosen.style, chosen.ex_style, form.impl().dpi);
     SetWindowPos(form.impl().window, nullptr, rect.left, rect.top, rect.right - rect.left,
                  rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    if (win32::dpi_for_window(form.impl().window) == form.impl().dpi) break;
+    if (win32_backend::dpi_for_window(form.impl().window) == form.impl().dpi) break;
   }
 }
 
@@ -185,15 +186,16 @@ Form::Form(FormDesign design) : design_(std::move(design)), impl_(std::make_uniq
   register_form_class();
   const WindowStyle chosen = style_of(design_);
   const bool owned = !design_.show_in_taskbar && design_.border != BorderStyle::FixedToolWindow;
-  impl_->window = CreateWindowExW(
-      chosen.ex_style, win32::kFormClass, win32::widen(design_.caption).c_str(), chosen.style, 0, 0,
-      0, 0, owned ? hidden_owner() : nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  impl_->window = CreateWindowExW(chosen.ex_style, win32_backend::kFormClass,
+                                  win32_backend::widen(design_.caption).c_str(), chosen.style, 0, 0,
+                                  0, 0, owned ? hidden_owner() : nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(impl_->window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   place_window(*this, chosen);
-  impl_->font = win32::create_font(*this, {});
+  impl_->font = win32_backend::create_font(*this, {});
   if (design_.icon) {
-    impl_->large_icon = win32::create_icon(design_.icon->large);
-    impl_->small_icon = win32::create_icon(design_.icon->small);
+    impl_->large_icon = win32_backend::create_icon(design_.icon->large);
+    impl_->small_icon = win32_backend::create_icon(design_.icon->small);
     SendMessageW(impl_->window, WM_SETICON, ICON_BIG,
                  reinterpret_cast<LPARAM>(impl_->large_icon.get()));
     SendMessageW(impl_->window, WM_SETICON, ICON_SMALL,
@@ -219,7 +221,7 @@ void backend::show_window(Form& form) {
 }
 
 void backend::set_caption(Form& form) {
-  SetWindowTextW(form.impl().window, win32::widen(form.Caption()).c_str());
+  SetWindowTextW(form.impl().window, win32_backend::widen(form.Caption()).c_str());
 }
 
 void backend::destroy_window(Form& form) {

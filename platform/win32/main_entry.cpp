@@ -18,7 +18,8 @@ std::vector<std::string> program_arguments() {
   int count = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> arguments;
-  for (int i = 1; wide != nullptr && i < count; ++i) arguments.push_back(win32::narrow(wide[i]));
+  for (int i = 1; wide != nullptr && i < count; ++i)
+    arguments.push_back(win32_backend::narrow(wide[i]));
   LocalFree(wide);
   return arguments;
 }
@@ -32,6 +33,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   form->Show();
   if (startup.once_shown) startup.once_shown(*form);
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) win32::dispatch_message(message);
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) win32_backend::dispatch_message(message);
   return static_cast<int>(message.wParam);
 }

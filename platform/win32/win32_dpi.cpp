@@ -1,6 +1,6 @@
 #include "platform/win32/win32_dpi.hpp"
 
-namespace win32 {
+namespace win32_backend {
 namespace {
 
 template <class Function>
@@ -46,4 +46,4 @@ LOGFONTW message_font(int dpi) {
   return metrics.lfMessageFont;
 }
 
-}  // namespace win32
+}  // namespace win32_backend

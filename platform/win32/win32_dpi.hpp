@@ -4,7 +4,7 @@
 
 #include "platform/win32/windows_api.hpp"
 
-namespace win32 {
+namespace win32_backend {
 
 // The window's real DPI (GetDpiForWindow), or the screen's.
 int dpi_for_window(HWND window);
@@ -13,4 +13,4 @@ void adjust_window_rect(RECT& rect, DWORD style, DWORD ex_style, int dpi);
 // The system's message font, for that DPI.
 LOGFONTW message_font(int dpi);
 
-}  // namespace win32
+}  // namespace win32_backend

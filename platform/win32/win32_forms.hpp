@@ -1,5 +1,13 @@
-// The native side of the forms layer on Win32: what each form and control
-// keeps, and the helpers its files share.
+// The Win32 backend: forms.hpp and desktop.hpp on the wide (W) API of user32,
+// comctl32 and comdlg32. This header holds what each form and control keeps,
+// and the helpers its files share.
+//
+// Where it differs from gtk/ and null/: the cursor, button and Z order calls
+// are the user32 calls they are named after; each form is laid out at its
+// monitor's DPI and again when it moves to another; a list box takes a burst
+// of changes without redrawing; a modal dialog disables the program's other
+// windows; the stop key is a hot key, else a low-level keyboard hook; the
+// console is the starter's, when it has one; End leaves the process at once.
 #pragma once
 
 #include <map>
@@ -12,7 +20,7 @@
 #include "platform/forms.hpp"
 #include "platform/win32/windows_api.hpp"
 
-namespace win32 {
+namespace win32_backend {
 
 struct FontDeleter {
   void operator()(HFONT font) const { DeleteObject(font); }
@@ -71,7 +79,7 @@ void end_list_burst(HWND list_window);
 // form taken care of.
 void dispatch_message(MSG& message);
 
-}  // namespace win32
+}  // namespace win32_backend
 
 namespace forms {
 
@@ -82,14 +90,14 @@ struct Container::Impl {};
 struct Form::Impl {
   HWND window = nullptr;
   int dpi = 96;
-  win32::FontHandle font;
-  win32::IconHandle large_icon;
-  win32::IconHandle small_icon;
-  std::unordered_map<const Control*, win32::ControlWindow> controls;
+  win32_backend::FontHandle font;
+  win32_backend::IconHandle large_icon;
+  win32_backend::IconHandle small_icon;
+  std::unordered_map<const Control*, win32_backend::ControlWindow> controls;
   HWND focus = nullptr;  // the control that had the focus when the form was left
   std::map<UINT_PTR, Timer*> timers;
   UINT_PTR last_timer_id = 0;
-  std::vector<win32::WindowHandle> closed_controls;  // of the window destroyed
+  std::vector<win32_backend::WindowHandle> closed_controls;  // of the window destroyed
 };
 
 struct Frame::Impl {
@@ -119,7 +127,7 @@ struct CommandButton::Impl {
 };
 struct Image::Impl {
   HWND window = nullptr;
-  win32::IconHandle icon;
+  win32_backend::IconHandle icon;
 };
 struct Timer::Impl {
   Form* form = nullptr;

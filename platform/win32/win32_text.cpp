@@ -2,7 +2,7 @@
 
 #include "platform/win32/windows_api.hpp"
 
-namespace win32 {
+namespace win32_backend {
 
 std::wstring widen(std::string_view utf8) {
   if (utf8.empty()) return {};
@@ -23,4 +23,4 @@ std::string narrow(std::wstring_view utf16) {
   return text;
 }
 
-}  // namespace win32
+}  // namespace win32_backend

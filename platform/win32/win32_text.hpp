@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace win32 {
+namespace win32_backend {
 
 std::wstring widen(std::string_view utf8);
 std::string narrow(std::wstring_view utf16);
 
-}  // namespace win32
+}  // namespace win32_backend

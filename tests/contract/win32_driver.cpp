@@ -35,7 +35,7 @@ void CALLBACK run_timer_handler(HWND, UINT, UINT_PTR id, DWORD) {
 void type_characters(HWND edit, const std::string& text) {
   const int end = GetWindowTextLengthW(edit);
   SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
-  for (wchar_t unit : win32::widen(text)) SendMessageW(edit, WM_CHAR, unit, 1);
+  for (wchar_t unit : win32_backend::widen(text)) SendMessageW(edit, WM_CHAR, unit, 1);
 }
 
 // The input box that is open on this thread, if any.
@@ -163,7 +163,7 @@ void press_delete_in(forms::ListBox& list) {
 std::string window_title(const forms::Form& form) {
   wchar_t title[256] = {};
   GetWindowTextW(static_cast<HWND>(form.hWnd()), title, 256);
-  return win32::narrow(title);
+  return win32_backend::narrow(title);
 }
 
 // A thread of its own holds Esc as its hot key until it is told to let go.
@@ -231,7 +231,7 @@ void type_into(forms::TextBox& box, const std::string& text) {
 
 void paste_into(forms::TextBox& box, const std::string& text) {
   HWND edit = static_cast<HWND>(win32_platform::control_window(box));
-  const std::wstring units = win32::widen(text);
+  const std::wstring units = win32_backend::widen(text);
   HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (units.size() + 1) * sizeof(wchar_t));
   std::memcpy(GlobalLock(data), units.c_str(), (units.size() + 1) * sizeof(wchar_t));
   GlobalUnlock(data);

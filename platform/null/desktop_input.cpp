@@ -1,0 +1,31 @@
+// The headless cursor and mouse buttons: every call is logged against the
+// virtual clock.
+#include "platform/desktop.hpp"
+#include "platform/null/null_state.hpp"
+
+namespace desktop {
+
+std::int32_t SetCursorPos(std::int32_t x, std::int32_t y) {
+  auto& s = null_backend::state();
+  s.mouse.push_back({null_platform::MouseCall::Kind::Move, x, y, 0, 0, 0, s.now});
+  if (s.cursor_pos_fails) return 0;
+  s.cursor_x = x;
+  s.cursor_y = y;
+  return 1;
+}
+
+void mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::uint32_t data,
+                 std::uintptr_t extra_info) {
+  auto& s = null_backend::state();
+  s.mouse.push_back(
+      {null_platform::MouseCall::Kind::Button, dx, dy, flags, data, extra_info, s.now});
+}
+
+std::int32_t GetCursorPos(POINT* point) {
+  const auto& s = null_backend::state();
+  point->x = s.cursor_x;
+  point->y = s.cursor_y;
+  return 1;
+}
+
+}  // namespace desktop
