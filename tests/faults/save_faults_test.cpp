@@ -94,6 +94,14 @@ class SaveFaultTest : public FaultTest {
       return file_not_found_failure(kSaveStyle);
     });
   }
+  // Saves to `path` as an ordinary user in a child process: what it showed.
+  std::string messages_saving_unprivileged(const std::string& path) {
+    return in_child_process([&] {
+      become_unprivileged();
+      save_as(path);
+      return std::to_string(null_platform::message_boxes().size()) + " messages";
+    });
+  }
 };
 
 TEST_F(SaveFaultTest, ReadOnlyFileIsRefusedByItsModeEvenForRoot) {
@@ -261,12 +269,7 @@ TEST_F(SaveFaultTest, AFileThatMayBeWrittenButNotReadIsSaved) {
   ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0);
   ASSERT_EQ(chmod(path.c_str(), 0200), 0);
   fs::permissions(folder.path(), fs::perms::others_exec, fs::perm_options::add);
-  EXPECT_EQ(in_child_process([&] {
-              become_unprivileged();
-              save_as(path);
-              return std::to_string(null_platform::message_boxes().size()) + " messages";
-            }),
-            "0 messages");
+  EXPECT_EQ(messages_saving_unprivileged(path), "0 messages");
   EXPECT_EQ(read_bytes(path), kTwoActionsFile);
   EXPECT_EQ(status_of(path).st_mode & 07777, 0200u);
 }
@@ -296,12 +299,7 @@ TEST_F(SaveFaultTest, AnotherUsersFileInAStickyFolderIsSavedInPlace) {
   const std::string path = folder.file("sticky/theirs.cla", kOldContent);
   ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   ASSERT_EQ(chown(path.c_str(), 1234, 1234), 0);
-  EXPECT_EQ(in_child_process([&] {
-              become_unprivileged();
-              save_as(path);
-              return std::to_string(null_platform::message_boxes().size()) + " messages";
-            }),
-            "0 messages");
+  EXPECT_EQ(messages_saving_unprivileged(path), "0 messages");
   EXPECT_EQ(read_bytes(path), kTwoActionsFile);
   EXPECT_EQ(status_of(path).st_uid, 1234u);
   std::vector<std::string> names;
