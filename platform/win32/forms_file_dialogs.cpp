@@ -43,8 +43,16 @@ bool show_file_dialog(FileDialog kind, Form& owner, const std::string& filter,
   // insists on nothing; a missing file is the caller's to report.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
   if (kind == FileDialog::Save) dialog.Flags |= OFN_OVERWRITEPROMPT;
-  const BOOL picked =
-      kind == FileDialog::Save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+  const auto run = [&] {
+    return kind == FileDialog::Save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+  };
+  BOOL picked = run();
+  // The dialog does not come up at all for a name that no file may have
+  // (one from the command line may hold '<' or '|'): it comes up without it.
+  if (!picked && path[0] != L'\0' && CommDlgExtendedError() == FNERR_INVALIDFILENAME) {
+    path[0] = L'\0';
+    picked = run();
+  }
   if (!picked) return false;
   file_name = win32_backend::narrow(path.data());
   return true;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 //
+#include <cderr.h>
 #include <commctrl.h>
 #include <commdlg.h>
 #include <mmsystem.h>
