@@ -17,10 +17,9 @@ IconHandle create_icon(const char* const* xpm_rows) {
   header.bV5BitCount = 32;
   header.bV5Compression = BI_RGB;
   void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HBITMAP colour = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
-                                    &bits, nullptr, 0);
-  ReleaseDC(nullptr, screen);
+  const GdiObject<HBITMAP> colour(CreateDIBSection(ScreenDC(GetDC(nullptr)).get(),
+                                                   reinterpret_cast<BITMAPINFO*>(&header),
+                                                   DIB_RGB_COLORS, &bits, nullptr, 0));
   auto* pixel = static_cast<std::uint8_t*>(bits);
   for (const xpm::Pixel& source : image.pixels) {
     *pixel++ = source.blue;
@@ -39,12 +38,10 @@ IconHandle create_icon(const char* const* xpm_rows) {
       }
     }
   }
-  HBITMAP mask = CreateBitmap(image.width, image.height, 1, 1, mask_bits.data());
-  ICONINFO info{TRUE, 0, 0, mask, colour};
-  IconHandle icon(CreateIconIndirect(&info));
-  DeleteObject(mask);
-  DeleteObject(colour);
-  return icon;
+  const GdiObject<HBITMAP> mask(CreateBitmap(image.width, image.height, 1, 1, mask_bits.data()));
+  // The icon holds copies of both bitmaps.
+  ICONINFO info{TRUE, 0, 0, mask.get(), colour.get()};
+  return IconHandle(CreateIconIndirect(&info));
 }
 
 }  // namespace win32_backend

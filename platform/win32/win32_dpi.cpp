@@ -1,5 +1,7 @@
 #include "platform/win32/win32_dpi.hpp"
 
+#include "platform/win32/win32_forms.hpp"
+
 namespace win32_backend {
 namespace {
 
@@ -9,12 +11,7 @@ Function* user32_function(const char* name) {
   return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
 }
 
-int screen_dpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-  ReleaseDC(nullptr, screen);
-  return dpi;
-}
+int screen_dpi() { return GetDeviceCaps(ScreenDC(GetDC(nullptr)).get(), LOGPIXELSX); }
 
 }  // namespace
 

@@ -22,10 +22,19 @@
 
 namespace win32_backend {
 
-struct FontDeleter {
-  void operator()(HFONT font) const { DeleteObject(font); }
+struct GdiObjectDeleter {
+  void operator()(HGDIOBJ object) const { DeleteObject(object); }
 };
-using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
+// A GDI object (font, bitmap) of the program's own, deleted with its handle.
+template <class Handle>
+using GdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
+using FontHandle = GdiObject<HFONT>;
+
+struct ScreenDCReleaser {
+  void operator()(HDC screen) const { ReleaseDC(nullptr, screen); }
+};
+// The screen's device context, GetDC(nullptr), released with its handle.
+using ScreenDC = std::unique_ptr<std::remove_pointer_t<HDC>, ScreenDCReleaser>;
 
 struct WindowDeleter {
   void operator()(HWND window) const { DestroyWindow(window); }
