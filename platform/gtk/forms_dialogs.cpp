@@ -89,24 +89,23 @@ int run_answered_at_once(GtkWidget* dialog) {
 }  // namespace
 
 int MsgBox(const std::string& prompt, int style, const std::string& title) {
-  GtkWidget* dialog =
+  const gtk_backend::DialogGuard dialog(
       gtk_message_dialog_new(gtk_backend::dialog_parent(), GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER,
-                             GTK_BUTTONS_NONE, "%s", prompt.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
+                             GTK_BUTTONS_NONE, "%s", prompt.c_str()));
+  gtk_window_set_title(GTK_WINDOW(dialog.get()), title.c_str());
   const std::vector<Button> buttons = buttons_of(style);
   for (const Button& button : buttons) {
-    gtk_dialog_add_button(GTK_DIALOG(dialog), button.label, button.answer);
+    gtk_dialog_add_button(GTK_DIALOG(dialog.get()), button.label, button.answer);
   }
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), buttons.front().answer);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog.get()), buttons.front().answer);
   if (const char* icon = icon_of(style)) {
     GtkWidget* image = gtk_image_new_from_icon_name(icon, GTK_ICON_SIZE_DIALOG);
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), image);
+    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog.get()), image);
     G_GNUC_END_IGNORE_DEPRECATIONS
     gtk_widget_show(image);  // GTK 3.24 hides a message dialog's image otherwise
   }
-  const int response = run_answered_at_once(dialog);
-  gtk_widget_destroy(dialog);
+  const int response = run_answered_at_once(dialog.get());
   if (response > 0) return response;
   // Closed by Escape or the window manager: Cancel where there is one.
   for (const Button& button : buttons) {
@@ -116,11 +115,12 @@ int MsgBox(const std::string& prompt, int style, const std::string& title) {
 }
 
 std::string InputBox(const std::string& prompt, const std::string& title) {
-  GtkWidget* dialog =
+  const gtk_backend::DialogGuard dialog(
       gtk_dialog_new_with_buttons(title.c_str(), gtk_backend::dialog_parent(), GTK_DIALOG_MODAL,
-                                  "OK", GTK_RESPONSE_OK, "Cancel", GTK_RESPONSE_CANCEL, nullptr);
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);  // Enter in the text is OK
-  gtk_window_set_resizable(GTK_WINDOW(dialog), FALSE);
+                                  "OK", GTK_RESPONSE_OK, "Cancel", GTK_RESPONSE_CANCEL, nullptr));
+  // Enter in the text is OK.
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog.get()), GTK_RESPONSE_OK);
+  gtk_window_set_resizable(GTK_WINDOW(dialog.get()), FALSE);
 
   GtkWidget* text = gtk_label_new(prompt.c_str());
   gtk_label_set_line_wrap(GTK_LABEL(text), TRUE);
@@ -128,7 +128,7 @@ std::string InputBox(const std::string& prompt, const std::string& title) {
   gtk_label_set_xalign(GTK_LABEL(text), 0);
   GtkWidget* entry = gtk_entry_new();
 
-  GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog));
+  GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog.get()));
   gtk_container_set_border_width(GTK_CONTAINER(content), 12);
   gtk_box_set_spacing(GTK_BOX(content), 12);
   gtk_box_pack_start(GTK_BOX(content), text, FALSE, FALSE, 0);
@@ -137,11 +137,8 @@ std::string InputBox(const std::string& prompt, const std::string& title) {
   gtk_widget_grab_focus(entry);
 
   // Escape and the close box give no OK: an empty answer, as Cancel.
-  std::string answer;
-  if (run_answered_at_once(dialog) == GTK_RESPONSE_OK)
-    answer = gtk_entry_get_text(GTK_ENTRY(entry));
-  gtk_widget_destroy(dialog);
-  return answer;
+  if (run_answered_at_once(dialog.get()) != GTK_RESPONSE_OK) return {};
+  return gtk_entry_get_text(GTK_ENTRY(entry));
 }
 
 // Each open dialog answers as its Escape would; their modal loops end as

@@ -39,32 +39,30 @@ bool choose_file(Form& owner, GtkFileChooserAction action, const std::string& fi
                  std::string& file_name) {
   const bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
   GtkWindow* parent = owner.Loaded() ? GTK_WINDOW(owner.hWnd()) : nullptr;
-  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+  const gtk_backend::DialogGuard dialog(gtk_file_chooser_dialog_new(
       saving ? "Save As" : "Open", parent, action, "_Cancel", GTK_RESPONSE_CANCEL,
-      saving ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
-  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+      saving ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr));
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog.get());
   // The chooser takes a size of its own as it maps, which fills a small
   // screen; centred again after each resize, it stays on the screen.
-  g_signal_connect(dialog, "map", G_CALLBACK(fit_small_screens), nullptr);
+  g_signal_connect(dialog.get(), "map", G_CALLBACK(fit_small_screens), nullptr);
   for (const FileFilter& each : ParseFilter(filter)) {
     gtk_file_chooser_add_filter(chooser, file_filter_of(each));
   }
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, saving);
   start_at_last_file(chooser, file_name, saving);
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog.get()), GTK_RESPONSE_ACCEPT);
 
   const gtk_backend::RecentFiles recent = gtk_backend::RecentFiles::before_dialog();
-  bool picked = false;
-  if (gtk_backend::run_modal(dialog, GTK_WIN_POS_CENTER_ALWAYS) == GTK_RESPONSE_ACCEPT) {
-    if (gchar* path = gtk_file_chooser_get_filename(chooser)) {
-      file_name = path;
-      g_free(path);
-      picked = true;
-      recent.forget_if_new(file_name);
-    }
+  if (gtk_backend::run_modal(dialog.get(), GTK_WIN_POS_CENTER_ALWAYS) != GTK_RESPONSE_ACCEPT) {
+    return false;
   }
-  gtk_widget_destroy(dialog);
-  return picked;
+  gchar* path = gtk_file_chooser_get_filename(chooser);
+  if (path == nullptr) return false;
+  file_name = path;
+  g_free(path);
+  recent.forget_if_new(file_name);
+  return true;
 }
 
 }  // namespace

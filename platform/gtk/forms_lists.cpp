@@ -67,7 +67,7 @@ constexpr int kChangesBeforeHolding = 256;
 
 gboolean end_burst(gpointer data) {
   auto& list = *static_cast<ListBox::Impl*>(data);
-  if (list.view_held) gtk_tree_view_set_model(list.view(), GTK_TREE_MODEL(list.store));
+  if (list.view_held) gtk_tree_view_set_model(list.view(), GTK_TREE_MODEL(list.store.get()));
   list.view_held = false;
   list.burst_changes = 0;
   list.burst_end = 0;
@@ -97,7 +97,6 @@ ListBox::Impl::Impl(GtkListStore* model) : scroller(new_list_view(model)), store
 
 ListBox::Impl::~Impl() {
   if (burst_end != 0) g_source_remove(burst_end);
-  g_object_unref(store);
 }
 
 GtkTreeView* ListBox::Impl::view() const {
@@ -144,28 +143,28 @@ ListBox::~ListBox() = default;
 
 void ListBox::AddItem(const std::string& item) {
   note_changes(*impl_, 1);
-  gtk_list_store_insert_with_values(impl_->store, nullptr, -1, 0, item.c_str(), -1);
+  gtk_list_store_insert_with_values(impl_->store.get(), nullptr, -1, 0, item.c_str(), -1);
 }
 
 void ListBox::Clear() {
   note_changes(*impl_, ListCount());
-  gtk_list_store_clear(impl_->store);
+  gtk_list_store_clear(impl_->store.get());
 }
 
 void ListBox::RemoveItem(int index) {
   GtkTreeIter row;
   if (index < 0 ||
-      !gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(impl_->store), &row, nullptr, index)) {
+      !gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(impl_->store.get()), &row, nullptr, index)) {
     return;
   }
   const bool selected = ListIndex() == index;
   note_changes(*impl_, 1);
-  gtk_list_store_remove(impl_->store, &row);
+  gtk_list_store_remove(impl_->store.get(), &row);
   // The view would select the row that took the removed one's place.
   if (selected) gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(impl_->view()));
 }
 
-int ListBox::ListCount() const { return count_of(GTK_TREE_MODEL(impl_->store)); }
+int ListBox::ListCount() const { return count_of(GTK_TREE_MODEL(impl_->store.get())); }
 
 int ListBox::ListIndex() const {
   GtkTreeModel* model = nullptr;
@@ -192,10 +191,12 @@ void ListBox::SetListIndex(int index) {
   gtk_tree_path_free(path);
 }
 
-std::string ListBox::List(int index) const { return row_text(GTK_TREE_MODEL(impl_->store), index); }
+std::string ListBox::List(int index) const {
+  return row_text(GTK_TREE_MODEL(impl_->store.get()), index);
+}
 
 void ListBox::VisitItems(int limit, const std::function<bool(std::string_view)>& visit) const {
-  GtkTreeModel* model = GTK_TREE_MODEL(impl_->store);
+  GtkTreeModel* model = GTK_TREE_MODEL(impl_->store.get());
   GtkTreeIter row;
   bool more = gtk_tree_model_get_iter_first(model, &row);
   for (int i = 0; more && i < limit; ++i, more = gtk_tree_model_iter_next(model, &row)) {

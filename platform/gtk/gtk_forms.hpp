@@ -14,6 +14,7 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,19 @@ class WidgetRef {
  private:
   GtkWidget* widget_;
 };
+
+struct DialogDestroyer {
+  void operator()(GtkWidget* dialog) const { gtk_widget_destroy(dialog); }
+};
+// A top-level dialog of a single call, destroyed as the call ends.
+using DialogGuard = std::unique_ptr<GtkWidget, DialogDestroyer>;
+
+struct ObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+// One reference to a GObject (a list store, ...), given up with the guard.
+template <class T>
+using ObjectRef = std::unique_ptr<T, ObjectUnref>;
 
 // Twips to pixels at the screen's real resolution (15 twips a pixel at 96 dpi).
 int to_pixels(int twips);
@@ -117,7 +131,7 @@ struct ListBox::Impl {
   ~Impl();
   GtkTreeView* view() const;
   gtk_backend::WidgetRef scroller;
-  GtkListStore* store;
+  gtk_backend::ObjectRef<GtkListStore> store;  // given up before the view
   // A burst of changes within one handler (see forms_lists.cpp).
   int burst_changes = 0;
   guint burst_end = 0;  // the idle source that ends the burst
