@@ -25,6 +25,7 @@
 #include "bench/delay_figures.hpp"
 #include "bench/dialog_answers.hpp"
 #include "bench/figures.hpp"
+#include "bench/gtk_dialog_answers.hpp"
 #include "bench/program_figures.hpp"
 #include "bench/stop_figures.hpp"
 #include "bench/x_children.hpp"

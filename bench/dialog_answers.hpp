@@ -19,13 +19,4 @@ double LastAnswerCpu();
 // a file chooser checks the picked name first.
 double LastAnswerCheckSeconds();
 
-// On GTK alone: how a user answers an input box once the text is in: Enter, a click on OK
-// (both sent as real input through XTest), or, for reference, the OK
-// button's own keyboard activation, which GTK runs for Enter on a button.
-enum class UserAnswer { EnterKey, ClickOnOk, ActivationOfOk };
-// The next input box gets `text` and then the user's answer, once it has
-// been up and focused a moment; LastUserActionTime tells when it was sent.
-void AnswerNextInputBoxAsUser(std::string text, UserAnswer how);
-double LastUserActionTime();
-
 }  // namespace bench

@@ -1,3 +1,5 @@
+#include "bench/gtk_dialog_answers.hpp"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
