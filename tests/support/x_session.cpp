@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/xorg_monitors.hpp"
+
 namespace tests {
 namespace {
 
@@ -51,16 +53,24 @@ XSession::XSession(Options options) {
   std::string pattern = (std::filesystem::temp_directory_path() / "clickloom-x-XXXXXX").string();
   settings_folder_ = mkdtemp(pattern.data());
 
-  int display_pipe[2];
-  if (pipe(display_pipe) != 0) throw std::runtime_error("cannot make a pipe");
-  server_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(display_pipe[1]), "-screen",
-                               "0", "1024x768x24", "-dpi", std::to_string(kDpi), "-nolisten", "tcp",
-                               "-noreset"},
-      ProcessOptions{.output_path = {}, .quiet = true, .keep_fd = display_pipe[1]});
-  close(display_pipe[1]);
-  display_ = ":" + read_display_number(display_pipe[0]);
-  close(display_pipe[0]);
+  if (options.monitors) {
+    XorgServer xorg = start_xorg_with_monitors(settings_folder_, kDpi);
+    server_ = std::move(xorg.process);
+    display_ = xorg.display;
+    failure_ = xorg.failure;
+    if (!started()) return;
+  } else {
+    int display_pipe[2];
+    if (pipe(display_pipe) != 0) throw std::runtime_error("cannot make a pipe");
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(display_pipe[1]), "-screen",
+                                 "0", "1024x768x24", "-dpi", std::to_string(kDpi), "-nolisten",
+                                 "tcp", "-noreset"},
+        ProcessOptions{.output_path = {}, .quiet = true, .keep_fd = display_pipe[1]});
+    close(display_pipe[1]);
+    display_ = ":" + read_display_number(display_pipe[0]);
+    close(display_pipe[0]);
+  }
 
   // The programs see this display and nothing of the user's desktop.
   setenv("DISPLAY", display_.c_str(), 1);

@@ -1,0 +1,129 @@
+#include "tests/support/xorg_monitors.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <stdexcept>
+
+namespace tests {
+namespace {
+
+// Enough video memory and a virtual screen for three monitors in an L.
+constexpr const char* kConfig = R"conf(Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "dummy"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0 - 1000.0
+  VertRefresh 5.0 - 200.0
+  Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "dummy"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Modes "1280x1024"
+    Virtual 3840 3072
+  EndSubSection
+EndSection
+)conf";
+
+constexpr int kOutputs = 3;  // the most that a layout here uses
+
+std::string output_name(int index) { return "DUMMY" + std::to_string(index); }
+
+// The display number that Xorg writes to the descriptor once it accepts
+// connections; empty when it ended or took too long.
+std::string read_display_number(int fd) {
+  std::string number;
+  char c = 0;
+  while (true) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 10000) <= 0 || read(fd, &c, 1) != 1) return {};
+    if (c == '\n') return number;
+    number += c;
+  }
+}
+
+std::string last_lines(const std::string& path, std::size_t count) {
+  std::ifstream log(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  std::string tail;
+  for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i) {
+    tail += lines[i] + "\n";
+  }
+  return tail;
+}
+
+}  // namespace
+
+XorgServer start_xorg_with_monitors(const std::string& folder, int dpi) {
+  XorgServer server;
+  if (geteuid() != 0) {
+    server.failure = "Xorg with the dummy driver needs root here";
+    return server;
+  }
+  if (access("/usr/lib/xorg/modules/drivers/dummy_drv.so", R_OK) != 0) {
+    server.failure = "no Xorg dummy driver (package xserver-xorg-video-dummy)";
+    return server;
+  }
+  const std::string config = folder + "/xorg.conf";
+  const std::string log = folder + "/xorg.log";
+  std::ofstream(config) << kConfig;
+  int display_pipe[2];
+  if (pipe(display_pipe) != 0) throw std::runtime_error("cannot make a pipe");
+  // Its own config folder, empty, keeps the system's snippets out. Several
+  // of these servers share one virtual terminal and never switch it.
+  server.process = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"Xorg", "-displayfd", std::to_string(display_pipe[1]), "-config",
+                               config, "-configdir", folder, "-logfile", log, "-dpi",
+                               std::to_string(dpi), "-nolisten", "tcp", "-noreset", "-novtswitch",
+                               "-sharevts", "vt20"},
+      ProcessOptions{.output_path = {}, .quiet = true, .keep_fd = display_pipe[1]});
+  close(display_pipe[1]);
+  const std::string number = read_display_number(display_pipe[0]);
+  close(display_pipe[0]);
+  if (number.empty()) {
+    server.process.reset();
+    server.failure = "Xorg did not start; the end of its log:\n" + last_lines(log, 15);
+    return server;
+  }
+  server.display = ":" + number;
+  // DUMMY0 has the configured mode; the others get it once, here.
+  const std::string mode = std::to_string(kMonitorWidth) + "x" + std::to_string(kMonitorHeight);
+  for (int i = 1; i < kOutputs; ++i) {
+    run_and_read({"xrandr", "-display", server.display, "--addmode", output_name(i), mode});
+  }
+  return server;
+}
+
+void arrange_monitors(const std::string& display, const std::vector<Monitor>& monitors) {
+  const std::string mode = std::to_string(kMonitorWidth) + "x" + std::to_string(kMonitorHeight);
+  std::vector<std::string> command{"xrandr", "-display", display};
+  for (int i = 0; i < kOutputs; ++i) {
+    command.insert(command.end(), {"--output", output_name(i)});
+    if (i >= static_cast<int>(monitors.size())) {
+      command.emplace_back("--off");
+      continue;
+    }
+    const Monitor& monitor = monitors[i];
+    command.insert(command.end(), {"--mode", mode, "--pos",
+                                   std::to_string(monitor.x) + "x" + std::to_string(monitor.y)});
+    if (monitor.primary) command.emplace_back("--primary");
+  }
+  run_and_read(command);
+}
+
+}  // namespace tests
