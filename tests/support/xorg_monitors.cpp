@@ -9,36 +9,6 @@
 namespace tests {
 namespace {
 
-// Enough video memory and a virtual screen for three monitors in an L.
-constexpr const char* kConfig = R"conf(Section "ServerFlags"
-  Option "AutoAddDevices" "false"
-  Option "AutoAddGPU" "false"
-  Option "DontVTSwitch" "true"
-EndSection
-Section "Device"
-  Identifier "dummy"
-  Driver "dummy"
-  VideoRam 256000
-EndSection
-Section "Monitor"
-  Identifier "monitor"
-  HorizSync 5.0 - 1000.0
-  VertRefresh 5.0 - 200.0
-  Modeline "1280x1024" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync
-EndSection
-Section "Screen"
-  Identifier "screen"
-  Device "dummy"
-  Monitor "monitor"
-  DefaultDepth 24
-  SubSection "Display"
-    Depth 24
-    Modes "1280x1024"
-    Virtual 3840 3072
-  EndSubSection
-EndSection
-)conf";
-
 constexpr int kOutputs = 3;  // the most that a layout here uses
 
 std::string output_name(int index) { return "DUMMY" + std::to_string(index); }
@@ -79,9 +49,8 @@ XorgServer start_xorg_with_monitors(const std::string& folder, int dpi) {
     server.failure = "no Xorg dummy driver (package xserver-xorg-video-dummy)";
     return server;
   }
-  const std::string config = folder + "/xorg.conf";
+  const std::string config = CLICKLOOM_XORG_CONFIG;
   const std::string log = folder + "/xorg.log";
-  std::ofstream(config) << kConfig;
   int display_pipe[2];
   if (pipe(display_pipe) != 0) throw std::runtime_error("cannot make a pipe");
   // Its own config folder, empty, keeps the system's snippets out. Several
