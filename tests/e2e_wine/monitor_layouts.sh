@@ -152,6 +152,7 @@ wine taskkill /F /IM posiscope.exe </dev/null >/dev/null 2>&1 || true
 # The layout changes during the first pass's pause: the second pass's click
 # counts from the new primary's corner.
 list_of_clicks "$work/change.cla" 200,600 3
+before=$(wc -l <"$work/clicks.txt")
 start clickloom --play 2 "$(windows_path "$work/change.cla")"
 for _ in $(seq 100); do
   [ "$(pointer)" = "x:1480 y:1624" ] && break
@@ -165,15 +166,22 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ "$(pointer)" = "x:1480 y:600" ] || fail "after the layout change the click went to $(pointer)"
+wait_clicks $((before + 4)) 10
 
 # Scaled displays: the point typed in is the physical pixel put under the
-# pointer, at 120 and 144 dpi alike.
+# pointer, and the viewer shows it, at 120 and 144 dpi alike.
 for scale in 120 144; do
   set_dpi "$scale"
   list_of_clicks "$work/scaled.cla" -300,500
   wine "$bin_dir/clickloom.exe" --play 1 "$(windows_path "$work/scaled.cla")" \
     </dev/null >>"$work/wine.log" 2>&1
   [ "$(pointer)" = "x:980 y:500" ] || fail "at $scale dpi (-300, 500) put the X pointer at $(pointer)"
+  start posiscope
+  wait_window Posiscope >/dev/null
+  sleep 0.3
+  viewer_shows -300 500
+  wine taskkill /F /IM posiscope.exe </dev/null >/dev/null 2>&1 || true
+  window_gone Posiscope 5 || fail "the viewer stayed"
 done
 echo "monitor layouts: clicks and the viewer count from the primary's corner on three layouts," \
   "follow a change, and keep physical pixels at 120 and 144 dpi"
