@@ -108,4 +108,10 @@ PixelPoint screen_point_of(Display* display, int root_x, int root_y) {
   return {saturated(std::int64_t{root_x} - origin.x), saturated(std::int64_t{root_y} - origin.y)};
 }
 
+PixelPoint window_place_of(int x, int y) {
+  const PixelPoint origin = screen_origin(gdk_x11_display_get_xdisplay(gdk_display_get_default()));
+  const int scale = gdk_window_get_scale_factor(gdk_get_default_root_window());
+  return {origin.x / scale + x, origin.y / scale + y};
+}
+
 }  // namespace gtk_backend

@@ -27,4 +27,9 @@ PixelPoint screen_origin(Display* display);
 PixelPoint root_point_of(Display* display, std::int32_t x, std::int32_t y);
 PixelPoint screen_point_of(Display* display, int root_x, int root_y);
 
+// Where a window goes on the root for its client area to stand at the
+// screen point (x, y) given in GDK's own pixels (physical ones divided by
+// GDK_SCALE), as gtk_window_move takes it.
+PixelPoint window_place_of(int x, int y);
+
 }  // namespace gtk_backend

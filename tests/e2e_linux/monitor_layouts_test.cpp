@@ -1,7 +1,8 @@
 // Screen coordinates on a desktop of several monitors count from the primary
-// monitor's top left corner, as on Windows: the clicks of a list land there
-// and Posiscope shows the same numbers, negative left of and above the
-// primary, on Xorg with monitors laid out by xrandr.
+// monitor's top left corner, as on Windows: the clicks of a list land there,
+// Posiscope shows the same numbers, negative left of and above the primary,
+// and the windows open at their places on the primary; on Xorg with
+// monitors laid out by xrandr.
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
@@ -127,11 +128,14 @@ TEST_P(MonitorLayoutTest, ClicksLandFromThePrimaryMonitorsCorner) {
   }
 }
 
-TEST_P(MonitorLayoutTest, PosiscopeShowsZeroOnThePrimarysCornerAndNegativesElsewhere) {
+TEST_P(MonitorLayoutTest, PosiscopeOpensOnThePrimaryAndShowsZeroOnItsCorner) {
   const Layout& layout = GetParam();
   tests::ChildProcess posiscope({program("posiscope")});
   const std::string viewer = wait_for_window("Posiscope");
   ASSERT_FALSE(viewer.empty()) << "Posiscope did not open its window";
+  // Its window stands where its layout puts it, on the primary monitor.
+  EXPECT_EQ(client_origin(viewer).x, layout.origin.x + form1::kClientOrigin.x);
+  EXPECT_EQ(client_origin(viewer).y, layout.origin.y + form1::kClientOrigin.y);
   const Point corner = shown_with_pointer_at(layout.origin, viewer);
   EXPECT_EQ(corner.x, 0);
   EXPECT_EQ(corner.y, 0);
@@ -191,6 +195,8 @@ TEST_P(ScaledDisplayTest, PosiscopeShowsThePointThatAClickHits) {
   tests::ChildProcess posiscope({program("posiscope")});
   const std::string viewer = wait_for_window("Posiscope");
   ASSERT_FALSE(viewer.empty()) << "Posiscope did not open its window";
+  EXPECT_EQ(client_origin(viewer).x, GetParam().origin.x + 2 * form1::kClientOrigin.x);
+  EXPECT_EQ(client_origin(viewer).y, GetParam().origin.y + 2 * form1::kClientOrigin.y);
   const Point shown = shown_with_pointer_at(hit, viewer, 2);
   EXPECT_EQ(shown.x, point.x);
   EXPECT_EQ(shown.y, point.y);
