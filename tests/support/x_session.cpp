@@ -2,7 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -15,20 +14,6 @@
 
 namespace tests {
 namespace {
-
-// Reads the display number that Xvfb writes once it accepts connections.
-std::string read_display_number(int fd) {
-  std::string number;
-  char c = 0;
-  while (true) {
-    pollfd ready{fd, POLLIN, 0};
-    if (poll(&ready, 1, 10000) <= 0 || read(fd, &c, 1) != 1) {
-      throw std::runtime_error("Xvfb did not start");
-    }
-    if (c == '\n') return number;
-    number += c;
-  }
-}
 
 bool has_window_manager(const std::string& display_name) {
   Display* display = XOpenDisplay(display_name.c_str());
@@ -68,8 +53,10 @@ XSession::XSession(Options options) {
                                  "tcp", "-noreset"},
         ProcessOptions{.output_path = {}, .quiet = true, .keep_fd = display_pipe[1]});
     close(display_pipe[1]);
-    display_ = ":" + read_display_number(display_pipe[0]);
+    const std::string number = read_display_number(display_pipe[0]);
     close(display_pipe[0]);
+    if (number.empty()) throw std::runtime_error("Xvfb did not start");
+    display_ = ":" + number;
   }
 
   // The programs see this display and nothing of the user's desktop.

@@ -13,17 +13,8 @@ constexpr int kOutputs = 3;  // the most that a layout here uses
 
 std::string output_name(int index) { return "DUMMY" + std::to_string(index); }
 
-// The display number that Xorg writes to the descriptor once it accepts
-// connections; empty when it ended or took too long.
-std::string read_display_number(int fd) {
-  std::string number;
-  char c = 0;
-  while (true) {
-    pollfd ready{fd, POLLIN, 0};
-    if (poll(&ready, 1, 10000) <= 0 || read(fd, &c, 1) != 1) return {};
-    if (c == '\n') return number;
-    number += c;
-  }
+std::string monitor_mode() {
+  return std::to_string(kMonitorWidth) + "x" + std::to_string(kMonitorHeight);
 }
 
 std::string last_lines(const std::string& path, std::size_t count) {
@@ -39,6 +30,17 @@ std::string last_lines(const std::string& path, std::size_t count) {
 
 }  // namespace
 
+std::string read_display_number(int fd) {
+  std::string number;
+  char c = 0;
+  while (true) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 10000) <= 0 || read(fd, &c, 1) != 1) return {};
+    if (c == '\n') return number;
+    number += c;
+  }
+}
+
 XorgServer start_xorg_with_monitors(const std::string& folder, int dpi) {
   XorgServer server;
   if (geteuid() != 0) {
@@ -53,8 +55,9 @@ XorgServer start_xorg_with_monitors(const std::string& folder, int dpi) {
   const std::string log = folder + "/xorg.log";
   int display_pipe[2];
   if (pipe(display_pipe) != 0) throw std::runtime_error("cannot make a pipe");
-  // Its own config folder, empty, keeps the system's snippets out. Several
-  // of these servers share one virtual terminal and never switch it.
+  // A config folder of its own, holding no snippets, keeps the system's
+  // out. Several of these servers share one virtual terminal and never
+  // switch it.
   server.process = std::make_unique<ChildProcess>(
       std::vector<std::string>{"Xorg", "-displayfd", std::to_string(display_pipe[1]), "-config",
                                config, "-configdir", folder, "-logfile", log, "-dpi",
@@ -71,15 +74,15 @@ XorgServer start_xorg_with_monitors(const std::string& folder, int dpi) {
   }
   server.display = ":" + number;
   // DUMMY0 has the configured mode; the others get it once, here.
-  const std::string mode = std::to_string(kMonitorWidth) + "x" + std::to_string(kMonitorHeight);
   for (int i = 1; i < kOutputs; ++i) {
-    run_and_read({"xrandr", "-display", server.display, "--addmode", output_name(i), mode});
+    run_and_read(
+        {"xrandr", "-display", server.display, "--addmode", output_name(i), monitor_mode()});
   }
   return server;
 }
 
 void arrange_monitors(const std::string& display, const std::vector<Monitor>& monitors) {
-  const std::string mode = std::to_string(kMonitorWidth) + "x" + std::to_string(kMonitorHeight);
+  const std::string mode = monitor_mode();
   std::vector<std::string> command{"xrandr", "-display", display};
   for (int i = 0; i < kOutputs; ++i) {
     command.insert(command.end(), {"--output", output_name(i)});

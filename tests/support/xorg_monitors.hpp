@@ -28,6 +28,10 @@ struct XorgServer {
   std::string failure;  // why it did not
 };
 
+// The display number that an X server started with -displayfd writes to
+// `fd` once it accepts connections; empty when it ended or took over 10 s.
+std::string read_display_number(int fd);
+
 // Starts Xorg with a configuration of its own in `folder` (its log goes
 // there too), on a display number that it picks free, with one 1280x1024
 // monitor. Needs root, as Xorg does without a seat.
