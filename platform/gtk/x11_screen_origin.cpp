@@ -13,6 +13,7 @@ namespace {
 struct OriginCache {
   bool known = false;
   bool watching = false;
+  bool has_monitors = false;  // RandR 1.5
   int randr_event_base = 0;
   PixelPoint origin;
 };
@@ -55,9 +56,9 @@ int saturated(std::int64_t value) {
                                                    std::numeric_limits<int>::max()));
 }
 
-PixelPoint ask_the_server(Display* display, bool has_randr) {
+PixelPoint ask_the_server(Display* display) {
   PixelPoint origin;
-  if (has_randr && randr_monitor_origin(display, &origin)) return origin;
+  if (cache().has_monitors && randr_monitor_origin(display, &origin)) return origin;
   if (xinerama_origin(display, &origin)) return origin;
   return {};
 }
@@ -75,13 +76,26 @@ GdkFilterReturn on_root_event(GdkXEvent* native_event, GdkEvent*, gpointer) {
 }
 
 // Selects the RandR events on the root, a superset of those GDK selects
-// there for itself (a client's selection replaces its earlier one).
+// there for itself (a client's selection replaces its earlier one). A server
+// older than RandR 1.2 knows only the screen's change; one older than 1.5
+// has no monitors to ask for (the request would end the program).
 bool watch_layout_changes(Display* display) {
   int error_base = 0;
-  if (!XRRQueryExtension(display, &cache().randr_event_base, &error_base)) return false;
-  XRRSelectInput(display, DefaultRootWindow(display),
-                 RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask |
-                     RROutputPropertyNotifyMask);
+  int major = 0;
+  int minor = 0;
+  if (!XRRQueryExtension(display, &cache().randr_event_base, &error_base) ||
+      !XRRQueryVersion(display, &major, &minor)) {
+    return false;
+  }
+  const auto at_least = [&](int wanted_minor) {
+    return major > 1 || (major == 1 && minor >= wanted_minor);
+  };
+  cache().has_monitors = at_least(5);
+  int mask = RRScreenChangeNotifyMask;
+  if (at_least(2)) {
+    mask |= RRCrtcChangeNotifyMask | RROutputChangeNotifyMask | RROutputPropertyNotifyMask;
+  }
+  XRRSelectInput(display, DefaultRootWindow(display), mask);
   gdk_window_add_filter(gdk_get_default_root_window(), on_root_event, nullptr);
   return true;
 }
@@ -92,7 +106,7 @@ PixelPoint screen_origin(Display* display) {
   OriginCache& origin = cache();
   if (!origin.known) {
     if (!origin.watching) origin.watching = watch_layout_changes(display);
-    origin.origin = ask_the_server(display, origin.watching);
+    origin.origin = ask_the_server(display);
     origin.known = true;
   }
   return origin.origin;
@@ -109,7 +123,9 @@ PixelPoint screen_point_of(Display* display, int root_x, int root_y) {
 }
 
 PixelPoint window_place_of(int x, int y) {
-  const PixelPoint origin = screen_origin(gdk_x11_display_get_xdisplay(gdk_display_get_default()));
+  GdkDisplay* display = gdk_display_get_default();
+  if (!GDK_IS_X11_DISPLAY(display)) return {x, y};  // no root window to count on
+  const PixelPoint origin = screen_origin(gdk_x11_display_get_xdisplay(display));
   const int scale = gdk_window_get_scale_factor(gdk_get_default_root_window());
   return {origin.x / scale + x, origin.y / scale + y};
 }
