@@ -22,8 +22,8 @@ constexpr int kRootHeight = 3 * kHigh;
 
 struct Layout {
   const char* name;
-  std::vector<tests::Monitor> monitors;  // the primary first
-  Point origin;                          // the primary's corner on the root
+  std::vector<tests::Monitor> monitors;
+  Point origin;  // the primary's corner on the root
   // Screen points away from the programs' windows, near the root's corner:
   // one on the primary, and negative ones on the other monitors.
   std::vector<Point> clicks;
@@ -40,6 +40,13 @@ const Layout kPrimaryBelowAnother{"PrimaryBelowAnother",
                                   {0, kHigh},
                                   {{200, 600}, {700, -300}},
                                   {700, 600}};
+// With no monitor marked primary, the first one (RandR lists them in the
+// order of their outputs) stands in for it.
+const Layout kNoneMarkedPrimary{"NoneMarkedPrimary",
+                                {{kWide, 0, false}, {0, 0, false}},
+                                {kWide, 0},
+                                {{200, 600}, {-400, 700}},
+                                {700, 600}};
 // An L of three: the primary at the corner, one left of it, one above it.
 const Layout kThreeWithThePrimaryInTheCorner{
     "ThreeWithThePrimaryInTheCorner",
@@ -146,7 +153,7 @@ TEST_P(MonitorLayoutTest, PosiscopeOpensOnThePrimaryAndShowsZeroOnItsCorner) {
 
 INSTANTIATE_TEST_SUITE_P(, MonitorLayoutTest,
                          ::testing::Values(kPrimaryRightOfAnother, kPrimaryBelowAnother,
-                                           kThreeWithThePrimaryInTheCorner),
+                                           kThreeWithThePrimaryInTheCorner, kNoneMarkedPrimary),
                          layout_name);
 
 class LayoutChangeTest : public MonitorLayoutTest {};

@@ -35,7 +35,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -s "$work/display" ] || skip "Xorg did not start: $(tail -5 "$work/xorg.log" 2>/dev/null)"
-export DISPLAY=":$(tr -d '\n' <"$work/display")" WINEPREFIX="$work/prefix"
+DISPLAY=":$(tr -d '\n' <"$work/display")"
+export DISPLAY WINEPREFIX="$work/prefix"
 for output in DUMMY1 DUMMY2; do xrandr --addmode "$output" 1280x1024; done
 
 bash "$(dirname "$0")/wine_fixture" prefix "$work" || skip "no Wine prefix on the Xorg display"

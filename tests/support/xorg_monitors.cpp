@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 
@@ -94,6 +95,9 @@ void arrange_monitors(const std::string& display, const std::vector<Monitor>& mo
     command.insert(command.end(), {"--mode", mode, "--pos",
                                    std::to_string(monitor.x) + "x" + std::to_string(monitor.y)});
     if (monitor.primary) command.emplace_back("--primary");
+  }
+  if (std::none_of(monitors.begin(), monitors.end(), [](const Monitor& m) { return m.primary; })) {
+    command.emplace_back("--noprimary");
   }
   run_and_read(command);
 }

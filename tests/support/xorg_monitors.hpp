@@ -38,8 +38,9 @@ std::string read_display_number(int fd);
 XorgServer start_xorg_with_monitors(const std::string& folder, int dpi);
 
 // Lays out the display's monitors: DUMMY0 first, then DUMMY1 and on, each
-// 1280x1024 at its place; outputs past them are turned off. The root window
-// takes the size that holds them all.
+// 1280x1024 at its place; outputs past them are turned off, and with none
+// marked primary, none is. The root window takes the size that holds them
+// all.
 void arrange_monitors(const std::string& display, const std::vector<Monitor>& monitors);
 
 }  // namespace tests
