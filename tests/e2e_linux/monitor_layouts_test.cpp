@@ -3,9 +3,11 @@
 // Posiscope shows the same numbers, negative left of and above the primary,
 // and the windows open at their places on the primary; on Xorg with
 // monitors laid out by xrandr.
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "tests/e2e_linux/desktop_test.hpp"
 #include "tests/e2e_linux/screen_reader.hpp"
@@ -24,8 +26,8 @@ struct Layout {
   const char* name;
   std::vector<tests::Monitor> monitors;
   Point origin;  // the primary's corner on the root
-  // Screen points away from the programs' windows, near the root's corner:
-  // one on the primary, and negative ones on the other monitors.
+  // Screen points clear of the programs' windows (at their places on the
+  // primary): one on the primary, and negative ones on the other monitors.
   std::vector<Point> clicks;
   Point off_primary;  // a root point on another monitor, away from the viewer
 };
