@@ -138,7 +138,12 @@ viewer_shows() {
   fail "the viewer reads $text, not ($1, $2)"
 }
 start posiscope
-wait_window Posiscope >/dev/null
+# It opens at its place counted from the primary's corner, so on the primary.
+read -r left top < <(xwininfo -id "$(wait_window Posiscope)" |
+  awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+if ! { [ "$left" -ge 1280 ] && [ "$left" -lt 2560 ] && [ "$top" -ge 1024 ] && [ "$top" -lt 2048 ]; }; then
+  fail "the viewer opened at ($left, $top) on the root, off the primary monitor"
+fi
 xdotool mousemove 1280 1024
 sleep 0.3
 viewer_shows 0 0
