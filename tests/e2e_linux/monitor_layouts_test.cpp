@@ -176,6 +176,21 @@ TEST_P(LayoutChangeTest, ALayoutChangedBetweenTwoPassesMovesTheNextClick) {
                             kThreeWithThePrimaryInTheCorner.origin.y + point.y});
 }
 
+// Posiscope counts from the new corner at its next tick, with no restart.
+TEST_P(LayoutChangeTest, PosiscopeFollowsALayoutChange) {
+  tests::ChildProcess posiscope({program("posiscope")});
+  const std::string viewer = wait_for_window("Posiscope");
+  ASSERT_FALSE(viewer.empty()) << "Posiscope did not open its window";
+  const Point pointer{GetParam().origin.x + 120, 100};  // on a monitor in both layouts
+  const Point before = shown_with_pointer_at(pointer, viewer);
+  EXPECT_EQ(before.x, 120);
+  EXPECT_EQ(before.y, 100 - GetParam().origin.y);
+  arrange(kThreeWithThePrimaryInTheCorner);
+  const Point after = shown_with_pointer_at(pointer, viewer);
+  EXPECT_EQ(after.x, pointer.x - kThreeWithThePrimaryInTheCorner.origin.x);
+  EXPECT_EQ(after.y, pointer.y - kThreeWithThePrimaryInTheCorner.origin.y);
+}
+
 INSTANTIATE_TEST_SUITE_P(, LayoutChangeTest, ::testing::Values(kPrimaryRightOfAnother),
                          layout_name);
 
