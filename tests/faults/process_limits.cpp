@@ -1,7 +1,6 @@
 #include "tests/faults/process_limits.hpp"
 
 #include <grp.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -22,8 +21,7 @@ void become_unprivileged() {
 }
 
 void limit_file_size(std::size_t bytes) {
-  // A write beyond the limit then fails with EFBIG instead of ending the process.
-  signal(SIGXFSZ, SIG_IGN);
+  // SIGXFSZ keeps its default: a write beyond the limit must not end the program.
   const rlimit limit{bytes, bytes};
   if (setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("cannot limit file sizes");
 }
