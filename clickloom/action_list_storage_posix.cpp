@@ -72,13 +72,13 @@ bool write_all(int fd, std::string_view bytes, off_t offset, std::size_t& writte
   return true;
 }
 
+// Reads from where the file stands (the start of a file just opened).
 bool read_all(int fd, std::size_t limit, std::string& bytes) {
   std::size_t got = 0;
   bool ok = true;
   while (got <= limit) {
     if (got == bytes.size()) bytes.resize(std::min(limit + 1, got + kReadBlock));
-    const ssize_t read_now =
-        pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    const ssize_t read_now = read(fd, bytes.data() + got, bytes.size() - got);
     if (read_now < 0 && errno == EINTR) continue;
     if (read_now <= 0) {
       ok = read_now == 0;
