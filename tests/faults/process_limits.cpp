@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace faults {
 namespace {
@@ -15,8 +16,12 @@ constexpr uid_t kNobody = 65534;
 
 void become_unprivileged() {
   if (geteuid() != 0) return;
-  if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-    throw std::runtime_error("cannot give up root");
+  become_user(kNobody);
+}
+
+void become_user(unsigned id) {
+  if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) {
+    throw std::runtime_error("cannot become user " + std::to_string(id));
   }
 }
 
