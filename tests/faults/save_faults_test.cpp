@@ -299,9 +299,10 @@ TEST_F(SaveFaultTest, AHardLinkedFileStaysOneFile) {
 }
 
 // Another user's file that anyone may write, in a sticky folder that anyone
-// may write (such as /tmp): it cannot be replaced, so it is written in place,
-// and keeps its owner.
-TEST_F(SaveFaultTest, AnotherUsersFileInAStickyFolderIsSavedInPlace) {
+// may write (such as /tmp): it cannot be replaced, so it is written in place
+// and keeps its owner, where a shell's `>` may open it; where
+// fs.protected_regular keeps the shell out, the save is refused as well.
+TEST_F(SaveFaultTest, AnotherUsersFileInAStickyFolderIsSavedInPlaceAsAShellWouldOpenIt) {
   if (geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to make";
   const std::string sticky = folder.path() + "/sticky";
   fs::create_directory(sticky);
@@ -310,8 +311,15 @@ TEST_F(SaveFaultTest, AnotherUsersFileInAStickyFolderIsSavedInPlace) {
   const std::string path = folder.file("sticky/theirs.cla", kOldContent);
   ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   ASSERT_EQ(chown(path.c_str(), 1234, 1234), 0);
-  EXPECT_EQ(messages_saving_unprivileged(path), "0 messages");
-  EXPECT_EQ(read_bytes(path), kTwoActionsFile);
+  const bool shell_may_open = in_child_process([&] {
+                                become_unprivileged();
+                                const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0666);
+                                if (fd < 0) return std::string("refused");
+                                close(fd);
+                                return std::string();
+                              }) == "";
+  EXPECT_EQ(messages_saving_unprivileged(path), shell_may_open ? "0 messages" : "1 messages");
+  EXPECT_EQ(read_bytes(path), shell_may_open ? kTwoActionsFile : kOldContent);
   EXPECT_EQ(status_of(path).st_uid, 1234u);
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(sticky)) names.push_back(entry.path().filename());
