@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <thread>
 #include <utility>
 
 #include "clickloom/action_list_storage.hpp"
@@ -16,7 +15,7 @@ namespace {
 
 constexpr int kNewNameAttempts = 100;
 constexpr DWORD kReadBlock = DWORD{1} << 16;
-constexpr std::chrono::milliseconds kLockPoll{10};
+constexpr DWORD kLockPollMilliseconds = 10;
 constexpr std::wstring_view kLongPathPrefix = L"\\\\?\\";
 
 class Handle {
@@ -133,14 +132,17 @@ class FileSaveTarget final : public SaveTarget {
 
   // Made with its folder's permissions; ReplaceFileW gives it the target's.
   bool MakeNewFile(bool) override {
-    const std::wstring folder = path_.substr(0, path_.rfind(L'\\') + 1);
     static unsigned long long counter = GetTickCount64() ^ GetCurrentProcessId();
+    std::wstring name = path_.substr(0, path_.rfind(L'\\') + 1) + L"~clickloom-00000000.tmp";
+    const std::size_t last_digit = name.size() - 5;
     for (int attempt = 0; attempt < kNewNameAttempts; ++attempt) {
-      std::wstring name =
-          folder + L"~clickloom-" + std::to_wstring(++counter % 100000000) + L".tmp";
+      unsigned long long number = ++counter;
+      for (std::size_t at = last_digit; at > last_digit - 8; --at, number /= 10) {
+        name[at] = static_cast<wchar_t>(L'0' + number % 10);
+      }
       new_file_ = Handle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-      if (new_file_) new_path_ = std::move(name);
+      if (new_file_) new_path_ = name;
       if (new_file_ || GetLastError() != ERROR_FILE_EXISTS) return static_cast<bool>(new_file_);
     }
     return false;
@@ -174,7 +176,7 @@ class FileSaveTarget final : public SaveTarget {
   }
 
   bool LockTarget() override {
-    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(kLockWait.count());
     for (;;) {
       OVERLAPPED whole{};
       if (LockFileEx(file_.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
@@ -182,10 +184,8 @@ class FileSaveTarget final : public SaveTarget {
         locked_ = true;
         return true;
       }
-      if (GetLastError() != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= until) {
-        return false;
-      }
-      std::this_thread::sleep_for(kLockPoll);
+      if (GetLastError() != ERROR_LOCK_VIOLATION || GetTickCount64() >= until) return false;
+      Sleep(kLockPollMilliseconds);
     }
   }
 
