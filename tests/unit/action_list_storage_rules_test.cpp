@@ -1,7 +1,7 @@
 // The save rules over a fake file system, one row per kind of target and
 // what the system lets a save do: replaced by a new file, written in place,
-// or refused; and after each, the target whole (old or new), no new file
-// left and no lock kept.
+// or refused; and after each, the target whole (old or new) and no new file
+// left beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,15 +83,12 @@ class FakeTarget final : public SaveTarget {
   bool moved_in = false;
 
  private:
-  // Writes what the disk has room for; the room of overwritten bytes is kept.
+  // Writes what the disk has room for, from `offset` within the file:
+  // overwriting takes no room, growing the file does.
   bool take(std::string& file, std::size_t offset, std::string_view bytes, std::size_t& written) {
     const std::size_t used = (target ? target->size() : 0) + (new_file ? new_file->size() : 0);
-    const std::size_t growth =
-        offset + bytes.size() > file.size() ? offset + bytes.size() - file.size() : 0;
-    const std::size_t cut = growth > system_.room - std::min(used, system_.room)
-                                ? growth - (system_.room - std::min(used, system_.room))
-                                : 0;
-    const std::string_view fits = bytes.substr(0, bytes.size() - std::min(cut, bytes.size()));
+    const std::size_t free = system_.room > used ? system_.room - used : 0;
+    const std::string_view fits = bytes.substr(0, file.size() - offset + free);
     if (file.size() < offset + fits.size()) file.resize(offset + fits.size());
     file.replace(offset, fits.size(), fits);
     written += fits.size();
