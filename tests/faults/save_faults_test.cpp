@@ -430,6 +430,40 @@ TEST_F(SaveFaultTest, ASaveInPlaceWaitsForAnotherSaveOfTheFile) {
   EXPECT_EQ(folder.entries(), (Entries{"list.cla", "other.cla"}));
 }
 
+// Two saves in place of one file at the same moment, from two programs:
+// the second waits for the first, both succeed, and the file holds the
+// whole list of one of them, never a mixture.
+TEST_F(SaveFaultTest, TwoSavesInPlaceAtOnceLeaveOneWholeList) {
+  const std::string path = folder.file("list.cla", kOldContent);
+  ASSERT_EQ(link(path.c_str(), (folder.path() + "/other.cla").c_str()), 0);
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    // Each program builds its own list, then both press Save List at once.
+    const auto at_once = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto save_list = [&](int entries, const char* kind) {
+      return in_child_process([&] {
+        for (int i = 0; i < entries; ++i) add_action(kind, std::to_string(i % 1000), "1");
+        std::this_thread::sleep_until(at_once);
+        save_as(path);
+        return null_platform::message_boxes().empty() ? std::string() : "a message";
+      });
+    };
+    std::string right_clicks;
+    std::thread other([&] { right_clicks = save_list(6000, "< Right Click >"); });
+    EXPECT_EQ(save_list(9000, "< Left Click >"), "");
+    other.join();
+    EXPECT_EQ(right_clicks, "");
+    const std::string found = read_bytes(path);
+    const auto saved = action_list_file::Parse(found, action_list_file::Read::Whole);
+    ASSERT_TRUE(saved);
+    const bool left = found.find("Left") != std::string::npos;
+    const bool right = found.find("Right") != std::string::npos;
+    EXPECT_NE(left, right) << "a mixture of " << found.size() << " bytes";
+    EXPECT_EQ(saved->texts.size(), left ? 9002u : 6002u);
+    EXPECT_EQ(saved->codes.size(), saved->texts.size());
+  }
+}
+
 // A new list gets what any new file of its folder gets: the folder's
 // default ACL, as the kernel gives it, the same as a file made by a shell.
 TEST_F(SaveFaultTest, ANewFileTakesItsFoldersDefaultAclAsAShellsFileDoes) {
