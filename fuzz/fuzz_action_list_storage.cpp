@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 4) return 0;
   const auto target = static_cast<Target>(data[0] % static_cast<int>(Target::kCount));
   const mode_t mode = 0600 | (data[1] & 077);
-  // data[2] and data[3] are kept for the seeds' sake: they chose how a save was given its bytes.
+  // data[2] and data[3] are unused, so that the seeds keep their layout.
   const std::string_view rest(reinterpret_cast<const char*>(data) + 4, size - 4);
   const std::string_view old_bytes = rest.substr(0, rest.size() / 2);
   const std::string_view new_bytes = rest.substr(rest.size() / 2);

@@ -21,6 +21,8 @@ constexpr Typing kFileChooserTyping{50, 0.5};
 
 class FilesTest : public DesktopTest {
  protected:
+  using DesktopTest::DesktopTest;
+
   void SetUp() override {
     start_recorder();
     start_clickloom();
@@ -40,6 +42,20 @@ class FilesTest : public DesktopTest {
     pause_for(0.2);
     press_keys({"ctrl+l"});  // the location entry, which takes a whole path
     answer_dialog("Open", path, kFileChooserTyping);
+  }
+
+  // Enter on the name in the open Save As dialog, then Replace. The dialog
+  // and then its question whether to replace the file take their keys once
+  // they are up, a moment that varies with the machine's load: both are
+  // answered again until the dialog has gone.
+  void replace_through_the_dialog() {
+    for (int tries = 0; tries < 8 && !wait_for_no_window("Save As", 0.5); ++tries) {
+      pause_for(kFileChooserTyping.before_enter);
+      press_keys({"Return"});
+      pause_for(0.7);
+      press_keys({"alt+r"});
+    }
+    ASSERT_TRUE(wait_for_no_window("Save As"));
   }
 };
 
@@ -105,9 +121,9 @@ TEST_F(FilesTest, APipeGivesTheMessageAtOnceAndTheWindowAnswersAgain) {
 // limit's signal does not end the program, the save fails whole, and the
 // file holds its old content again before the message shows, so the window
 // closed during the message changes nothing.
-class SaveUnderASizeLimitTest : public DesktopTest {
+class SaveUnderASizeLimitTest : public FilesTest {
  protected:
-  SaveUnderASizeLimitTest() : DesktopTest({.window_manager = true}) {}
+  SaveUnderASizeLimitTest() : FilesTest({.window_manager = true}) {}
 
   static constexpr rlim_t kLargestFileWritten = 150;
 
@@ -127,13 +143,7 @@ class SaveUnderASizeLimitTest : public DesktopTest {
     pause_for(0.2);
     press_keys({"ctrl+a"});
     type_text(path, kFileChooserTyping.key_delay_ms);
-    for (int tries = 0; tries < 8 && !wait_for_no_window("Save As", 0.5); ++tries) {
-      pause_for(kFileChooserTyping.before_enter);
-      press_keys({"Return"});
-      pause_for(0.7);
-      press_keys({"alt+r"});
-    }
-    ASSERT_TRUE(wait_for_no_window("Save As"));
+    replace_through_the_dialog();
   }
 };
 
@@ -208,16 +218,7 @@ TEST_F(DialogsInTheHomeFolderTest, StartAtTheLastFileAndLeaveNoTraceBeyondTheLis
   add_action(kRightClick, "200", "50");
   click_at(at(cmdSave));
   ASSERT_FALSE(wait_for_window("Save As").empty());
-  // The dialog and then its question whether to replace the file take their
-  // keys once they are up, a moment that varies with the machine's load:
-  // both are answered again until the dialog has gone.
-  for (int tries = 0; tries < 8 && !wait_for_no_window("Save As", 0.5); ++tries) {
-    pause_for(kFileChooserTyping.before_enter);
-    press_keys({"Return"});
-    pause_for(0.7);
-    press_keys({"alt+r"});
-  }
-  ASSERT_TRUE(wait_for_no_window("Save As"));
+  replace_through_the_dialog();
   for (int look = 0; look < 50 && tests::read_bytes(saved) == bytes; ++look) pause_for(0.1);
   EXPECT_NE(tests::read_bytes(saved), bytes);  // written once the dialog has gone
 
