@@ -2,13 +2,16 @@
 // each with its reference, as on GTK: CPU share during a 10 s pause against
 // waiting by spinning, lateness of a wait's end against the system's sleep,
 // then the figures of program_figures.hpp (playback, Start Loop, the list
-// files) and Esc during a pause and a settle to the playback's end. The
+// files), Esc during a pause and a settle to the playback's end, and an
+// idle recording against an idle window, the pointer moved as input that
+// the recording's mouse hook sees. The
 // figures start with "win32_". One JSON line per figure; --quick makes
 // every run short.
 #include <cstring>
 
 #include "bench/delay_figures.hpp"
 #include "bench/program_figures.hpp"
+#include "bench/recording_figures.hpp"
 #include "bench/stop_figures.hpp"
 #include "platform/win32/windows_api.hpp"
 
@@ -31,5 +34,14 @@ int main(int argc, char** argv) {
     SendInput(2, keys, sizeof keys[0]);
   };
   bench::PrintStopFigures(form, "win32_", press_escape, nullptr, quick);
+  const auto move_pointer = [](int x, int y) {
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    move.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &move, sizeof move);
+  };
+  bench::PrintRecordingFigures(form, "win32_", move_pointer, quick);
   return 0;
 }

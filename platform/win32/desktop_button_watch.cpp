@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/desktop.hpp"
+#include "platform/win32/win32_message_window.hpp"
 #include "platform/win32/windows_api.hpp"
 
 namespace desktop {
@@ -45,15 +46,8 @@ LRESULT CALLBACK watch_procedure(HWND window, UINT message, WPARAM wparam, LPARA
 }
 
 HWND watch_window() {
-  static const HWND window = [] {
-    WNDCLASSW window_class{};
-    window_class.lpfnWndProc = watch_procedure;
-    window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.lpszClassName = L"ClickloomButtonWatch";
-    RegisterClassW(&window_class);
-    return CreateWindowExW(0, window_class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                           window_class.hInstance, nullptr);
-  }();
+  static const HWND window =
+      win32_backend::create_message_window(L"ClickloomButtonWatch", watch_procedure);
   return window;
 }
 
