@@ -13,7 +13,8 @@
 //   button's own keyboard activation;
 // - an idle recording against an idle window (recording_figures.hpp).
 // One JSON line per figure on standard output; --quick makes every run
-// short, --files takes the Load List and Save List figures alone.
+// short, --files takes the Load List and Save List figures alone,
+// --recording the idle recording's.
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -187,15 +188,21 @@ void recording(frmMain& form) {
 int main(int argc, char** argv) {
   if (!gtk_backend::open_desktop(&argc, &argv)) return 1;
   bool files_alone = false;
+  bool recording_alone = false;
   for (int i = 1; i < argc; ++i) {
     quick = quick || std::strcmp(argv[i], "--quick") == 0;
     files_alone = files_alone || std::strcmp(argv[i], "--files") == 0;
+    recording_alone = recording_alone || std::strcmp(argv[i], "--recording") == 0;
   }
   frmMain form;
   form.Show();
   forms::WaitEvents(0.5);  // the window shown and settled before anything is measured
   if (files_alone) {
     bench::PrintListFileFigures(form, "", quick, bare_save_of);
+    return 0;
+  }
+  if (recording_alone) {
+    recording(form);
     return 0;
   }
 

@@ -38,7 +38,9 @@ TEST_F(PointingTest, ARecordingOfThreeClicksPlaysBackAtTheSamePointsAndRhythm) {
   click_at({100, 30});
   pause_for(0.3);  // no pause between these two
   click_at({200, 40}, 3);
-  pause_for(1.3);  // a pause of one second, the settle counted
+  pause_for(0.5);
+  click_at(at(lstActions));  // Clickloom's own window: left out, and no pause begins
+  pause_for(0.8);            // a pause of one second in all, the settle counted
   click_at({300, 50});
   ASSERT_FALSE(wait_for_window("Clickloom - recording, 3 clicks - Esc ends").empty());
   ASSERT_TRUE(wait_for_clicks(3, 10));  // the recorder still saw its presses

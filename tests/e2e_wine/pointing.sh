@@ -31,7 +31,11 @@ wait_window "Clickloom - recording, 0 clicks - Esc ends" 5 >/dev/null
 xdotool mousemove 650 480 click 1
 sleep 0.3 # no pause between these two
 xdotool mousemove 700 500 click 3
-sleep 1.3 # a pause of one second, the settle counted
+sleep 0.1
+# Clickloom's own list: left out, and no pause begins.
+# shellcheck disable=SC2046 # the place is four numbers
+click_in "Clickloom - recording, 2 clicks - Esc ends" $(layout_place frmMain lstActions)
+sleep 0.7 # a pause of one second in all, the settle counted
 xdotool mousemove 750 520 click 1
 wait_window "Clickloom - recording, 3 clicks - Esc ends" 5 >/dev/null
 wait_clicks 6 10 # the recorder still got every press and release
