@@ -176,7 +176,7 @@ TEST_F(PointingTest, StartLoopLoadListAndClearListEndTheRecordingFirst) {
   // While a list plays, its clicks are not the user's: F9 starts nothing.
   add_pause("3");
   null_platform::after(1, [this] { EXPECT_TRUE(press_key(forms::kKeyF9)); });
-  null_platform::after(2, [this] { EXPECT_FALSE(null_platform::watching_button_presses()); });
+  null_platform::after(2, [] { EXPECT_FALSE(null_platform::watching_button_presses()); });
   start_loop("1");
   expect_not_recording();
 }
