@@ -129,6 +129,15 @@ TEST_F(PointingTest, ARecordingAddsEachClickWithPausesThatKeepItsRhythm) {
   }
 }
 
+TEST_F(PointingTest, APauseAcrossMidnightIsTheTimeBetweenThePresses) {
+  null_platform::set_clock(86400 - 1);
+  press_key(forms::kKeyF9);
+  press_after(0, Button::Left, 600, 10);
+  press_after(3.6, Button::Left, 600, 10);  // 2.6 s after midnight
+  EXPECT_EQ(items(form.lstCode),
+            (Entries{"10-0600-0010-000", "00-0600-0010-003", "10-0600-0010-000"}));
+}
+
 TEST_F(PointingTest, PressesOnTheProgramsWindowsAndBeyondTheBoxesAreLeftOut) {
   press_key(forms::kKeyF9);
   press_after(0, Button::Left, 300, 200);  // on the main window's client area
