@@ -33,6 +33,7 @@ void frmMain::cmdSave_Click() {
 }
 
 void frmMain::cmdLoad_Click() {
+  recording.End();
   CommonDialog1.Filter = std::string(action_list_file::kFilter);
   if (!CommonDialog1.ShowOpen()) return;
   LoadList(CommonDialog1.FileName);

@@ -14,11 +14,6 @@ namespace {
 
 using namespace frm_main;
 
-// xdotool types into GTK's file chooser reliably only this slowly, and
-// the chooser drops an Enter that comes while it still looks up the folder
-// of the typed path.
-constexpr Typing kFileChooserTyping{50, 0.5};
-
 class FilesTest : public DesktopTest {
  protected:
   using DesktopTest::DesktopTest;
@@ -26,14 +21,6 @@ class FilesTest : public DesktopTest {
   void SetUp() override {
     start_recorder();
     start_clickloom();
-  }
-
-  void save_as(const std::string& path) {
-    click_at(at(cmdSave));
-    ASSERT_FALSE(wait_for_window("Save As").empty()) << "no Save As dialog";
-    pause_for(0.2);
-    press_keys({"ctrl+a"});  // the name of the last file picked is offered: type over all of it
-    answer_dialog("Save As", path, kFileChooserTyping);
   }
 
   void open(const std::string& path) {
