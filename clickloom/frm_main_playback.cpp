@@ -37,6 +37,7 @@ bool play(const action_record::DecodedAction& action) {
 }  // namespace
 
 void frmMain::cmdStart_Click() {
+  recording.End();
   const repeat_count::Answer answer =
       repeat_count::ReadRepeatCount(forms::InputBox(kLoopPrompt, kLoopTitle));
   if (answer.kind == repeat_count::Answer::Kind::Empty) return;
