@@ -5,6 +5,7 @@
 #include <gdk/gdkx.h>
 
 #include "platform/desktop.hpp"
+#include "platform/gtk/x11_screen_origin.hpp"
 
 namespace desktop {
 namespace {
@@ -27,7 +28,9 @@ constexpr ButtonEvent kButtonEvents[] = {{MOUSEEVENTF_LEFTDOWN, Button1, true},
 
 std::int32_t SetCursorPos(std::int32_t x, std::int32_t y) {
   Display* display = x_display();
-  const Status sent = XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+  const gtk_backend::PixelPoint root = gtk_backend::root_point_of(display, x, y);
+  const Status sent =
+      XTestFakeMotionEvent(display, DefaultScreen(display), root.x, root.y, CurrentTime);
   XFlush(display);
   return sent != 0 ? 1 : 0;
 }
@@ -54,8 +57,9 @@ std::int32_t GetCursorPos(POINT* point) {
   const Bool on_screen = XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x,
                                        &root_y, &window_x, &window_y, &buttons);
   if (!on_screen) return 0;
-  point->x = root_x;
-  point->y = root_y;
+  const gtk_backend::PixelPoint screen = gtk_backend::screen_point_of(display, root_x, root_y);
+  point->x = screen.x;
+  point->y = screen.y;
   return 1;
 }
 

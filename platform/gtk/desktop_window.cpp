@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/desktop.hpp"
+#include "platform/gtk/x11_screen_origin.hpp"
 
 namespace desktop {
 namespace {
@@ -112,7 +113,10 @@ std::int32_t SetWindowPos(forms::NativeHandle window, std::intptr_t insert_after
     raise_itself(widget, topmost && !manager_keeps_above(widget));
     if (topmost && gtk_widget_get_realized(widget)) gdk_window_raise(gtk_widget_get_window(widget));
   }
-  if ((flags & SWP_NOMOVE) == 0) gtk_window_move(GTK_WINDOW(widget), x, y);
+  if ((flags & SWP_NOMOVE) == 0) {
+    const gtk_backend::PixelPoint place = gtk_backend::window_place_of(x, y);
+    gtk_window_move(GTK_WINDOW(widget), place.x, place.y);
+  }
   if ((flags & SWP_NOSIZE) == 0) gtk_window_resize(GTK_WINDOW(widget), cx, cy);
   return 1;
 }

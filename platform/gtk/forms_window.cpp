@@ -9,6 +9,7 @@
 #include "platform/common/backend.hpp"
 #include "platform/common/form_rules.hpp"
 #include "platform/gtk/gtk_forms.hpp"
+#include "platform/gtk/x11_screen_origin.hpp"
 
 namespace forms {
 namespace {
@@ -117,7 +118,9 @@ Form::Form(FormDesign design)
   if (design_.icon != nullptr) set_icon(window, *design_.icon);
   // Static gravity: the position is that of the client area, not of the frame.
   gtk_window_set_gravity(window, GDK_GRAVITY_STATIC);
-  gtk_window_move(window, to_pixels(design_.left), to_pixels(design_.top));
+  const gtk_backend::PixelPoint place =
+      gtk_backend::window_place_of(to_pixels(design_.left), to_pixels(design_.top));
+  gtk_window_move(window, place.x, place.y);
   gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(window)), "form");
 
   impl_->client_area = gtk_layout_new(nullptr, nullptr);

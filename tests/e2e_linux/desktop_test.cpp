@@ -14,11 +14,11 @@ std::string DesktopTest::program(const std::string& name) {
   return std::string(installed != nullptr ? installed : CLICKLOOM_PROGRAM_DIR) + "/" + name;
 }
 
-void DesktopTest::start_recorder() {
+void DesktopTest::start_recorder(int width, int height) {
   const std::string log = folder_.path() + "/clicks.log";
   recorder_ = std::make_unique<tests::ChildProcess>(
-      std::vector<std::string>{CLICKLOOM_CLICK_RECORDER, "0", "0", "1024",
-                               std::to_string(kRecorderHeight)},
+      std::vector<std::string>{CLICKLOOM_CLICK_RECORDER, "0", "0", std::to_string(width),
+                               std::to_string(height)},
       tests::ProcessOptions{.output_path = log, .quiet = false, .keep_fd = -1});
   for (int i = 0; i < 500 && tests::read_bytes(log).find("ready") == std::string::npos; ++i) {
     pause_for(0.01);

@@ -39,8 +39,10 @@ class DesktopTest : public ::testing::Test {
 
   static std::string program(const std::string& name);
 
-  // Starts the click recorder and waits until its window is up.
-  void start_recorder();
+  // Starts the click recorder over the top band of the screen, or over
+  // width by height pixels from the root's corner, and waits until its
+  // window is up.
+  void start_recorder(int width = 1024, int height = kRecorderHeight);
   std::vector<tests::Click> clicks() const;
   // Waits until the recorder has seen `count` clicks, up to `seconds`.
   bool wait_for_clicks(std::size_t count, double seconds);

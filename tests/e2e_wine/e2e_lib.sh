@@ -160,6 +160,18 @@ start_clickloom() {
   sleep 0.5
 }
 
+# read_viewer [THRESHOLD]: the labels of the viewer's window as one line of
+# text ("X-321 Y-654"), enlarged and made black and white first (at 60 %
+# unless told) for the OCR.
+read_viewer() {
+  import -window "$(wait_window Posiscope)" "$work/viewer.png"
+  # ImageMagick's own convert: another of that name may come first on the PATH.
+  /usr/bin/convert "$work/viewer.png" -resize 600% -colorspace Gray -threshold "${1:-60}%" \
+    "$work/viewer-large.png"
+  tesseract "$work/viewer-large.png" - --psm 6 -c tessedit_char_whitelist=0123456789XY- \
+    2>/dev/null | tr -s '\n' ' '
+}
+
 # windows_path PATH: how a Windows program names a file of this machine.
 windows_path() { echo "Z:${1//\//\\}"; }
 

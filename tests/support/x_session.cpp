@@ -2,7 +2,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <poll.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -11,22 +10,10 @@
 #include <stdexcept>
 #include <thread>
 
+#include "tests/support/xorg_monitors.hpp"
+
 namespace tests {
 namespace {
-
-// Reads the display number that Xvfb writes once it accepts connections.
-std::string read_display_number(int fd) {
-  std::string number;
-  char c = 0;
-  while (true) {
-    pollfd ready{fd, POLLIN, 0};
-    if (poll(&ready, 1, 10000) <= 0 || read(fd, &c, 1) != 1) {
-      throw std::runtime_error("Xvfb did not start");
-    }
-    if (c == '\n') return number;
-    number += c;
-  }
-}
 
 bool has_window_manager(const std::string& display_name) {
   Display* display = XOpenDisplay(display_name.c_str());
@@ -51,16 +38,26 @@ XSession::XSession(Options options) {
   std::string pattern = (std::filesystem::temp_directory_path() / "clickloom-x-XXXXXX").string();
   settings_folder_ = mkdtemp(pattern.data());
 
-  int display_pipe[2];
-  if (pipe(display_pipe) != 0) throw std::runtime_error("cannot make a pipe");
-  server_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(display_pipe[1]), "-screen",
-                               "0", "1024x768x24", "-dpi", std::to_string(kDpi), "-nolisten", "tcp",
-                               "-noreset"},
-      ProcessOptions{.output_path = {}, .quiet = true, .keep_fd = display_pipe[1]});
-  close(display_pipe[1]);
-  display_ = ":" + read_display_number(display_pipe[0]);
-  close(display_pipe[0]);
+  if (options.monitors) {
+    XorgServer xorg = start_xorg_with_monitors(settings_folder_, kDpi);
+    server_ = std::move(xorg.process);
+    display_ = xorg.display;
+    failure_ = xorg.failure;
+    if (!started()) return;
+  } else {
+    int display_pipe[2];
+    if (pipe(display_pipe) != 0) throw std::runtime_error("cannot make a pipe");
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(display_pipe[1]), "-screen",
+                                 "0", "1024x768x24", "-dpi", std::to_string(kDpi), "-nolisten",
+                                 "tcp", "-noreset"},
+        ProcessOptions{.output_path = {}, .quiet = true, .keep_fd = display_pipe[1]});
+    close(display_pipe[1]);
+    const std::string number = read_display_number(display_pipe[0]);
+    close(display_pipe[0]);
+    if (number.empty()) throw std::runtime_error("Xvfb did not start");
+    display_ = ":" + number;
+  }
 
   // The programs see this display and nothing of the user's desktop.
   setenv("DISPLAY", display_.c_str(), 1);
