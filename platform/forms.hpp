@@ -362,6 +362,8 @@ struct Startup {
   // Runs once, after the startup form is shown, with the event loop running.
   std::function<void(Form&)> once_shown;
   int exit_status = 0;
+  // What the program ends with when the desktop cannot be opened.
+  int exit_status_without_desktop = 1;
 };
 // Each program defines this; it is given the arguments after the program's
 // own name, in UTF-8. The backend's entry point then shows the startup form

@@ -86,6 +86,20 @@ bool press_stop_key() {
   return true;
 }
 
+void set_stop_key_only_in_windows_programs(bool only) {
+  state().stop_key_only_in_windows_programs = only;
+}
+
+void set_other_playbacks(int count) { state().other_playbacks = count; }
+int other_playbacks() { return state().other_playbacks; }
+bool stop_from_another_program() {
+  if (!state().session_stop_handler) return false;
+  auto handler = state().session_stop_handler;  // it may stop the listening
+  handler();
+  return true;
+}
+void set_session_unreachable(bool unreachable) { state().session_unreachable = unreachable; }
+
 const std::vector<StartCall>& started_programs() { return state().started; }
 const std::vector<CaptionWrite>& caption_log() { return state().label_captions; }
 void set_start_fails(bool fails) { state().start_fails = fails; }

@@ -92,6 +92,18 @@ std::vector<std::string> captions_written(const forms::Form& form);
 bool stop_key_taken();
 void hold_stop_key_elsewhere(bool held);
 bool press_stop_key();
+// The program runs where its stop key misses other programs' windows (the
+// Windows build under Wine).
+void set_stop_key_only_in_windows_programs(bool only);
+
+// The desktop session's other playing programs: how many listen for a stop
+// now (each told one stops listening); another program of the session
+// stopping this one, true when it listened; the session out of reach (no
+// display).
+void set_other_playbacks(int count);
+int other_playbacks();
+bool stop_from_another_program();
+void set_session_unreachable(bool unreachable);
 
 // The desktop asks to close the form, as its close box or a window manager does.
 void request_close(forms::Form& form);
