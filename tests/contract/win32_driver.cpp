@@ -68,7 +68,8 @@ void CALLBACK answer_when_open(HWND, UINT, UINT_PTR id, DWORD) {
 bool other_program_got_escape = false;
 
 LRESULT CALLBACK other_program_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_KEYDOWN && wparam == VK_ESCAPE) other_program_got_escape = true;
+  const bool key_down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  if (key_down && wparam == VK_ESCAPE) other_program_got_escape = true;
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
