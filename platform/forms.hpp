@@ -353,6 +353,9 @@ enum class ConsoleStream { Output, Error };
 // output (or error) goes to. False when there is none to write to (a Windows
 // program started from its icon): the caller shows the text another way.
 bool WriteToConsole(const std::string& text, ConsoleStream stream);
+// Text for whoever started the program: the console, or where there is none
+// a message box titled `title` (information for output, a warning for errors).
+void TellUser(const std::string& text, ConsoleStream stream, const std::string& title);
 
 // How a program starts, as its command line asks.
 struct Startup {
