@@ -95,7 +95,7 @@ std::string HelpText() {
          "\n"
          "Exit status of --play: 0 when every pass ran, 1 when FILE could not be\n"
          "loaded, 3 when the playback was stopped before its last pass, 4 when the\n"
-         "display could not be opened or clicks cannot be sent.\n"
+         "display could not be opened.\n"
          "Exit status of --stop: 0 when a playback was stopped, 1 when none was\n"
          "playing, 4 when the display could not be opened.\n"
          "Exit status 2: the command line was not understood.\n";

@@ -18,7 +18,7 @@ inline constexpr int kAllPassesRan = 0;
 inline constexpr int kNotLoaded = 1;
 inline constexpr int kUsageError = 2;
 inline constexpr int kStopped = 3;
-inline constexpr int kNoDesktop = 4;  // no display, or clicks cannot be sent
+inline constexpr int kNoDesktop = 4;  // the display could not be opened
 // --stop: none of the session's programs was playing.
 inline constexpr int kNothingStopped = 1;
 
