@@ -2,7 +2,8 @@
 // each with its reference, as on GTK: CPU share during a 10 s pause against
 // waiting by spinning, lateness of a wait's end against the system's sleep,
 // then the figures of program_figures.hpp (playback, Start Loop, the list
-// files) and Esc during a pause and a settle to the playback's end. The
+// files) and Esc during a pause and a settle to the playback's end, beside
+// clickloom.exe --stop to the same end. The
 // figures start with "win32_". One JSON line per figure; --quick makes
 // every run short.
 #include <cstring>
@@ -10,6 +11,8 @@
 #include "bench/delay_figures.hpp"
 #include "bench/program_figures.hpp"
 #include "bench/stop_figures.hpp"
+#include "platform/desktop.hpp"
+#include "platform/win32/win32_text.hpp"
 #include "platform/win32/windows_api.hpp"
 
 int main(int argc, char** argv) {
@@ -31,5 +34,23 @@ int main(int argc, char** argv) {
     SendInput(2, keys, sizeof keys[0]);
   };
   bench::PrintStopFigures(form, "win32_", press_escape, nullptr, quick);
+  // The Clickloom beside this program, as a command prompt or a shortcut runs it.
+  const std::wstring command =
+      L"\"" + win32_backend::widen(desktop::ProgramPath(desktop::ProgramDirectory(), "clickloom")) +
+      L"\" --stop";
+  bench::PrintStopCommandFigures(
+      form, "win32_",
+      [&command] {
+        std::wstring line = command;  // CreateProcessW may write into it
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                           &startup, &process)) {
+          CloseHandle(process.hThread);
+          CloseHandle(process.hProcess);
+        }
+      },
+      quick);
   return 0;
 }

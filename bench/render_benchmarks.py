@@ -219,6 +219,11 @@ def stop_table(figures, shortfalls, missing):
                 if program is None:
                     continue
                 table.row(what, [table.spread(program)], "≤ 10 ms", median(program["samples"]) <= 10)
+            # Beside Esc: another process, started and reaching the session, stops it.
+            what = f"from the start of `clickloom --stop`, in a {place} ({backend})"
+            program = table.get(f"{prefix}stop_by_command_in_{place}", what)
+            if program is not None:
+                table.row(what, [table.spread(program)], "≤ 100 ms", median(program["samples"]) <= 100)
     return table.text()
 
 
