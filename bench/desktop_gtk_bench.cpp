@@ -12,7 +12,8 @@
 // - Start Loop answered with Enter and with a click on OK, against the OK
 //   button's own keyboard activation.
 // One JSON line per figure on standard output; --quick makes every run
-// short, --files takes the Load List and Save List figures alone.
+// short, --files takes the Load List and Save List figures alone, --stops
+// the stop figures alone.
 #include <gtk/gtk.h>
 #include <unistd.h>
 
