@@ -5,7 +5,7 @@
 // files) and Esc during a pause and a settle to the playback's end, beside
 // clickloom.exe --stop to the same end. The
 // figures start with "win32_". One JSON line per figure; --quick makes
-// every run short.
+// every run short, --stops takes the stop figures alone.
 #include <cstring>
 
 #include "bench/delay_figures.hpp"
@@ -17,13 +17,16 @@
 
 int main(int argc, char** argv) {
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const bool stops_alone = argc > 1 && std::strcmp(argv[1], "--stops") == 0;
   frmMain form;
   form.Show();
   forms::WaitEvents(0.5);  // the window shown and settled before anything is measured
 
-  bench::PrintPauseFigures("win32_", quick);
-  bench::PrintLatenessFigures("win32_", quick);
-  bench::PrintProgramFigures(form, "win32_", quick);
+  if (!stops_alone) {
+    bench::PrintPauseFigures("win32_", quick);
+    bench::PrintLatenessFigures("win32_", quick);
+    bench::PrintProgramFigures(form, "win32_", quick);
+  }
   const auto press_escape = [] {
     INPUT keys[2] = {};
     for (INPUT& key : keys) {

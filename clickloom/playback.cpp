@@ -89,12 +89,12 @@ PlaybackEnd Playback::Play(std::int32_t passes) {
   return PlaybackEnd::AllPassesRan;
 }
 
-// Esc stops every playback of the session: the others first, as this one
-// may end the program.
+// Esc stops every playback of the session: this one, and the others it
+// tells.
 void Playback::take_stop_key() {
   stop_key_taken_ = desktop::TakeStopKey([this] {
-    desktop::StopOtherPlaybacks();
     stop_here();
+    desktop::StopOtherPlaybacks();
   });
 }
 

@@ -59,6 +59,35 @@ bool is_playback_window(Display* display, Window window, Atom mark) {
 // A window that vanishes while it is asked about is no playback any more.
 int ignore_error(Display*, XErrorEvent*) { return 0; }
 
+// Sends the stop to every marked window but this program's own; the
+// caller keeps the errors of windows that vanish meanwhile from the toolkit.
+int tell_playbacks(Display* display) {
+  const Atom mark = XInternAtom(display, kPlaybackMark, False);
+  Window root_back = 0;
+  Window parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  int told = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root_back, &parent, &children, &count) ==
+      0) {
+    return 0;
+  }
+  for (unsigned int i = 0; i < count; ++i) {
+    if (children[i] == listener().window || !is_playback_window(display, children[i], mark)) {
+      continue;
+    }
+    XEvent stop{};
+    stop.xclient.type = ClientMessage;
+    stop.xclient.window = children[i];
+    stop.xclient.message_type = XInternAtom(display, kStopMessage, False);
+    stop.xclient.format = 32;
+    if (XSendEvent(display, children[i], False, NoEventMask, &stop) != 0) ++told;
+  }
+  if (children != nullptr) XFree(children);
+  XSync(display, False);
+  return told;
+}
+
 }  // namespace
 
 void ListenForStop(std::function<void()> on_stop) {
@@ -88,34 +117,20 @@ void StopListeningForStop() {
   self.window = 0;
 }
 
-// On a connection of its own, so that `clickloom --stop` needs no window and
-// the errors of windows that vanish meanwhile stay apart from the toolkit's.
+// Inside a program with its windows open, on the toolkit's connection (Esc
+// is then answered in a fraction of a millisecond); `clickloom --stop` needs
+// no window, and opens a connection of its own.
 int StopOtherPlaybacks() {
+  if (GdkDisplay* open = gdk_display_get_default()) {
+    gdk_x11_display_error_trap_push(open);
+    const int told = tell_playbacks(gdk_x11_display_get_xdisplay(open));
+    gdk_x11_display_error_trap_pop_ignored(open);
+    return told;
+  }
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return -1;
   const auto previous_handler = XSetErrorHandler(ignore_error);
-  const Atom mark = XInternAtom(display, kPlaybackMark, False);
-  const Window root = DefaultRootWindow(display);
-  Window root_back = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  int told = 0;
-  if (XQueryTree(display, root, &root_back, &parent, &children, &count) != 0) {
-    for (unsigned int i = 0; i < count; ++i) {
-      if (children[i] == listener().window || !is_playback_window(display, children[i], mark)) {
-        continue;
-      }
-      XEvent stop{};
-      stop.xclient.type = ClientMessage;
-      stop.xclient.window = children[i];
-      stop.xclient.message_type = XInternAtom(display, kStopMessage, False);
-      stop.xclient.format = 32;
-      if (XSendEvent(display, children[i], False, NoEventMask, &stop) != 0) ++told;
-    }
-    if (children != nullptr) XFree(children);
-  }
-  XSync(display, False);
+  const int told = tell_playbacks(display);
   XSetErrorHandler(previous_handler);
   XCloseDisplay(display);
   return told;
