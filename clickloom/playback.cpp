@@ -37,7 +37,7 @@ class Playback::Level {
     if (playback_.levels_.empty()) {
       playback_.stopped_ = false;
       playback_.take_stop_key();
-      desktop::ListenForStop([this] { playback_.stop_here(); });
+      desktop::ListenForStop([&stopped = playback_] { stopped.stop_here(); });
     }
     playback_.levels_.push_back({0, passes});
   }
