@@ -8,6 +8,11 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/desktop.hpp"
 
@@ -44,47 +49,46 @@ GdkFilterReturn on_event(GdkXEvent* native, GdkEvent*, gpointer) {
   return GDK_FILTER_REMOVE;
 }
 
-bool is_playback_window(Display* display, Window window, Atom mark) {
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0;
-  unsigned long left = 0;
-  unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(display, window, mark, 0, 1, False, AnyPropertyType, &type,
-                                        &format, &items, &left, &data);
-  if (data != nullptr) XFree(data);
-  return status == Success && type != None;
-}
-
-// A window that vanishes while it is asked about is no playback any more.
-int ignore_error(Display*, XErrorEvent*) { return 0; }
-
-// Sends the stop to every marked window but this program's own; the
-// caller keeps the errors of windows that vanish meanwhile from the toolkit.
-int tell_playbacks(Display* display) {
-  const Atom mark = XInternAtom(display, kPlaybackMark, False);
-  Window root_back = 0;
-  Window parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
+// Every mark asked for at once and the answers read after: a few round trips
+// however many windows the root has. A window that vanished meanwhile
+// answers with an error, which xcb hands back with its request alone.
+int tell_playbacks(xcb_connection_t* connection, xcb_window_t root) {
+  const auto mark_cookie =
+      xcb_intern_atom(connection, 0, std::strlen(kPlaybackMark), kPlaybackMark);
+  const auto stop_cookie = xcb_intern_atom(connection, 0, std::strlen(kStopMessage), kStopMessage);
+  const auto tree_cookie = xcb_query_tree(connection, root);
+  xcb_intern_atom_reply_t* mark = xcb_intern_atom_reply(connection, mark_cookie, nullptr);
+  xcb_intern_atom_reply_t* stop = xcb_intern_atom_reply(connection, stop_cookie, nullptr);
+  xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, tree_cookie, nullptr);
   int told = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root_back, &parent, &children, &count) ==
-      0) {
-    return 0;
-  }
-  for (unsigned int i = 0; i < count; ++i) {
-    if (children[i] == listener().window || !is_playback_window(display, children[i], mark)) {
-      continue;
+  if (mark != nullptr && stop != nullptr && tree != nullptr) {
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    std::vector<xcb_get_property_cookie_t> marks;
+    for (int i = 0; i < count; ++i) {
+      marks.push_back(xcb_get_property(connection, 0, children[i], mark->atom,
+                                       XCB_GET_PROPERTY_TYPE_ANY, 0, 1));
     }
-    XEvent stop{};
-    stop.xclient.type = ClientMessage;
-    stop.xclient.window = children[i];
-    stop.xclient.message_type = XInternAtom(display, kStopMessage, False);
-    stop.xclient.format = 32;
-    if (XSendEvent(display, children[i], False, NoEventMask, &stop) != 0) ++told;
+    for (int i = 0; i < count; ++i) {
+      xcb_get_property_reply_t* marked = xcb_get_property_reply(connection, marks[i], nullptr);
+      const bool playing = marked != nullptr && marked->type != XCB_NONE;
+      std::free(marked);
+      if (!playing || children[i] == listener().window) continue;
+      xcb_client_message_event_t message{};
+      message.response_type = XCB_CLIENT_MESSAGE;
+      message.format = 32;
+      message.window = children[i];
+      message.type = stop->atom;
+      xcb_send_event(connection, 0, children[i], XCB_EVENT_MASK_NO_EVENT,
+                     reinterpret_cast<const char*>(&message));
+      ++told;
+    }
+    // Every message is with the server before the connection closes.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
   }
-  if (children != nullptr) XFree(children);
-  XSync(display, False);
+  std::free(mark);
+  std::free(stop);
+  std::free(tree);
   return told;
 }
 
@@ -117,22 +121,19 @@ void StopListeningForStop() {
   self.window = 0;
 }
 
-// Inside a program with its windows open, on the toolkit's connection (Esc
-// is then answered in a fraction of a millisecond); `clickloom --stop` needs
-// no window, and opens a connection of its own.
+// On an xcb connection of its own: `clickloom --stop` needs no window, and
+// the toolkit's requests and errors are left alone.
 int StopOtherPlaybacks() {
-  if (GdkDisplay* open = gdk_display_get_default()) {
-    gdk_x11_display_error_trap_push(open);
-    const int told = tell_playbacks(gdk_x11_display_get_xdisplay(open));
-    gdk_x11_display_error_trap_pop_ignored(open);
-    return told;
+  int screen = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+  if (xcb_connection_has_error(connection) != 0) {
+    xcb_disconnect(connection);
+    return -1;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return -1;
-  const auto previous_handler = XSetErrorHandler(ignore_error);
-  const int told = tell_playbacks(display);
-  XSetErrorHandler(previous_handler);
-  XCloseDisplay(display);
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screen && screens.rem > 0; ++i) xcb_screen_next(&screens);
+  const int told = tell_playbacks(connection, screens.data->root);
+  xcb_disconnect(connection);
   return told;
 }
 
