@@ -44,6 +44,8 @@ void run_for(double seconds);
 // file dialog fails the test.
 void answer_input_box(std::string text);
 void cancel_input_box();
+// The answer pasted into the field, as the field keeps it (its first line).
+void paste_into_input_box(const std::string& text);
 void answer_file_dialog(std::string path);
 void cancel_file_dialog();
 // The next dialog stays open for `seconds` of virtual time before its answer,

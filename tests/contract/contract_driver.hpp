@@ -16,6 +16,9 @@ namespace contract {
 // through the dialog itself as a user would (typing, then OK or Cancel).
 void answer_next_input_box(std::optional<std::string> text);
 
+// The next input box gets `text` pasted into its field, then OK.
+void paste_into_next_input_box(const std::string& text);
+
 // The user types `text` at the end of the box's text.
 void type_into(forms::TextBox& box, const std::string& text);
 

@@ -223,6 +223,12 @@ TEST_F(ContractTest, InputBoxGivesTheTypedTextOrEmptyOnCancel) {
   EXPECT_EQ(forms::InputBox("How many? ", "Count"), "");
 }
 
+TEST_F(ContractTest, APasteIntoTheInputBoxKeepsItsFirstLine) {
+  form.Show();
+  contract::paste_into_next_input_box("12\r\n34");
+  EXPECT_EQ(forms::InputBox("How many? ", "Count"), "12");
+}
+
 // As in every Windows form: the control that had the focus has it again
 // when the user comes back from another window, and after each dialog.
 TEST_F(ContractTest, FocusComesBackAfterAnotherWindowAndAfterEveryDialog) {

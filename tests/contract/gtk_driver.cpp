@@ -75,6 +75,9 @@ void answer_when_up(std::optional<std::string> text) {
   press_key(XK_Return);
 }
 
+void paste_into_entry(GtkWidget* widget, const std::string& text);
+void paste_when_up(const std::string& text);
+
 GtkWidget* native_widget(const forms::Control& control) {
   return static_cast<GtkWidget*>(gtk_platform::control_widget(control));
 }
@@ -112,17 +115,40 @@ void type_into(forms::TextBox& box, const std::string& text) {
   gtk_editable_insert_text(entry, text.c_str(), static_cast<int>(text.size()), &end);
 }
 
-// Through the clipboard and the entry's own paste, which takes the text when
-// the clipboard's answer comes; a second request waits for that answer.
 void paste_into(forms::TextBox& box, const std::string& text) {
   GtkWidget* widget = native_widget(box);
   ASSERT_TRUE(GTK_IS_ENTRY(widget));
+  paste_into_entry(widget, text);
+}
+
+void paste_into_next_input_box(const std::string& text) {
+  on_main_loop_after(0, [text] { paste_when_up(text); });
+}
+
+namespace {
+// Through the clipboard and the entry's own paste, which takes the text when
+// the clipboard's answer comes; a second request waits for that answer.
+void paste_into_entry(GtkWidget* widget, const std::string& text) {
   GtkClipboard* clipboard = gtk_widget_get_clipboard(widget, GDK_SELECTION_CLIPBOARD);
   gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<int>(text.size()));
   gtk_editable_set_position(GTK_EDITABLE(widget), -1);
   g_signal_emit_by_name(widget, "paste-clipboard");
   g_free(gtk_clipboard_wait_for_text(clipboard));
 }
+
+// Pastes into the dialog's field once it is up and has the keyboard, then Enter.
+void paste_when_up(const std::string& text) {
+  GtkWindow* dialog = focused_dialog();
+  if (dialog == nullptr) {
+    on_main_loop_after(0.02, [text] { paste_when_up(text); });
+    return;
+  }
+  GtkWidget* field = gtk_window_get_focus(dialog);
+  ASSERT_TRUE(GTK_IS_ENTRY(field));
+  paste_into_entry(field, text);
+  press_key(XK_Return);
+}
+}  // namespace
 
 void focus(forms::TextBox& box) { gtk_widget_grab_focus(native_widget(box)); }
 void focus(forms::CommandButton& button) { gtk_widget_grab_focus(native_widget(button)); }

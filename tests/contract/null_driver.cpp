@@ -16,6 +16,10 @@ void answer_next_input_box(std::optional<std::string> text) {
   }
 }
 
+void paste_into_next_input_box(const std::string& text) {
+  null_platform::paste_into_input_box(text);
+}
+
 void type_into(forms::TextBox& box, const std::string& text) {
   null_platform::type_into(box, text);
 }

@@ -55,6 +55,8 @@ HWND open_input_box() {
 }
 
 std::optional<std::string> next_answer;
+std::optional<std::string> next_paste;  // pasted into the field instead of typed
+void paste_into_edit(HWND edit, const std::string& text);
 
 // Polls from inside the dialog's own message loop until the box is there.
 void CALLBACK answer_when_open(HWND, UINT, UINT_PTR id, DWORD) {
@@ -62,7 +64,10 @@ void CALLBACK answer_when_open(HWND, UINT, UINT_PTR id, DWORD) {
   if (!dialog) return;
   KillTimer(nullptr, id);
   if (next_answer) type_characters(GetDlgItem(dialog, IDC_INPUT_TEXT), *next_answer);
-  SendMessageW(GetDlgItem(dialog, next_answer ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
+  if (next_paste) paste_into_edit(GetDlgItem(dialog, IDC_INPUT_TEXT), *next_paste);
+  const bool ok = next_answer || next_paste;
+  next_paste.reset();
+  SendMessageW(GetDlgItem(dialog, ok ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
 }
 
 bool other_program_got_escape = false;
@@ -238,7 +243,16 @@ void type_into(forms::TextBox& box, const std::string& text) {
 }
 
 void paste_into(forms::TextBox& box, const std::string& text) {
-  HWND edit = static_cast<HWND>(win32_platform::control_window(box));
+  paste_into_edit(static_cast<HWND>(win32_platform::control_window(box)), text);
+}
+
+void paste_into_next_input_box(const std::string& text) {
+  next_paste = text;
+  answer_next_input_box(std::nullopt);
+}
+
+namespace {
+void paste_into_edit(HWND edit, const std::string& text) {
   const std::wstring units = win32_backend::widen(text);
   HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (units.size() + 1) * sizeof(wchar_t));
   std::memcpy(GlobalLock(data), units.c_str(), (units.size() + 1) * sizeof(wchar_t));
@@ -251,6 +265,7 @@ void paste_into(forms::TextBox& box, const std::string& text) {
   SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
   SendMessageW(edit, WM_PASTE, 0, 0);
 }
+}  // namespace
 
 void focus(forms::TextBox& box) { SetFocus(window_of(box)); }
 void focus(forms::CommandButton& button) { SetFocus(window_of(button)); }
