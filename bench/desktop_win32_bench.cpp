@@ -2,25 +2,47 @@
 // each with its reference, as on GTK: CPU share during a 10 s pause against
 // waiting by spinning, lateness of a wait's end against the system's sleep,
 // then the figures of program_figures.hpp (playback, Start Loop, the list
-// files) and Esc during a pause and a settle to the playback's end, beside
-// clickloom.exe --stop to the same end. The
+// files), Esc during a pause and a settle to the playback's end beside
+// clickloom.exe --stop to the same end, and an idle recording against an
+// idle window, the pointer moved as input that the recording's mouse hook
+// sees. The
 // figures start with "win32_". One JSON line per figure; --quick makes
-// every run short, --stops takes the stop figures alone.
+// every run short, --recording takes the idle recording's figures alone,
+// --stops the stop figures.
 #include <cstring>
 
 #include "bench/delay_figures.hpp"
 #include "bench/program_figures.hpp"
+#include "bench/recording_figures.hpp"
 #include "bench/stop_figures.hpp"
 #include "platform/desktop.hpp"
 #include "platform/win32/win32_text.hpp"
 #include "platform/win32/windows_api.hpp"
 
 int main(int argc, char** argv) {
-  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
-  const bool stops_alone = argc > 1 && std::strcmp(argv[1], "--stops") == 0;
+  bool quick = false;
+  bool recording_alone = false;
+  bool stops_alone = false;
+  for (int i = 1; i < argc; ++i) {
+    quick = quick || std::strcmp(argv[i], "--quick") == 0;
+    recording_alone = recording_alone || std::strcmp(argv[i], "--recording") == 0;
+    stops_alone = stops_alone || std::strcmp(argv[i], "--stops") == 0;
+  }
   frmMain form;
   form.Show();
   forms::WaitEvents(0.5);  // the window shown and settled before anything is measured
+  const auto move_pointer = [](int x, int y) {
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    move.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &move, sizeof move);
+  };
+  if (recording_alone) {
+    bench::PrintRecordingFigures(form, "win32_", move_pointer, quick);
+    return 0;
+  }
 
   if (!stops_alone) {
     bench::PrintPauseFigures("win32_", quick);
@@ -55,5 +77,7 @@ int main(int argc, char** argv) {
         }
       },
       quick);
+  if (stops_alone) return 0;
+  bench::PrintRecordingFigures(form, "win32_", move_pointer, quick);
   return 0;
 }

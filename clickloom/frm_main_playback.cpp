@@ -16,6 +16,7 @@ constexpr const char* kCountOutOfRange = "Please enter a number of times from 1 
 }  // namespace
 
 void frmMain::cmdStart_Click() {
+  recording.End();
   const repeat_count::Answer answer =
       repeat_count::ReadRepeatCount(forms::InputBox(kLoopPrompt, kLoopTitle));
   if (answer.kind == repeat_count::Answer::Kind::Empty) return;

@@ -28,6 +28,9 @@ class Playback {
   // from a handler inside the playback, it nests; a stop ends every level.
   PlaybackEnd Play(std::int32_t passes);
 
+  // Whether a playback runs now, nested or not.
+  bool Running() const { return !levels_.empty(); }
+
   // Whether the playback in progress was stopped: its waits end, and the
   // program's dialogs open inside it were cancelled. False when none runs.
   bool Stopped() const { return stopped_; }

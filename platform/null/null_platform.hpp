@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop.hpp"
 #include "platform/forms.hpp"
 
 namespace null_platform {
@@ -106,6 +107,13 @@ void set_other_playbacks(int count);
 int other_playbacks();
 bool stop_from_another_program();
 void set_session_unreachable(bool unreachable);
+
+// The desktop's button presses: the user pressing a button at a point
+// (the cursor goes there first), true when a watch of the program saw it;
+// a session that shows the program no other program's input, as Wayland.
+bool press_button(desktop::MouseButtonPress::Button button, std::int32_t x, std::int32_t y);
+bool watching_button_presses();
+void hide_button_presses(bool hidden);
 
 // The desktop asks to close the form, as its close box or a window manager does.
 void request_close(forms::Form& form);

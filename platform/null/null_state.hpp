@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop.hpp"
 #include "platform/null/null_platform.hpp"
 
 namespace null_backend {
@@ -41,6 +42,8 @@ struct State {
   std::function<void()> session_stop_handler;  // set while this program listens
   int other_playbacks = 0;                     // other programs of the session that listen
   bool session_unreachable = false;
+  std::function<void(const desktop::MouseButtonPress&)> button_press_handler;  // set while watched
+  bool button_presses_hidden = false;
   std::vector<null_platform::WindowPosCall> window_pos;
   std::vector<null_platform::StartCall> started;
   std::vector<null_platform::CaptionWrite> label_captions;
