@@ -14,7 +14,7 @@
 // - an idle recording against an idle window (recording_figures.hpp).
 // One JSON line per figure on standard output; --quick makes every run
 // short, --files takes the Load List and Save List figures alone,
-// --recording the idle recording's.
+// --recording the idle recording's, --stops the stop figures.
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -33,6 +33,7 @@
 #include "bench/stop_figures.hpp"
 #include "bench/x_children.hpp"
 #include "clickloom/frm_main.hpp"
+#include "platform/desktop.hpp"
 #include "platform/gtk/gtk_session.hpp"
 
 // Last: Xlib's macros clash with names above.
@@ -150,6 +151,16 @@ void stop_key(frmMain& form) {
   bench::PrintStopFigures(
       form, "", press_escape, [] { return escape_arrived; }, quick);
   gdk_window_remove_filter(gdk_get_default_root_window(), note_escape, nullptr);
+  // The Clickloom beside this program, as a shell or a desktop shortcut runs it.
+  const std::string clickloom = desktop::ProgramPath(desktop::ProgramDirectory(), "clickloom");
+  bench::PrintStopCommandFigures(
+      form, "",
+      [&clickloom] {
+        gchar* argv[] = {const_cast<gchar*>(clickloom.c_str()), const_cast<gchar*>("--stop"),
+                         nullptr};
+        g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr);
+      },
+      quick);
 }
 
 // Start Loop over an empty list returns as soon as it has its answer.
@@ -189,16 +200,22 @@ int main(int argc, char** argv) {
   if (!gtk_backend::open_desktop(&argc, &argv)) return 1;
   bool files_alone = false;
   bool recording_alone = false;
+  bool stops_alone = false;
   for (int i = 1; i < argc; ++i) {
     quick = quick || std::strcmp(argv[i], "--quick") == 0;
     files_alone = files_alone || std::strcmp(argv[i], "--files") == 0;
     recording_alone = recording_alone || std::strcmp(argv[i], "--recording") == 0;
+    stops_alone = stops_alone || std::strcmp(argv[i], "--stops") == 0;
   }
   frmMain form;
   form.Show();
   forms::WaitEvents(0.5);  // the window shown and settled before anything is measured
   if (files_alone) {
     bench::PrintListFileFigures(form, "", quick, bare_save_of);
+    return 0;
+  }
+  if (stops_alone) {
+    stop_key(form);
     return 0;
   }
   if (recording_alone) {

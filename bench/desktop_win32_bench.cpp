@@ -2,25 +2,31 @@
 // each with its reference, as on GTK: CPU share during a 10 s pause against
 // waiting by spinning, lateness of a wait's end against the system's sleep,
 // then the figures of program_figures.hpp (playback, Start Loop, the list
-// files), Esc during a pause and a settle to the playback's end, and an
-// idle recording against an idle window, the pointer moved as input that
-// the recording's mouse hook sees. The
+// files), Esc during a pause and a settle to the playback's end beside
+// clickloom.exe --stop to the same end, and an idle recording against an
+// idle window, the pointer moved as input that the recording's mouse hook
+// sees. The
 // figures start with "win32_". One JSON line per figure; --quick makes
-// every run short, --recording takes the idle recording's figures alone.
+// every run short, --recording takes the idle recording's figures alone,
+// --stops the stop figures.
 #include <cstring>
 
 #include "bench/delay_figures.hpp"
 #include "bench/program_figures.hpp"
 #include "bench/recording_figures.hpp"
 #include "bench/stop_figures.hpp"
+#include "platform/desktop.hpp"
+#include "platform/win32/win32_text.hpp"
 #include "platform/win32/windows_api.hpp"
 
 int main(int argc, char** argv) {
   bool quick = false;
   bool recording_alone = false;
+  bool stops_alone = false;
   for (int i = 1; i < argc; ++i) {
     quick = quick || std::strcmp(argv[i], "--quick") == 0;
     recording_alone = recording_alone || std::strcmp(argv[i], "--recording") == 0;
+    stops_alone = stops_alone || std::strcmp(argv[i], "--stops") == 0;
   }
   frmMain form;
   form.Show();
@@ -38,9 +44,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  bench::PrintPauseFigures("win32_", quick);
-  bench::PrintLatenessFigures("win32_", quick);
-  bench::PrintProgramFigures(form, "win32_", quick);
+  if (!stops_alone) {
+    bench::PrintPauseFigures("win32_", quick);
+    bench::PrintLatenessFigures("win32_", quick);
+    bench::PrintProgramFigures(form, "win32_", quick);
+  }
   const auto press_escape = [] {
     INPUT keys[2] = {};
     for (INPUT& key : keys) {
@@ -51,6 +59,25 @@ int main(int argc, char** argv) {
     SendInput(2, keys, sizeof keys[0]);
   };
   bench::PrintStopFigures(form, "win32_", press_escape, nullptr, quick);
+  // The Clickloom beside this program, as a command prompt or a shortcut runs it.
+  const std::wstring command =
+      L"\"" + win32_backend::widen(desktop::ProgramPath(desktop::ProgramDirectory(), "clickloom")) +
+      L"\" --stop";
+  bench::PrintStopCommandFigures(
+      form, "win32_",
+      [&command] {
+        std::wstring line = command;  // CreateProcessW may write into it
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                           &startup, &process)) {
+          CloseHandle(process.hThread);
+          CloseHandle(process.hProcess);
+        }
+      },
+      quick);
+  if (stops_alone) return 0;
   bench::PrintRecordingFigures(form, "win32_", move_pointer, quick);
   return 0;
 }

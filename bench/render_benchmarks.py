@@ -206,7 +206,7 @@ def start_loop_table(figures, shortfalls, missing):
 
 def stop_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
-                  ["Esc during a playback of 1,000 passes, to the playback's end", "program",
+                  ["A stop during a playback of 1,000 passes, to the playback's end", "program",
                    "goal", ""])
     for backend, prefix in BACKENDS:
         for place in ["pause", "settle"]:
@@ -219,6 +219,12 @@ def stop_table(figures, shortfalls, missing):
                 if program is None:
                     continue
                 table.row(what, [table.spread(program)], "≤ 10 ms", median(program["samples"]) <= 10)
+            # Beside Esc: another process, started and reaching the session, stops it; its
+            # time is mostly that program's start, which no goal of the stop holds.
+            what = f"from the start of `clickloom --stop`, in a {place} ({backend})"
+            program = table.get(f"{prefix}stop_by_command_in_{place}", what)
+            if program is not None:
+                table.row(what, [table.spread(program)], "—", None)
     return table.text()
 
 
@@ -460,7 +466,7 @@ def main():
         ("A playback's CPU beside xdotool", playback_table),
         ("Timing of waits and clicks", lateness_table),
         ("Start Loop with the largest count", start_loop_table),
-        ("Stopping a playback with Esc", stop_table),
+        ("Stopping a playback: Esc and `clickloom --stop`", stop_table),
         ("Answering the Start Loop prompt", answer_table),
         ("Recording the user's clicks, idle", recording_table),
         ("Load List and Save List", files_table),

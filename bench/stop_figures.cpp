@@ -28,26 +28,38 @@ Stop stop_after(frmMain& form, double seconds, const std::function<void()>& pres
   return {(ended - pressed) * 1000, arrival ? (ended - arrival()) * 1000 : 0};
 }
 
-}  // namespace
-
-void PrintStopFigures(frmMain& form, const std::string& prefix,
-                      const std::function<void()>& press_escape,
-                      const std::function<double()>& arrival, bool quick) {
-  // A click at the screen's bottom right, then a pause of 5 s, or clicks alone.
+// A click at the screen's bottom right, then a pause of 5 s, or clicks alone;
+// each with the moment of the stop into it.
+void print_stops(frmMain& form, const std::string& prefix, const std::string& how,
+                 const std::function<void()>& stop, const std::function<double()>& arrival,
+                 bool quick) {
   for (const auto& [name, codes, seconds] :
        {std::tuple{"pause", std::vector<std::string>{"10-1000-0700-000", "00-0000-0000-005"}, 0.5},
         std::tuple{"settle", std::vector<std::string>{"10-1000-0700-000"}, 0.3}}) {
     FillCodes(form, codes);
     std::vector<double> after_press, after_arrival;
     for (int run = 0; run < (quick ? 2 : 10); ++run) {
-      const Stop stop = stop_after(form, seconds, press_escape, arrival);
-      after_press.push_back(stop.after_press_ms);
-      after_arrival.push_back(stop.after_arrival_ms);
+      const Stop stopped = stop_after(form, seconds, stop, arrival);
+      after_press.push_back(stopped.after_press_ms);
+      after_arrival.push_back(stopped.after_arrival_ms);
     }
-    PrintFigure(prefix + "stop_in_" + name, "ms", after_press);
-    if (arrival) PrintFigure(prefix + "stop_in_" + name + "_after_arrival", "ms", after_arrival);
+    PrintFigure(prefix + how + name, "ms", after_press);
+    if (arrival) PrintFigure(prefix + how + name + "_after_arrival", "ms", after_arrival);
   }
   FillCodes(form, {});
+}
+
+}  // namespace
+
+void PrintStopFigures(frmMain& form, const std::string& prefix,
+                      const std::function<void()>& press_escape,
+                      const std::function<double()>& arrival, bool quick) {
+  print_stops(form, prefix, "stop_in_", press_escape, arrival, quick);
+}
+
+void PrintStopCommandFigures(frmMain& form, const std::string& prefix,
+                             const std::function<void()>& start_stop_command, bool quick) {
+  print_stops(form, prefix, "stop_by_command_in_", start_stop_command, nullptr, quick);
 }
 
 }  // namespace bench

@@ -1,6 +1,7 @@
 // How soon Esc ends a running playback, the same on every backend: the
 // milliseconds from the key's press, sent as real input, to the return of
-// frmMain::Play, stopped in a pause and in a click's settle.
+// frmMain::Play, stopped in a pause and in a click's settle; and the same
+// from the start of `clickloom --stop`, another process, to that return.
 #pragma once
 
 #include <functional>
@@ -17,5 +18,10 @@ namespace bench {
 void PrintStopFigures(frmMain& form, const std::string& prefix,
                       const std::function<void()>& press_escape,
                       const std::function<double()>& arrival, bool quick);
+
+// stop_by_command_in_pause and stop_by_command_in_settle (prefixed),
+// `start_stop_command` starting `clickloom --stop` and returning at once.
+void PrintStopCommandFigures(frmMain& form, const std::string& prefix,
+                             const std::function<void()>& start_stop_command, bool quick);
 
 }  // namespace bench

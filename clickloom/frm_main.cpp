@@ -41,6 +41,9 @@ void frmMain::cmdAction_Click() {
   std::string pause_answer;
   if (entry == kPauseEntry) {
     pause_answer = forms::InputBox(kPausePrompt, "Enter Pause Time");
+    // A stop of the playback around this handler cancelled the prompt: the
+    // command goes no further, as after any dialog the stop took away.
+    if (playback.Stopped()) return;
   } else if (KindCodeOf(entry).empty()) {
     forms::MsgBox("Please select a valid action.", 48, "Actions");
     return;

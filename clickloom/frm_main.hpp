@@ -7,11 +7,8 @@
 
 #include "clickloom/click_recording.hpp"
 #include "clickloom/frm_about.hpp"
-#include "clickloom/playback_progress.hpp"
+#include "clickloom/playback.hpp"
 #include "platform/forms.hpp"
-
-// How a playback ended: every pass it was asked for ran, or the user stopped it.
-enum class PlaybackEnd { AllPassesRan, Stopped };
 
 class frmMain : public forms::Form {
  public:
@@ -56,6 +53,8 @@ class frmMain : public forms::Form {
   // Fills both lists from the file at `path` as Load List does once its
   // dialog has given the path, message included; false when it could not.
   bool LoadList(const std::string& path);
+  // The same without the message, for callers that tell it elsewhere.
+  bool FillLists(const std::string& path);
 
   // What the program ends with when its window closes or Exit is pressed.
   int exit_status_on_close = 0;
@@ -83,6 +82,9 @@ class frmMain : public forms::Form {
   void add_to_lists(const action_record::ComposedAction& action);
   void take_point(bool then_add);
 
-  PlaybackProgress progress{*this};
+  // Each entry is played from the code list, read when the pass reaches it.
+  Playback playback{
+      *this,
+      {[this] { return lstCode.ListCount(); }, [this](int index) { return lstCode.List(index); }}};
   ClickRecording recording{*this, [this](const auto& action) { add_to_lists(action); }};
 };

@@ -40,6 +40,12 @@ void frmMain::cmdLoad_Click() {
 }
 
 bool frmMain::LoadList(const std::string& path) {
+  if (FillLists(path)) return true;
+  forms::MsgBox(kFileNotFound, 48, "Error");
+  return false;
+}
+
+bool frmMain::FillLists(const std::string& path) {
   lstActions.Clear();
   lstCode.Clear();
   const std::optional<action_list_storage::FileBytes> file = action_list_storage::ReadFile(path);
@@ -52,9 +58,5 @@ bool frmMain::LoadList(const std::string& path) {
     for (const std::string& text : lists->texts) lstActions.AddItem(text);
     for (const std::string& code : lists->codes) lstCode.AddItem(code);
   }
-  if (!lists || !file->whole) {
-    forms::MsgBox(kFileNotFound, 48, "Error");
-    return false;
-  }
-  return true;
+  return lists && file->whole;
 }

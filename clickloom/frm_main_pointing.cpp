@@ -19,7 +19,7 @@ bool frmMain::Form_KeyDown(int key_code, bool shift) {
     // A playback's own clicks are not the user's to record.
     if (recording.Running()) {
       recording.End();
-    } else if (!progress.Running()) {
+    } else if (!playback.Running()) {
       recording.Start();
     }
     return true;

@@ -1,5 +1,6 @@
 #include "clickloom/mouse_actions.hpp"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "platform/desktop.hpp"
@@ -8,57 +9,61 @@
 namespace MouseActions {
 namespace {
 
-bool stopped = false;
-
 float clock_reading() { return static_cast<float>(desktop::SecondsSinceMidnight()); }
 
 // Positions the cursor, lets it settle, then sends the button events in order.
-void click(std::int32_t x, std::int32_t y, std::initializer_list<std::uint32_t> button_events) {
+void click(std::int32_t x, std::int32_t y, std::initializer_list<std::uint32_t> button_events,
+           const StopToken& stop) {
   [[maybe_unused]] const std::int32_t positioned = desktop::SetCursorPos(x, y);
-  Delay(kSettleSeconds);
-  if (stopped) return;
+  Delay(kSettleSeconds, stop);
+  if (stop.stop_requested()) return;
   for (std::uint32_t flags : button_events) desktop::mouse_event(flags, x, y, 0, 0);
 }
 
 }  // namespace
 
-void Delay(float seconds) {
+void Delay(float seconds, const StopToken& stop) {
   float start = clock_reading();
   while (true) {
     const float elapsed = clock_reading() - start;
-    if (!(elapsed < seconds) || stopped) return;
+    if (!(elapsed < seconds) || stop.stop_requested()) return;
     // Block in the pump until an event comes or the rest of the wait has
-    // passed, instead of spinning: handlers still run the moment they are due.
-    forms::WaitEvents(static_cast<double>(seconds - elapsed));
+    // passed, instead of spinning: handlers still run the moment they are
+    // due. The playback may want a moment sooner, to retake its stop key.
+    forms::WaitEvents(std::min(static_cast<double>(seconds - elapsed), stop.watch_interval()));
+    stop.keep_watch();
     if (clock_reading() < start) start = start - kOneDay;  // the clock passed midnight
   }
 }
 
-void StopPlayback() { stopped = true; }
-bool PlaybackStopped() { return stopped; }
-void ResumePlayback() { stopped = false; }
-
-void PauseAction(const std::int16_t& seconds) { Delay(static_cast<float>(seconds)); }
-
-void EndActions() { Delay(kEndActionsSeconds); }
-
-void LeftClick(const std::int32_t& x, const std::int32_t& y) {
-  click(x, y, {desktop::MOUSEEVENTF_LEFTDOWN, desktop::MOUSEEVENTF_LEFTUP});
+void PauseAction(const std::int16_t& seconds, const StopToken& stop) {
+  Delay(static_cast<float>(seconds), stop);
 }
-void RightClick(const std::int32_t& x, const std::int32_t& y) {
-  click(x, y, {desktop::MOUSEEVENTF_RIGHTDOWN, desktop::MOUSEEVENTF_RIGHTUP});
+void EndActions(const StopToken& stop) { Delay(kEndActionsSeconds, stop); }
+void LeftClick(const std::int32_t& x, const std::int32_t& y, const StopToken& stop) {
+  click(x, y, {desktop::MOUSEEVENTF_LEFTDOWN, desktop::MOUSEEVENTF_LEFTUP}, stop);
 }
+void RightClick(const std::int32_t& x, const std::int32_t& y, const StopToken& stop) {
+  click(x, y, {desktop::MOUSEEVENTF_RIGHTDOWN, desktop::MOUSEEVENTF_RIGHTUP}, stop);
+}
+
+// Outside a playback: a token that never stops.
+void Delay(float seconds) { Delay(seconds, StopToken{}); }
+void PauseAction(const std::int16_t& seconds) { PauseAction(seconds, StopToken{}); }
+void EndActions() { EndActions(StopToken{}); }
+void LeftClick(const std::int32_t& x, const std::int32_t& y) { LeftClick(x, y, StopToken{}); }
+void RightClick(const std::int32_t& x, const std::int32_t& y) { RightClick(x, y, StopToken{}); }
 void LeftDown(const std::int32_t& x, const std::int32_t& y) {
-  click(x, y, {desktop::MOUSEEVENTF_LEFTDOWN});
+  click(x, y, {desktop::MOUSEEVENTF_LEFTDOWN}, StopToken{});
 }
 void LeftUp(const std::int32_t& x, const std::int32_t& y) {
-  click(x, y, {desktop::MOUSEEVENTF_LEFTUP});
+  click(x, y, {desktop::MOUSEEVENTF_LEFTUP}, StopToken{});
 }
 void RightDown(const std::int32_t& x, const std::int32_t& y) {
-  click(x, y, {desktop::MOUSEEVENTF_RIGHTDOWN});
+  click(x, y, {desktop::MOUSEEVENTF_RIGHTDOWN}, StopToken{});
 }
 void RightUp(const std::int32_t& x, const std::int32_t& y) {
-  click(x, y, {desktop::MOUSEEVENTF_RIGHTUP});
+  click(x, y, {desktop::MOUSEEVENTF_RIGHTUP}, StopToken{});
 }
 
 }  // namespace MouseActions

@@ -4,31 +4,52 @@
 
 #include <cstdint>
 
+class Playback;
+
 namespace MouseActions {
 
 inline constexpr float kSettleSeconds = 0.2f;
 inline constexpr float kEndActionsSeconds = 1.0f;
 inline constexpr float kOneDay = 24 * 60 * 60;
 
+// What a wait learns from the playback it belongs to: whether that playback
+// was stopped, and how often it wants a moment to look after its stop key.
+// The default token belongs to no playback and never stops.
+class StopToken {
+ public:
+  StopToken() = default;
+  explicit StopToken(Playback& playback) : playback_(&playback) {}
+  bool stop_requested() const;
+  // The longest a wait may block in the event pump before it calls
+  // keep_watch, in seconds.
+  double watch_interval() const;
+  void keep_watch() const;
+
+ private:
+  Playback* playback_ = nullptr;
+};
+
 // Waits until `seconds` have passed on the clock, handing window events to
 // their handlers meanwhile; zero or fewer seconds return at once, and so
-// does every wait while the playback is stopped.
+// does every wait once its playback is stopped.
 void Delay(float seconds);
 void PauseAction(const std::int16_t& seconds);
 void EndActions();
 
-// The user stopped the playback: the waits in progress end at once, a click
-// whose settle they cut sends no button event, and every later wait returns
-// at once, until ResumePlayback.
-void StopPlayback();
-bool PlaybackStopped();
-void ResumePlayback();
-
+// Each positions the cursor and lets it settle before its button events.
 void LeftClick(const std::int32_t& x, const std::int32_t& y);
 void RightClick(const std::int32_t& x, const std::int32_t& y);
 void LeftDown(const std::int32_t& x, const std::int32_t& y);
 void LeftUp(const std::int32_t& x, const std::int32_t& y);
 void RightDown(const std::int32_t& x, const std::int32_t& y);
 void RightUp(const std::int32_t& x, const std::int32_t& y);
+
+// The same inside a playback: a stop ends the wait, and a stop during a
+// click's settle sends none of its button events.
+void Delay(float seconds, const StopToken& stop);
+void PauseAction(const std::int16_t& seconds, const StopToken& stop);
+void EndActions(const StopToken& stop);
+void LeftClick(const std::int32_t& x, const std::int32_t& y, const StopToken& stop);
+void RightClick(const std::int32_t& x, const std::int32_t& y, const StopToken& stop);
 
 }  // namespace MouseActions

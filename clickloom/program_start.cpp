@@ -2,13 +2,12 @@
 
 #include "clickloom/core/command_line.hpp"
 #include "clickloom/frm_main.hpp"
+#include "platform/desktop.hpp"
 
 namespace {
 
-// Text for whoever started the program; a box where there is no console.
 void tell(const std::string& text, forms::ConsoleStream stream) {
-  if (forms::WriteToConsole(text, stream)) return;
-  forms::MsgBox(text, stream == forms::ConsoleStream::Output ? 64 : 48, "Clickloom");
+  forms::TellUser(text, stream, "Clickloom");
 }
 
 forms::Startup ended(int exit_status) {
@@ -24,12 +23,29 @@ bool load(frmMain& form, const std::string& file) {
   return form.LoadList(file);
 }
 
+// Nothing of --play waits for a person: what Load List would show in a box
+// goes to standard error.
 void play(frmMain& form, const std::string& file, std::int32_t passes) {
   // Exit and the close box end the program before the last pass.
   form.exit_status_on_close = command_line::kStopped;
-  if (!load(form, file)) forms::End(command_line::kNotLoaded);
+  form.CommonDialog1.FileName = file;
+  if (!form.FillLists(file)) {
+    forms::WriteToConsole("clickloom: " + file + ": File Not Found.\n",
+                          forms::ConsoleStream::Error);
+    forms::End(command_line::kNotLoaded);
+  }
   const PlaybackEnd end = form.Play(passes);
   forms::End(end == PlaybackEnd::Stopped ? command_line::kStopped : command_line::kAllPassesRan);
+}
+
+int stop_every_playback() {
+  const int told = desktop::StopOtherPlaybacks();
+  if (told < 0) {
+    forms::WriteToConsole("clickloom: cannot reach the desktop session to stop its playbacks.\n",
+                          forms::ConsoleStream::Error);
+    return command_line::kNoDesktop;
+  }
+  return told > 0 ? 0 : command_line::kNothingStopped;
 }
 
 }  // namespace
@@ -47,6 +63,8 @@ forms::Startup StartClickloom(const std::vector<std::string>& arguments) {
     case Kind::UsageError:
       tell(command_line::UsageErrorText(request.error), forms::ConsoleStream::Error);
       return ended(command_line::kUsageError);
+    case Kind::Stop:
+      return ended(stop_every_playback());
     case Kind::Window:
     case Kind::Play:
       break;
@@ -54,6 +72,7 @@ forms::Startup StartClickloom(const std::vector<std::string>& arguments) {
   forms::Startup startup;
   startup.make_form = [] { return std::make_unique<frmMain>(); };
   if (request.kind == Kind::Play) {
+    startup.exit_status_without_desktop = command_line::kNoDesktop;
     startup.once_shown = [request](forms::Form& form) {
       play(static_cast<frmMain&>(form), request.file, request.passes);
     };

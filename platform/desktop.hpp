@@ -56,13 +56,26 @@ std::string ProgramDirectory();
 std::string ProgramPath(std::string_view directory, std::string_view name);
 
 // Takes the key that stops a playback (Esc) from the whole desktop: while it
-// is taken, each press reaches this program whichever window has the focus,
-// and runs `on_press` inside the event pump like any window event. False
-// when another program holds the key; it is then not taken.
+// is taken, each press, with any modifier keys held, reaches this program
+// whichever window has the focus, and runs `on_press` inside the event pump
+// like any window event. False when another program holds the key; it is
+// then not taken.
 bool TakeStopKey(std::function<void()> on_press);
 // Gives the key back to whichever window has the focus; nothing when it is
 // not taken.
 void GiveBackStopKey();
+// True where a taken stop key still misses some windows: the Windows build
+// under Wine, whose keys reach only the Windows programs' windows.
+bool StopKeyOnlyInWindowsPrograms();
+
+// The playbacks of one desktop session (an X display, a Windows desktop)
+// hear each other: while `on_stop` is set, a StopOtherPlaybacks of any
+// program of the session runs it inside the event pump.
+void ListenForStop(std::function<void()> on_stop);
+void StopListeningForStop();
+// Tells every listening program of the session but this one to stop; the
+// number told, or -1 when the session cannot be reached (no display).
+int StopOtherPlaybacks();
 
 // A mouse button pressed by the user anywhere on the desktop: its point on
 // the screen, as GetCursorPos reads it at the press, and whether that point

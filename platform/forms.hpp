@@ -364,6 +364,9 @@ enum class ConsoleStream { Output, Error };
 // output (or error) goes to. False when there is none to write to (a Windows
 // program started from its icon): the caller shows the text another way.
 bool WriteToConsole(const std::string& text, ConsoleStream stream);
+// Text for whoever started the program: the console, or where there is none
+// a message box titled `title` (information for output, a warning for errors).
+void TellUser(const std::string& text, ConsoleStream stream, const std::string& title);
 
 // How a program starts, as its command line asks.
 struct Startup {
@@ -373,6 +376,8 @@ struct Startup {
   // Runs once, after the startup form is shown, with the event loop running.
   std::function<void(Form&)> once_shown;
   int exit_status = 0;
+  // What the program ends with when the desktop cannot be opened.
+  int exit_status_without_desktop = 1;
 };
 // Each program defines this; it is given the arguments after the program's
 // own name, in UTF-8. The backend's entry point then shows the startup form

@@ -1,8 +1,6 @@
-// The viewer starts with its only window; it reads no command line.
-#include "posiscope/form1.hpp"
+// The viewer starts with its only window, as its command line asks.
+#include "posiscope/viewer_start.hpp"
 
-forms::Startup forms::StartProgram(const std::vector<std::string>&) {
-  forms::Startup startup;
-  startup.make_form = [] { return std::make_unique<Form1>(); };
-  return startup;
+forms::Startup forms::StartProgram(const std::vector<std::string>& arguments) {
+  return StartPosiscope(arguments);
 }

@@ -49,7 +49,17 @@ class EntryReader {
 bool WriteLists(int count, const EntrySource& texts, const EntrySource& codes,
                 const ByteSink& sink) {
   bool written = true;
+  std::string one_line;
   const EntryVisitor write_entry = [&](std::string_view entry) {
+    // An entry is one line of the file: a line break in it is written as a
+    // space, so that the file loads back with as many entries.
+    if (entry.find_first_of(kLineEnds) != std::string_view::npos) {
+      one_line.assign(entry);
+      std::replace_if(
+          one_line.begin(), one_line.end(),
+          [](char c) { return kLineEnds.find(c) != std::string_view::npos; }, ' ');
+      entry = one_line;
+    }
     written = sink({"\"", entry, "\"\r\n"});
     return written;
   };

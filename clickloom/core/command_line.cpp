@@ -6,7 +6,7 @@ namespace command_line {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: clickloom [FILE] | clickloom --play N FILE | clickloom --help";
+    "Usage: clickloom [FILE] | clickloom --play N FILE | clickloom --stop | clickloom --help";
 
 Request of_kind(Request::Kind kind) {
   Request request;
@@ -28,6 +28,7 @@ Request Read(const std::vector<std::string>& arguments) {
   Request request;
   std::optional<std::string> passes;
   bool options_ended = false;
+  bool stop = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (!options_ended && is_option(argument)) {
@@ -35,6 +36,8 @@ Request Read(const std::vector<std::string>& arguments) {
       if (argument == "--version") return of_kind(Request::Kind::Version);
       if (argument == "--") {
         options_ended = true;
+      } else if (argument == "--stop") {
+        stop = true;
       } else if (argument == "--play" || argument.starts_with("--play=")) {
         if (passes) return usage_error("--play is given twice");
         if (argument != "--play") {
@@ -54,11 +57,15 @@ Request Read(const std::vector<std::string>& arguments) {
       return usage_error("more than one file: '" + request.file + "' and '" + argument + "'");
     }
   }
+  if (stop) {
+    if (passes || !request.file.empty()) return usage_error("--stop takes nothing more");
+    return of_kind(Request::Kind::Stop);
+  }
   if (!passes) return request;
 
   const repeat_count::Answer answer = repeat_count::ReadRepeatCount(*passes);
-  if (answer.kind != repeat_count::Answer::Kind::Count) {
-    return usage_error("--play takes a whole number of passes, such as 3 or 2,000,000,000, not '" +
+  if (answer.kind != repeat_count::Answer::Kind::Count || answer.count < 1) {
+    return usage_error("--play takes a whole number of passes from 1 to 2,147,483,647, not '" +
                        *passes + "'");
   }
   if (request.file.empty()) return usage_error("--play needs the FILE to play");
@@ -70,15 +77,27 @@ Request Read(const std::vector<std::string>& arguments) {
 std::string HelpText() {
   return "Usage: clickloom [FILE]\n"
          "       clickloom --play N FILE\n"
+         "       clickloom --stop\n"
          "Replays a list of mouse clicks and pauses, made and saved in its window.\n"
          "\n"
          "  FILE            open the window with this action list loaded\n"
-         "  --play N FILE   load FILE, play it N times over in the window, then end\n"
+         "  --play N FILE   load FILE, play it N times over (1 to 2,147,483,647) in the\n"
+         "                  window, then end; nothing waits for a person: what cannot\n"
+         "                  start goes to standard error\n"
+         "  --stop          stop every playback of this desktop session, as Esc does\n"
+         "  --              what follows is a FILE, even when it starts with -\n"
          "  --help          show this help and end\n"
          "  --version       show the version and end\n"
          "\n"
+         "While a playback runs, Esc stops it, with or without Shift, Ctrl or Alt,\n"
+         "whichever window has the keyboard; one Esc stops every playback of the\n"
+         "session. The window's title says when another program holds Esc.\n"
+         "\n"
          "Exit status of --play: 0 when every pass ran, 1 when FILE could not be\n"
-         "loaded, 3 when the playback was stopped before its last pass.\n"
+         "loaded, 3 when the playback was stopped before its last pass, 4 when the\n"
+         "display could not be opened.\n"
+         "Exit status of --stop: 0 when a playback was stopped, 1 when none was\n"
+         "playing, 4 when the display could not be opened.\n"
          "Exit status 2: the command line was not understood.\n";
 }
 

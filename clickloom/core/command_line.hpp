@@ -2,6 +2,7 @@
 //   clickloom                  the window, as always
 //   clickloom FILE             the window with FILE loaded
 //   clickloom --play N FILE    FILE loaded and played N times, then the end
+//   clickloom --stop           every playback of the desktop session stopped
 //   clickloom --help | --version
 #pragma once
 
@@ -17,9 +18,12 @@ inline constexpr int kAllPassesRan = 0;
 inline constexpr int kNotLoaded = 1;
 inline constexpr int kUsageError = 2;
 inline constexpr int kStopped = 3;
+inline constexpr int kNoDesktop = 4;  // the display could not be opened
+// --stop: none of the session's programs was playing.
+inline constexpr int kNothingStopped = 1;
 
 struct Request {
-  enum class Kind { Window, Play, Help, Version, UsageError } kind = Kind::Window;
+  enum class Kind { Window, Play, Stop, Help, Version, UsageError } kind = Kind::Window;
   std::string file;         // Window: empty for none
   std::int32_t passes = 0;  // Play
   std::string error;        // UsageError: what was not understood
@@ -27,7 +31,7 @@ struct Request {
 
 // Reads the arguments after the program's name, left to right: --help and
 // --version answer at once; "--" ends the options; N is read as the answer
-// to Start Loop's prompt is.
+// to Start Loop's prompt is, and must lie from 1 to 2,147,483,647.
 Request Read(const std::vector<std::string>& arguments);
 
 std::string HelpText();

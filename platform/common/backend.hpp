@@ -21,8 +21,8 @@ void do_events();
 void wait_events(double max_seconds);
 
 // What of `inserted` a text box takes in where the user types or pastes it:
-// its longest start, in whole characters, that fits beside the `kept` text
-// within `max_length` characters (UTF-8 text).
+// its longest start before any line break, in whole characters, that fits
+// beside the `kept` text within `max_length` characters (UTF-8 text).
 std::string_view fitting_start(std::string_view kept, std::string_view inserted, int max_length);
 
 }  // namespace forms::backend

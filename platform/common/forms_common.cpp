@@ -67,4 +67,9 @@ rules::Origin rules::children_origin(const Container& container) {
   return {outer.left + frame.design().left, outer.top + frame.design().top};
 }
 
+void TellUser(const std::string& text, ConsoleStream stream, const std::string& title) {
+  if (WriteToConsole(text, stream)) return;
+  MsgBox(text, stream == ConsoleStream::Output ? 64 : 48, title);
+}
+
 }  // namespace forms

@@ -1,4 +1,6 @@
 // A text box's limit counts characters: not bytes, not UTF-16 units.
+#include <algorithm>
+
 #include "platform/common/backend.hpp"
 
 namespace forms::backend {
@@ -16,8 +18,10 @@ int characters_in(std::string_view text) {
 
 std::string_view fitting_start(std::string_view kept, std::string_view inserted, int max_length) {
   int room = max_length - characters_in(kept);
+  // A one-line box keeps what comes before a pasted line break.
+  const std::size_t line_end = std::min(inserted.find_first_of("\r\n"), inserted.size());
   std::size_t end = 0;
-  for (; end < inserted.size(); ++end) {
+  for (; end < line_end; ++end) {
     if (starts_character(inserted[end]) && room-- <= 0) break;
   }
   return inserted.substr(0, end);

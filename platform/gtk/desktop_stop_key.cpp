@@ -1,6 +1,8 @@
 // The stop key taken from the whole X desktop: a passive grab of Escape on
 // the root window, once for each combination of the lock modifiers, so that
-// Caps, Num or Scroll Lock being on lets no press through to other programs.
+// Caps, Num or Scroll Lock being on lets no press through to other programs,
+// and once for every other set of modifiers that no other client holds, so
+// that Shift+Esc or Ctrl+Esc stops too.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <gdk/gdkx.h>
@@ -72,12 +74,28 @@ GdkFilterReturn on_root_event(GdkXEvent* native, GdkEvent*, gpointer) {
   return GDK_FILTER_REMOVE;
 }
 
+// Every grab of the key that this client holds, whatever its modifiers.
 void ungrab(Display* display, StopKey& key) {
-  for (unsigned int modifiers : key.grabbed_modifiers) {
-    XUngrabKey(display, key.key, modifiers, x_root());
-  }
+  XUngrabKey(display, key.key, AnyModifier, x_root());
   key.grabbed_modifiers.clear();
   XFlush(display);
+}
+
+// Esc with Shift, Control or Mod1 to Mod5 held, in every combination beside
+// the locks: a set that another client (a window manager's Alt+Esc) holds
+// stays with it, so the errors of these grabs are waited for once and
+// passed over.
+void grab_with_other_modifiers(Display* display, StopKey& key) {
+  constexpr unsigned int kAllModifiers = 0xFF;  // Shift, Lock, Control, Mod1 to Mod5
+  GdkDisplay* gdk_display = gdk_display_get_default();
+  gdk_x11_display_error_trap_push(gdk_display);
+  for (unsigned int modifiers = 1; modifiers <= kAllModifiers; ++modifiers) {
+    const auto& taken = key.grabbed_modifiers;
+    if (std::find(taken.begin(), taken.end(), modifiers) != taken.end()) continue;
+    XGrabKey(display, key.key, modifiers, x_root(), False, GrabModeAsync, GrabModeAsync);
+  }
+  gdk_x11_display_error_trap_pop_ignored(gdk_display);
+  XSync(display, False);
 }
 
 }  // namespace
@@ -100,6 +118,7 @@ bool TakeStopKey(std::function<void()> on_press) {
     }
     key.grabbed_modifiers.push_back(modifiers);
   }
+  grab_with_other_modifiers(display, key);
   key.on_press = std::move(on_press);
   gdk_window_add_filter(gdk_get_default_root_window(), on_root_event, nullptr);
   return true;
@@ -112,5 +131,7 @@ void GiveBackStopKey() {
   gdk_window_remove_filter(gdk_get_default_root_window(), on_root_event, nullptr);
   ungrab(x_display(), key);
 }
+
+bool StopKeyOnlyInWindowsPrograms() { return false; }
 
 }  // namespace desktop

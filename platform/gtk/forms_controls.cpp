@@ -71,6 +71,9 @@ GtkWidget* new_entry(const Design& design, int max_length) {
   GtkWidget* entry = gtk_entry_new();
   gtk_entry_set_max_length(GTK_ENTRY(entry), max_length);
   gtk_entry_set_width_chars(GTK_ENTRY(entry), 0);  // no minimum width of its own
+  // A paste keeps what comes before its first line break, as a Windows
+  // single-line edit does.
+  g_object_set(entry, "truncate-multiline", TRUE, nullptr);
   gtk_entry_set_text(GTK_ENTRY(entry), design.text.c_str());
   return entry;
 }

@@ -127,6 +127,7 @@ std::string InputBox(const std::string& prompt, const std::string& title) {
   gtk_label_set_max_width_chars(GTK_LABEL(text), 48);
   gtk_label_set_xalign(GTK_LABEL(text), 0);
   GtkWidget* entry = gtk_entry_new();
+  g_object_set(entry, "truncate-multiline", TRUE, nullptr);  // one line, as the text boxes
 
   GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(dialog.get()));
   gtk_container_set_border_width(GTK_CONTAINER(content), 12);

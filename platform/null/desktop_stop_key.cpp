@@ -1,5 +1,6 @@
 // The headless stop key: taken unless the test has another program hold it,
-// and pressed by the test.
+// and pressed by the test; the session's other playbacks are a count the
+// test sets.
 #include <utility>
 
 #include "platform/desktop.hpp"
@@ -15,5 +16,21 @@ bool TakeStopKey(std::function<void()> on_press) {
 }
 
 void GiveBackStopKey() { null_backend::state().stop_key_handler = nullptr; }
+
+bool StopKeyOnlyInWindowsPrograms() {
+  return null_backend::state().stop_key_only_in_windows_programs;
+}
+
+void ListenForStop(std::function<void()> on_stop) {
+  null_backend::state().session_stop_handler = std::move(on_stop);
+}
+
+void StopListeningForStop() { null_backend::state().session_stop_handler = nullptr; }
+
+int StopOtherPlaybacks() {
+  auto& s = null_backend::state();
+  if (s.session_unreachable) return -1;
+  return std::exchange(s.other_playbacks, 0);
+}
 
 }  // namespace desktop

@@ -2,7 +2,9 @@
 #include "platform/null/null_platform.hpp"
 
 #include <algorithm>
+#include <limits>
 
+#include "platform/common/backend.hpp"
 #include "platform/null/null_state.hpp"
 
 namespace {
@@ -37,6 +39,10 @@ void step_clock_after_next_reading(double seconds) { state().step_after_next_rea
 
 void answer_input_box(std::string text) { state().input_answers.emplace_back(std::move(text)); }
 void cancel_input_box() { state().input_answers.emplace_back(std::nullopt); }
+void paste_into_input_box(const std::string& text) {
+  constexpr int kNoLimit = std::numeric_limits<int>::max();
+  answer_input_box(std::string(forms::backend::fitting_start("", text, kNoLimit)));
+}
 void answer_file_dialog(std::string path) { state().file_answers.emplace_back(std::move(path)); }
 void cancel_file_dialog() { state().file_answers.emplace_back(std::nullopt); }
 void hold_next_dialog(double seconds) { state().hold_next_dialog = seconds; }
@@ -85,6 +91,20 @@ bool press_stop_key() {
   handler();
   return true;
 }
+
+void set_stop_key_only_in_windows_programs(bool only) {
+  state().stop_key_only_in_windows_programs = only;
+}
+
+void set_other_playbacks(int count) { state().other_playbacks = count; }
+int other_playbacks() { return state().other_playbacks; }
+bool stop_from_another_program() {
+  if (!state().session_stop_handler) return false;
+  auto handler = state().session_stop_handler;  // it may stop the listening
+  handler();
+  return true;
+}
+void set_session_unreachable(bool unreachable) { state().session_unreachable = unreachable; }
 
 const std::vector<StartCall>& started_programs() { return state().started; }
 const std::vector<CaptionWrite>& caption_log() { return state().label_captions; }

@@ -45,6 +45,8 @@ void run_for(double seconds);
 // file dialog fails the test.
 void answer_input_box(std::string text);
 void cancel_input_box();
+// The answer pasted into the field, as the field keeps it (its first line).
+void paste_into_input_box(const std::string& text);
 void answer_file_dialog(std::string path);
 void cancel_file_dialog();
 // The next dialog stays open for `seconds` of virtual time before its answer,
@@ -93,6 +95,18 @@ std::vector<std::string> captions_written(const forms::Form& form);
 bool stop_key_taken();
 void hold_stop_key_elsewhere(bool held);
 bool press_stop_key();
+// The program runs where its stop key misses other programs' windows (the
+// Windows build under Wine).
+void set_stop_key_only_in_windows_programs(bool only);
+
+// The desktop session's other playing programs: how many listen for a stop
+// now (each told one stops listening); another program of the session
+// stopping this one, true when it listened; the session out of reach (no
+// display).
+void set_other_playbacks(int count);
+int other_playbacks();
+bool stop_from_another_program();
+void set_session_unreachable(bool unreachable);
 
 // The desktop's button presses: the user pressing a button at a point
 // (the cursor goes there first), true when a watch of the program saw it;

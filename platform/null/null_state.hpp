@@ -38,6 +38,10 @@ struct State {
   std::vector<std::pair<const forms::Form*, std::string>> window_captions;
   std::function<void()> stop_key_handler;  // set while the stop key is taken
   bool stop_key_held_elsewhere = false;
+  bool stop_key_only_in_windows_programs = false;
+  std::function<void()> session_stop_handler;  // set while this program listens
+  int other_playbacks = 0;                     // other programs of the session that listen
+  bool session_unreachable = false;
   std::function<void(const desktop::MouseButtonPress&)> button_press_handler;  // set while watched
   bool button_presses_hidden = false;
   std::vector<null_platform::WindowPosCall> window_pos;

@@ -1,6 +1,7 @@
-// The stop key taken from the whole desktop as a hot key, or, where another
-// program holds that hot key, through a low-level keyboard hook, which sees
-// every key before the hot keys do. Either way the press arrives as
+// The stop key taken from the whole desktop as a hot key (one for each set of
+// Shift, Ctrl, Alt and the Windows key that no other program holds), or,
+// where another program holds Esc itself, through a low-level keyboard hook,
+// which sees every key, modifiers or not, before the hot keys do. Either way the press arrives as
 // WM_HOTKEY at a message-only window of the program, so that every message
 // loop dispatches it, a modal dialog's own included.
 #include "platform/desktop.hpp"
@@ -14,7 +15,18 @@ namespace {
 #define MOD_NOREPEAT 0x4000
 #endif
 
-constexpr int kStopKeyId = 1;
+constexpr int kStopKeyId = 1;  // every hot key of the stop key posts this id
+// The hot keys' own ids: one per set of modifiers, Esc alone first.
+constexpr int kModifierSets = 16;
+constexpr UINT kModifierBits[] = {MOD_SHIFT, MOD_CONTROL, MOD_ALT, MOD_WIN};
+
+UINT modifiers_of(int set) {
+  UINT modifiers = 0;
+  for (int bit = 0; bit < 4; ++bit) {
+    if (set & (1 << bit)) modifiers |= kModifierBits[bit];
+  }
+  return modifiers;
+}
 
 struct StopKey {
   std::function<void()> on_press;  // set while the key is taken
@@ -28,7 +40,9 @@ StopKey& stop_key() {
 }
 
 LRESULT CALLBACK stop_key_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_HOTKEY && wparam == kStopKeyId && stop_key().on_press) {
+  const auto id = static_cast<int>(wparam);
+  const bool stop_key_id = id >= kStopKeyId && id < kStopKeyId + kModifierSets;
+  if (message == WM_HOTKEY && stop_key_id && stop_key().on_press) {
     const std::function<void()> on_press = stop_key().on_press;  // it may give the key back
     on_press();
     return 0;
@@ -62,7 +76,12 @@ LRESULT CALLBACK keyboard_hook(int code, WPARAM wparam, LPARAM lparam) {
 bool TakeStopKey(std::function<void()> on_press) {
   GiveBackStopKey();
   StopKey& key = stop_key();
-  if (!RegisterHotKey(stop_key_window(), kStopKeyId, MOD_NOREPEAT, VK_ESCAPE)) {
+  if (RegisterHotKey(stop_key_window(), kStopKeyId, MOD_NOREPEAT, VK_ESCAPE)) {
+    for (int set = 1; set < kModifierSets; ++set) {
+      RegisterHotKey(stop_key_window(), kStopKeyId + set, modifiers_of(set) | MOD_NOREPEAT,
+                     VK_ESCAPE);
+    }
+  } else {
     key.hook = SetWindowsHookExW(WH_KEYBOARD_LL, keyboard_hook, GetModuleHandleW(nullptr), 0);
     if (!key.hook) return false;
     key.hook_saw_press = false;
@@ -79,8 +98,16 @@ void GiveBackStopKey() {
     UnhookWindowsHookEx(key.hook);
     key.hook = nullptr;
   } else {
-    UnregisterHotKey(stop_key_window(), kStopKeyId);
+    for (int set = 0; set < kModifierSets; ++set)
+      UnregisterHotKey(stop_key_window(), kStopKeyId + set);
   }
+}
+
+// Wine's own library exports its version; no Windows does.
+bool StopKeyOnlyInWindowsPrograms() {
+  static const bool under_wine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return under_wine;
 }
 
 }  // namespace desktop

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,9 @@ namespace contract {
 // The next input box is answered with `text`, or cancelled when it is empty,
 // through the dialog itself as a user would (typing, then OK or Cancel).
 void answer_next_input_box(std::optional<std::string> text);
+
+// The next input box gets `text` pasted into its field, then OK.
+void paste_into_next_input_box(const std::string& text);
 
 // The user types `text` at the end of the box's text.
 void type_into(forms::TextBox& box, const std::string& text);
@@ -63,9 +67,19 @@ std::string window_title(const forms::Form& form);
 // or lets it go again.
 void hold_escape_in_other_program(bool held);
 
-// The user presses Esc while a window of another program has the keyboard;
-// the event pump runs meanwhile. True when that window got the key.
-bool press_escape_in_other_program();
+// The user presses Esc, with the modifier keys `held` down, while a window
+// of another program has the keyboard; the event pump runs meanwhile. True
+// when that window got the key.
+enum class Modifier { Shift, Control, Alt };
+bool press_escape_in_other_program(std::initializer_list<Modifier> held = {});
+
+// Another program of the desktop session listens for a playback's stop (as
+// ListenForStop), or stops listening; how many stops it heard since it began.
+void listen_for_stop_in_other_program(bool listening);
+int stops_heard_by_other_program();
+// Another program of the session stops every playback but its own, as
+// StopOtherPlaybacks; the event pump runs meanwhile.
+void stop_from_other_program();
 
 // The desktop asks to close the form, as its close box or a window manager
 // does; the request arrives through the event pump.

@@ -203,6 +203,21 @@ TEST_F(ContractTest, TextBoxTakesAtMostItsMaximumLength) {
   EXPECT_EQ(form.box.Text(), clef + clef + "34");
 }
 
+// As a Windows single-line edit takes a paste.
+TEST_F(ContractTest, APasteKeepsWhatComesBeforeItsFirstLineBreak) {
+  form.Show();
+  const struct {
+    const char* kept;
+    const char* pasted;
+    const char* text;
+  } cases[] = {{"", "1\n2", "1"}, {"", "12\r\n34", "12"}, {"9", "\r\n5", "9"}, {"", "3\r4", "3"}};
+  for (const auto& each : cases) {
+    form.box.SetText(each.kept);
+    contract::paste_into(form.box, each.pasted);
+    EXPECT_EQ(form.box.Text(), each.text) << ::testing::PrintToString(std::string(each.pasted));
+  }
+}
+
 TEST_F(ContractTest, LabelCaptionIsReplacedAtOnce) {
   EXPECT_EQ(form.label.Caption(), "Caption");
   form.label.SetCaption("-12");
@@ -227,6 +242,12 @@ TEST_F(ContractTest, InputBoxGivesTheTypedTextOrEmptyOnCancel) {
   EXPECT_EQ(forms::InputBox("How many? ", "Count"), "42 times");
   contract::answer_next_input_box(std::nullopt);
   EXPECT_EQ(forms::InputBox("How many? ", "Count"), "");
+}
+
+TEST_F(ContractTest, APasteIntoTheInputBoxKeepsItsFirstLine) {
+  form.Show();
+  contract::paste_into_next_input_box("12\r\n34");
+  EXPECT_EQ(forms::InputBox("How many? ", "Count"), "12");
 }
 
 // As in every Windows form: the control that had the focus has it again
@@ -367,6 +388,42 @@ TEST(DesktopContract, AStopKeyThatAnotherProgramHoldsIsTakenAnywayOrNotAtAll) {
   contract::hold_escape_in_other_program(false);
   ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));  // free again
   desktop::GiveBackStopKey();
+}
+
+TEST(DesktopContract, TheStopKeyIsTakenWithEveryModifierHeld) {
+  using contract::Modifier;
+  int presses = 0;
+  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));
+  const std::initializer_list<Modifier> sets[] = {{Modifier::Shift},
+                                                  {Modifier::Control},
+                                                  {Modifier::Alt},
+                                                  {Modifier::Shift, Modifier::Control}};
+  int expected = 0;
+  for (const auto& held : sets) {
+    EXPECT_FALSE(contract::press_escape_in_other_program(held)) << "set " << expected;
+    EXPECT_EQ(presses, ++expected);
+  }
+  desktop::GiveBackStopKey();
+  EXPECT_TRUE(contract::press_escape_in_other_program({Modifier::Shift}));
+  EXPECT_EQ(presses, expected);
+}
+
+// A stop goes to every other listening program of the session, never back
+// to its sender, and one that listens no more hears none.
+TEST(DesktopContract, AStopReachesTheOtherPlayingProgramsOfTheSession) {
+  contract::listen_for_stop_in_other_program(true);
+  int stops = 0;
+  desktop::ListenForStop([&] { ++stops; });
+  EXPECT_EQ(desktop::StopOtherPlaybacks(), 1);
+  EXPECT_EQ(contract::stops_heard_by_other_program(), 1);
+  contract::stop_from_other_program();
+  EXPECT_EQ(stops, 1);
+  desktop::StopListeningForStop();
+  contract::stop_from_other_program();
+  EXPECT_EQ(stops, 1);
+  contract::listen_for_stop_in_other_program(false);
+  EXPECT_EQ(desktop::StopOtherPlaybacks(), 0);
+  EXPECT_EQ(stops, 1);
 }
 
 TEST(DesktopContract, CursorGoesWhereItIsPut) {

@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include <map>
+#include <vector>
 
 #include "platform/gtk/gtk_forms.hpp"
 #include "platform/gtk/gtk_platform.hpp"
@@ -14,6 +15,7 @@
 
 // Last: Xlib's macros (None, Bool, Status) clash with names in GoogleTest.
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
@@ -73,6 +75,9 @@ void answer_when_up(std::optional<std::string> text) {
   press_key(XK_Return);
 }
 
+void paste_into_entry(GtkWidget* widget, const std::string& text);
+void paste_when_up(const std::string& text);
+
 GtkWidget* native_widget(const forms::Control& control) {
   return static_cast<GtkWidget*>(gtk_platform::control_widget(control));
 }
@@ -110,7 +115,40 @@ void type_into(forms::TextBox& box, const std::string& text) {
   gtk_editable_insert_text(entry, text.c_str(), static_cast<int>(text.size()), &end);
 }
 
-void paste_into(forms::TextBox& box, const std::string& text) { type_into(box, text); }
+void paste_into(forms::TextBox& box, const std::string& text) {
+  GtkWidget* widget = native_widget(box);
+  ASSERT_TRUE(GTK_IS_ENTRY(widget));
+  paste_into_entry(widget, text);
+}
+
+void paste_into_next_input_box(const std::string& text) {
+  on_main_loop_after(0, [text] { paste_when_up(text); });
+}
+
+namespace {
+// Through the clipboard and the entry's own paste, which takes the text when
+// the clipboard's answer comes; a second request waits for that answer.
+void paste_into_entry(GtkWidget* widget, const std::string& text) {
+  GtkClipboard* clipboard = gtk_widget_get_clipboard(widget, GDK_SELECTION_CLIPBOARD);
+  gtk_clipboard_set_text(clipboard, text.c_str(), static_cast<int>(text.size()));
+  gtk_editable_set_position(GTK_EDITABLE(widget), -1);
+  g_signal_emit_by_name(widget, "paste-clipboard");
+  g_free(gtk_clipboard_wait_for_text(clipboard));
+}
+
+// Pastes into the dialog's field once it is up and has the keyboard, then Enter.
+void paste_when_up(const std::string& text) {
+  GtkWindow* dialog = focused_dialog();
+  if (dialog == nullptr) {
+    on_main_loop_after(0.02, [text] { paste_when_up(text); });
+    return;
+  }
+  GtkWidget* field = gtk_window_get_focus(dialog);
+  ASSERT_TRUE(GTK_IS_ENTRY(field));
+  paste_into_entry(field, text);
+  press_key(XK_Return);
+}
+}  // namespace
 
 void focus(forms::TextBox& box) { gtk_widget_grab_focus(native_widget(box)); }
 void focus(forms::CommandButton& button) { gtk_widget_grab_focus(native_widget(button)); }
@@ -208,7 +246,7 @@ void hold_escape_in_other_program(bool held) {
 }
 
 // Another X client with a window of its own, which has the keyboard.
-bool press_escape_in_other_program() {
+bool press_escape_in_other_program(std::initializer_list<Modifier> held) {
   Display* other = XOpenDisplay(nullptr);
   const Window window = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 80, 80, 0, 0, 0);
   XSelectInput(other, window, KeyPressMask | StructureNotifyMask);
@@ -218,8 +256,16 @@ bool press_escape_in_other_program() {
   XSetInputFocus(other, window, RevertToParent, CurrentTime);
   XSync(other, False);
   const KeyCode escape = XKeysymToKeycode(other, XK_Escape);
+  std::vector<KeyCode> modifiers;
+  for (Modifier each : held) {
+    modifiers.push_back(XKeysymToKeycode(other, each == Modifier::Shift     ? XK_Shift_L
+                                                : each == Modifier::Control ? XK_Control_L
+                                                                            : XK_Alt_L));
+  }
+  for (KeyCode modifier : modifiers) XTestFakeKeyEvent(other, modifier, True, CurrentTime);
   XTestFakeKeyEvent(other, escape, True, CurrentTime);
   XTestFakeKeyEvent(other, escape, False, CurrentTime);
+  for (KeyCode modifier : modifiers) XTestFakeKeyEvent(other, modifier, False, CurrentTime);
   XSync(other, False);
 
   bool got_key = false;
@@ -229,7 +275,7 @@ bool press_escape_in_other_program() {
     while (XPending(other) > 0) {
       XEvent event;
       XNextEvent(other, &event);
-      got_key = got_key || event.type == KeyPress;
+      got_key = got_key || (event.type == KeyPress && event.xkey.keycode == escape);
     }
   }
   XCloseDisplay(other);
@@ -237,6 +283,82 @@ bool press_escape_in_other_program() {
 }
 
 // What a window manager sends when the user closes a window.
+// The other program is an X client of its own that keeps the marked window
+// of a playing program, as the protocol of desktop_session_stop.cpp has it:
+// an unmapped window on the root with _CLICKLOOM_PLAYBACK, stopped by a
+// _CLICKLOOM_STOP client message.
+namespace {
+struct OtherProgram {
+  Display* display = nullptr;
+  Window window = 0;
+  int heard = 0;
+};
+OtherProgram other_program;
+
+Atom atom(Display* display, const char* name) { return XInternAtom(display, name, False); }
+}  // namespace
+
+void listen_for_stop_in_other_program(bool listening) {
+  OtherProgram& other = other_program;
+  if (listening && other.display == nullptr) {
+    other.display = XOpenDisplay(nullptr);
+    other.window = XCreateWindow(other.display, DefaultRootWindow(other.display), -1, -1, 1, 1, 0,
+                                 0, InputOnly, CopyFromParent, 0, nullptr);
+    const unsigned long pid = 1;
+    XChangeProperty(other.display, other.window, atom(other.display, "_CLICKLOOM_PLAYBACK"),
+                    XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pid),
+                    1);
+    XSync(other.display, False);
+    other.heard = 0;
+  } else if (!listening && other.display != nullptr) {
+    XCloseDisplay(other.display);  // its window goes with it
+    other.display = nullptr;
+  }
+}
+
+int stops_heard_by_other_program() {
+  OtherProgram& other = other_program;
+  if (other.display == nullptr) return other.heard;
+  XSync(other.display, False);
+  while (XPending(other.display) > 0) {
+    XEvent event;
+    XNextEvent(other.display, &event);
+    if (event.type == ClientMessage && event.xclient.window == other.window &&
+        event.xclient.message_type == atom(other.display, "_CLICKLOOM_STOP")) {
+      ++other.heard;
+    }
+  }
+  return other.heard;
+}
+
+void stop_from_other_program() {
+  Display* display = XOpenDisplay(nullptr);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  for (unsigned int i = 0; i < count; ++i) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, children[i], atom(display, "_CLICKLOOM_PLAYBACK"), 0, 1, False,
+                       AnyPropertyType, &type, &format, &items, &left, &data);
+    if (data != nullptr) XFree(data);
+    if (type == 0 || children[i] == other_program.window) continue;
+    XEvent stop{};
+    stop.xclient.type = ClientMessage;
+    stop.xclient.window = children[i];
+    stop.xclient.message_type = atom(display, "_CLICKLOOM_STOP");
+    stop.xclient.format = 32;
+    XSendEvent(display, children[i], False, NoEventMask, &stop);
+  }
+  if (children != nullptr) XFree(children);
+  XCloseDisplay(display);
+  const gint64 until = g_get_monotonic_time() + G_USEC_PER_SEC / 5;
+  while (g_get_monotonic_time() < until) forms::WaitEvents(0.01);
+}
+
 void request_close(forms::Form& form) {
   Display* display = x_display();
   GdkWindow* window = gtk_widget_get_window(static_cast<GtkWidget*>(form.hWnd()));

@@ -16,6 +16,10 @@ void answer_next_input_box(std::optional<std::string> text) {
   }
 }
 
+void paste_into_next_input_box(const std::string& text) {
+  null_platform::paste_into_input_box(text);
+}
+
 void type_into(forms::TextBox& box, const std::string& text) {
   null_platform::type_into(box, text);
 }
@@ -66,7 +70,30 @@ std::string window_title(const forms::Form& form) {
 
 void hold_escape_in_other_program(bool held) { null_platform::hold_stop_key_elsewhere(held); }
 
-bool press_escape_in_other_program() { return !null_platform::press_stop_key(); }
+// The headless desktop keeps no modifier keys: a press is a press.
+bool press_escape_in_other_program(std::initializer_list<Modifier>) {
+  return !null_platform::press_stop_key();
+}
+
+// The session's other program is the backend's count of listeners: one
+// that listens is told at most once and then no longer listens.
+namespace {
+bool other_listening = false;
+int other_heard = 0;
+}  // namespace
+void listen_for_stop_in_other_program(bool listening) {
+  if (!other_listening && listening) other_heard = 0;
+  other_listening = listening;
+  null_platform::set_other_playbacks(listening ? 1 : 0);
+}
+int stops_heard_by_other_program() {
+  if (other_listening && null_platform::other_playbacks() == 0) {
+    ++other_heard;
+    null_platform::set_other_playbacks(1);  // it listens on
+  }
+  return other_heard;
+}
+void stop_from_other_program() { null_platform::stop_from_another_program(); }
 
 void request_close(forms::Form& form) {
   null_platform::after(0, [&form] { null_platform::request_close(form); });

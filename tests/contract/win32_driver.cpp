@@ -55,6 +55,8 @@ HWND open_input_box() {
 }
 
 std::optional<std::string> next_answer;
+std::optional<std::string> next_paste;  // pasted into the field instead of typed
+void paste_into_edit(HWND edit, const std::string& text);
 
 // Polls from inside the dialog's own message loop until the box is there.
 void CALLBACK answer_when_open(HWND, UINT, UINT_PTR id, DWORD) {
@@ -62,13 +64,17 @@ void CALLBACK answer_when_open(HWND, UINT, UINT_PTR id, DWORD) {
   if (!dialog) return;
   KillTimer(nullptr, id);
   if (next_answer) type_characters(GetDlgItem(dialog, IDC_INPUT_TEXT), *next_answer);
-  SendMessageW(GetDlgItem(dialog, next_answer ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
+  if (next_paste) paste_into_edit(GetDlgItem(dialog, IDC_INPUT_TEXT), *next_paste);
+  const bool ok = next_answer || next_paste;
+  next_paste.reset();
+  SendMessageW(GetDlgItem(dialog, ok ? IDOK : IDCANCEL), BM_CLICK, 0, 0);
 }
 
 bool other_program_got_escape = false;
 
 LRESULT CALLBACK other_program_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_KEYDOWN && wparam == VK_ESCAPE) other_program_got_escape = true;
+  const bool key_down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  if (key_down && wparam == VK_ESCAPE) other_program_got_escape = true;
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
@@ -211,7 +217,7 @@ void hold_escape_in_other_program(bool held) {
 }
 
 // A window that is none of the forms stands for the other program.
-bool press_escape_in_other_program() {
+bool press_escape_in_other_program(std::initializer_list<Modifier> held) {
   WNDCLASSW window_class{};
   window_class.lpfnWndProc = other_program_procedure;
   window_class.hInstance = GetModuleHandleW(nullptr);
@@ -223,8 +229,15 @@ bool press_escape_in_other_program() {
   SetForegroundWindow(window);
   SetFocus(window);
   other_program_got_escape = false;
+  const auto key_of = [](Modifier modifier) -> WORD {
+    return modifier == Modifier::Shift     ? VK_SHIFT
+           : modifier == Modifier::Control ? VK_CONTROL
+                                           : VK_MENU;
+  };
+  for (Modifier modifier : held) send_key(key_of(modifier), 0);
   send_key(VK_ESCAPE, 0);
   send_key(VK_ESCAPE, KEYEVENTF_KEYUP);
+  for (Modifier modifier : held) send_key(key_of(modifier), KEYEVENTF_KEYUP);
   const DWORD deadline = GetTickCount() + 300;
   while (!other_program_got_escape && GetTickCount() < deadline) forms::WaitEvents(0.01);
   DestroyWindow(window);
@@ -241,7 +254,16 @@ void type_into(forms::TextBox& box, const std::string& text) {
 }
 
 void paste_into(forms::TextBox& box, const std::string& text) {
-  HWND edit = static_cast<HWND>(win32_platform::control_window(box));
+  paste_into_edit(static_cast<HWND>(win32_platform::control_window(box)), text);
+}
+
+void paste_into_next_input_box(const std::string& text) {
+  next_paste = text;
+  answer_next_input_box(std::nullopt);
+}
+
+namespace {
+void paste_into_edit(HWND edit, const std::string& text) {
   const std::wstring units = win32_backend::widen(text);
   HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (units.size() + 1) * sizeof(wchar_t));
   std::memcpy(GlobalLock(data), units.c_str(), (units.size() + 1) * sizeof(wchar_t));
@@ -254,6 +276,7 @@ void paste_into(forms::TextBox& box, const std::string& text) {
   SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
   SendMessageW(edit, WM_PASTE, 0, 0);
 }
+}  // namespace
 
 void focus(forms::TextBox& box) { SetFocus(window_of(box)); }
 void focus(forms::CommandButton& button) { SetFocus(window_of(button)); }
@@ -323,6 +346,75 @@ Place native_place(const forms::Control& control) {
   MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
   const int dpi = win32_platform::dpi_of(control.container().form());
   return {MulDiv(rect.left, 1440, dpi), MulDiv(rect.top, 1440, dpi)};
+}
+
+// The other program is a thread with the message-only window of a playing
+// program, as desktop_session_stop.cpp has it: the class "ClickloomPlayback"
+// (here under another module's name, as another program's is) answering
+// the registered message "ClickloomStopPlayback" with 1.
+namespace {
+struct OtherProgram {
+  HANDLE thread = nullptr;
+  DWORD thread_id = 0;
+  HWND window = nullptr;
+  LONG heard = 0;
+};
+OtherProgram other_program;
+
+LRESULT CALLBACK other_playback_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == RegisterWindowMessageW(L"ClickloomStopPlayback")) {
+    InterlockedIncrement(&other_program.heard);
+    return 1;
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+}  // namespace
+
+void listen_for_stop_in_other_program(bool listening) {
+  OtherProgram& other = other_program;
+  if (listening && !other.thread) {
+    other.heard = 0;
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    other.thread = CreateThread(
+        nullptr, 0,
+        [](LPVOID ready_event) -> DWORD {
+          WNDCLASSW window_class{};
+          window_class.lpfnWndProc = other_playback_procedure;
+          window_class.hInstance = GetModuleHandleW(L"kernel32.dll");
+          window_class.lpszClassName = L"ClickloomPlayback";
+          RegisterClassW(&window_class);
+          other_program.window =
+              CreateWindowExW(0, L"ClickloomPlayback", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              window_class.hInstance, nullptr);
+          MSG message;
+          PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists
+          SetEvent(static_cast<HANDLE>(ready_event));
+          while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+          DestroyWindow(other_program.window);
+          return 0;
+        },
+        ready, 0, &other.thread_id);
+    WaitForSingleObject(ready, 5000);
+    CloseHandle(ready);
+  } else if (!listening && other.thread) {
+    PostThreadMessageW(other.thread_id, WM_QUIT, 0, 0);
+    WaitForSingleObject(other.thread, 5000);
+    CloseHandle(other.thread);
+    other.thread = nullptr;
+  }
+}
+
+int stops_heard_by_other_program() { return static_cast<int>(other_program.heard); }
+
+void stop_from_other_program() {
+  const UINT stop = RegisterWindowMessageW(L"ClickloomStopPlayback");
+  for (HWND window = FindWindowExW(HWND_MESSAGE, nullptr, L"ClickloomPlayback", nullptr);
+       window != nullptr;
+       window = FindWindowExW(HWND_MESSAGE, window, L"ClickloomPlayback", nullptr)) {
+    if (window != other_program.window) PostMessageW(window, stop, 0, 0);
+  }
+  const DWORD until = GetTickCount() + 200;
+  while (GetTickCount() < until) forms::WaitEvents(0.01);
 }
 
 }  // namespace contract

@@ -60,6 +60,10 @@ TEST_F(CommandLineTest, HelpAndUsageErrorsNeedNoDisplay) {
                               {.output_path = {}, .quiet = true});
   ASSERT_TRUE(refused.wait_for_exit(10));
   EXPECT_EQ(refused.exit_status(), 2);
+  // The viewer answers as Clickloom does, without opening its window.
+  EXPECT_EQ(tests::run_and_read({program("posiscope"), "--version"}), "Posiscope 1.0\n");
+  EXPECT_TRUE(
+      tests::run_and_read({program("posiscope"), "--help"}).starts_with("Usage: posiscope\n"));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ press_start_loop
 answer_input_box "Enter Times To Loop" 1,000
 wait_clicks 2 10
 xdotool windowactivate --sync "$(wait_window "Click Recorder")" 2>/dev/null || true
-wait_window "Clickloom - pass 1 of 1,000 - Esc stops" 3 >/dev/null
+wait_window "Clickloom - pass 1 of 1,000 - Esc stops in Windows programs" 3 >/dev/null
 xdotool key Escape
 wait_window Clickloom 3 >/dev/null
 sleep 3.5  # past the end of the pause and the next settle

@@ -46,6 +46,11 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrorsAnswerWithoutAWindow) {
       {{"--version"}, 0, "Clickloom 1.0\n", ""},
       {{"--bogus", "list.cla"}, 2, "", "clickloom: unknown option '--bogus'\nUsage: "},
       {{"--play", "x", "list.cla"}, 2, "", "clickloom: --play takes a whole number"},
+      {{"--play", "0", "list.cla"},
+       2,
+       "",
+       "clickloom: --play takes a whole number of passes "
+       "from 1 to 2,147,483,647, not '0'\n"},
   };
   for (const Case& each : cases) {
     null_platform::reset();
@@ -123,18 +128,38 @@ TEST_F(CommandLineTest, PlayRunsEveryPassThenEndsWithSuccess) {
   EXPECT_EQ(button_events(), 4u);  // two passes of one click: down and up each
   EXPECT_EQ(null_platform::mouse_log().front().x, 120);
   EXPECT_TRUE(null_platform::dialogs().empty());  // no prompt: the count is given
-
-  null_platform::reset();
-  EXPECT_EQ(start({"--play", "0", list}).exit_status, 0);
-  EXPECT_EQ(button_events(), 0u);
 }
 
-TEST_F(CommandLineTest, PlayOfAListThatCannotBeLoadedSaysSoAndEndsWithOne) {
-  const null_platform::Started started = start({"--play", "2", folder.path() + "/missing.cla"});
+// Nothing of --play waits for a person: no box, the line on standard error.
+TEST_F(CommandLineTest, PlayOfAListThatCannotBeLoadedSaysSoOnStandardErrorAndEndsWithOne) {
+  const std::string missing = folder.path() + "/missing.cla";
+  const null_platform::Started started = start({"--play", "2", missing});
   EXPECT_EQ(started.exit_status, 1);
-  ASSERT_EQ(null_platform::message_boxes().size(), 1u);
-  EXPECT_EQ(null_platform::message_boxes()[0].prompt, "File Not Found.");
+  EXPECT_TRUE(null_platform::dialogs().empty());
+  EXPECT_EQ(null_platform::console_errors(), "clickloom: " + missing + ": File Not Found.\n");
   EXPECT_EQ(button_events(), 0u);
+  // The desktop that cannot be opened ends --play with its own status.
+  EXPECT_EQ(StartClickloom({"--play", "2", missing}).exit_status_without_desktop, 4);
+  EXPECT_EQ(StartClickloom({missing}).exit_status_without_desktop, 1);
+}
+
+TEST_F(CommandLineTest, StopSaysWhetherAPlaybackOfTheSessionWasStopped) {
+  const struct {
+    int playing;
+    bool unreachable;
+    int exit_status;
+  } cases[] = {{2, false, 0}, {0, false, 1}, {1, true, 4}};
+  for (const auto& each : cases) {
+    null_platform::reset();
+    null_platform::set_other_playbacks(each.playing);
+    null_platform::set_session_unreachable(each.unreachable);
+    const null_platform::Started started = start({"--stop"});
+    EXPECT_FALSE(started.form);
+    EXPECT_EQ(started.exit_status, each.exit_status) << each.playing;
+    EXPECT_EQ(null_platform::other_playbacks(), each.unreachable ? each.playing : 0);
+    EXPECT_EQ(null_platform::console_errors().empty(), !each.unreachable);
+    EXPECT_TRUE(null_platform::dialogs().empty());
+  }
 }
 
 TEST_F(CommandLineTest, PlayEndedByExitOrTheCloseBoxBeforeItsLastPassEndsWithThree) {

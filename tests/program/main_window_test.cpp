@@ -2,6 +2,7 @@
 
 #include "tests/program/program_fixture.hpp"
 #include "tests/support/layout_table.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace {
 
@@ -195,6 +196,25 @@ TEST_F(MainWindowTest, BoxesTakeAtMostFourCharactersOfAnyKind) {
   form.txtXpos.SetText("");
   null_platform::type_into(form.txtXpos, "-1.5x");
   EXPECT_EQ(form.txtXpos.Text(), "-1.5");
+}
+
+// "1\n2" pasted into Y Pos once gave one entry on two lines of the file,
+// which loaded back as five entries per list for four actions.
+TEST_F(MainWindowTest, APastedLineBreakStaysOutOfTheBoxAndTheFile) {
+  tests::TempFolder folder;
+  form.txtYpos.SetText("");
+  null_platform::type_into(form.txtYpos, "1\n2");
+  EXPECT_EQ(form.txtYpos.Text(), "1");
+  pick("< Left Click >");
+  form.cmdAction.Click();
+  form.lstActions.AddItem("from elsewhere\r\nover two lines");  // as a list could hold one
+  form.lstCode.AddItem("10-0001-0002-000");
+  const std::string path = folder.path() + "/pasted.cla";
+  save_as(path);
+  load(path);
+  EXPECT_EQ(items(form.lstActions),
+            (Entries{"< Left Click > at (0,1)", "from elsewhere  over two lines"}));
+  EXPECT_EQ(items(form.lstCode).size(), 2u);
 }
 
 }  // namespace

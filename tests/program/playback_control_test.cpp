@@ -132,4 +132,86 @@ TEST_F(PlaybackControlTest, TheCaptionShowsTheInnermostPassUntilThePlaybackEnds)
   EXPECT_EQ(buttons().size(), 8u);  // two clicks of the nested playback, then these two
 }
 
+// Another program held Esc as the playback began and lets it go: the key is
+// retaken within a fifth of a second, in a long pause too, and the caption
+// follows.
+TEST_F(PlaybackControlTest, AKeyHeldElsewhereIsRetakenOnceFreeAndThenStops) {
+  add_action("< Left Click >", "1", "1");
+  add_pause("5");
+  null_platform::hold_stop_key_elsewhere(true);
+  null_platform::after(1.0, [] { null_platform::hold_stop_key_elsewhere(false); });
+  std::vector<bool> taken;
+  null_platform::after(0.9, [&] { taken.push_back(null_platform::stop_key_taken()); });
+  null_platform::after(1.2, [&] { taken.push_back(null_platform::stop_key_taken()); });
+  press_stop_key_after(1.25);
+  start_loop("3");
+  EXPECT_EQ(taken, (std::vector<bool>{false, true}));
+  EXPECT_NEAR(null_platform::now() - start, 1.25, 1e-9);
+  EXPECT_EQ(null_platform::captions_written(form),
+            (std::vector<std::string>{"Clickloom - pass 1 of 3 - Esc is taken by another program",
+                                      "Clickloom - pass 1 of 3 - Esc stops", "Clickloom"}));
+  expect_idle_and_playable();
+}
+
+// One Esc stops every playback of the session: this program's tells the
+// others; another's stops this one without telling anyone again.
+TEST_F(PlaybackControlTest, OneEscStopsEveryPlaybackOfTheSession) {
+  add_action("< Left Click >", "1", "1");
+  null_platform::set_other_playbacks(2);
+  press_stop_key_after(0.5);
+  start_loop("1,000");
+  EXPECT_EQ(null_platform::other_playbacks(), 0);
+  EXPECT_NEAR(null_platform::now() - start, 0.5, 1e-9);
+
+  null_platform::set_other_playbacks(1);
+  null_platform::hold_stop_key_elsewhere(true);  // stopped from elsewhere, key or not
+  const double second = null_platform::now();
+  null_platform::after(0.5, [] { EXPECT_TRUE(null_platform::stop_from_another_program()); });
+  start_loop("1,000");
+  EXPECT_NEAR(null_platform::now() - second, 0.5, 1e-9);
+  EXPECT_EQ(null_platform::other_playbacks(), 1);
+  EXPECT_FALSE(null_platform::stop_from_another_program());  // no playback listens now
+  null_platform::hold_stop_key_elsewhere(false);
+  expect_idle_and_playable();
+}
+
+// Add Action with the pause picked, inside a playback: the stop that cancels
+// its prompt adds nothing, while the user's own Cancel adds as it always has.
+TEST_F(PlaybackControlTest, APausePromptThatTheStopCancelledAddsNothing) {
+  add_action("< Left Click >", "1", "1");
+  const auto add_pause_inside = [this](double when, bool held) {
+    null_platform::after(when, [this, held] {
+      form.txtXpos.SetText("0");
+      pick("[ Pause Action ]");
+      if (held) {
+        null_platform::hold_next_dialog(5);
+        null_platform::answer_input_box("3");
+      } else {
+        null_platform::cancel_input_box();
+      }
+      form.cmdAction.Click();
+    });
+  };
+  add_pause_inside(0.1, true);
+  press_stop_key_after(0.15);
+  start_loop("1,000");
+  EXPECT_EQ(tests::items(form.lstActions).size(), 1u);
+  EXPECT_EQ(tests::items(form.lstCode), std::vector<std::string>{"10-0001-0001-000"});
+
+  add_pause_inside(0.1, false);
+  press_stop_key_after(0.3);
+  start_loop("1,000");
+  EXPECT_EQ(tests::items(form.lstCode),
+            (std::vector<std::string>{"10-0001-0001-000", "00-0000-0001-"}));
+}
+
+TEST_F(PlaybackControlTest, UnderWineTheCaptionSaysEscStopsInWindowsProgramsOnly) {
+  add_action("< Left Click >", "1", "1");
+  null_platform::set_stop_key_only_in_windows_programs(true);
+  start_loop("1");
+  EXPECT_EQ(null_platform::captions_written(form),
+            (std::vector<std::string>{"Clickloom - pass 1 of 1 - Esc stops in Windows programs",
+                                      "Clickloom"}));
+}
+
 }  // namespace

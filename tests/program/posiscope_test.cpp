@@ -4,6 +4,7 @@
 #include "platform/null/null_platform.hpp"
 #include "posiscope/form1.hpp"
 #include "posiscope/viewer_module.hpp"
+#include "posiscope/viewer_start.hpp"
 
 namespace {
 
@@ -60,6 +61,33 @@ TEST_F(PosiscopeTest, ClosingTheWindowEndsTheViewer) {
   Form1 viewer;
   viewer.Show();
   EXPECT_THROW(null_platform::request_close(viewer), null_platform::ProgramEnded);
+}
+
+// As Clickloom answers: at once, through the console, without a window.
+TEST_F(PosiscopeTest, HelpVersionAndUsageErrorsAnswerWithoutAWindow) {
+  const struct {
+    std::vector<std::string> arguments;
+    int exit_status;
+    std::string output;
+    std::string errors;
+  } cases[] = {
+      {{"--help"}, 0, "Usage: posiscope\n", ""},
+      {{"--bogus", "--version"}, 0, "Posiscope 1.0\n", ""},
+      {{"-x"}, 2, "", "posiscope: '-x' is not understood\nUsage: posiscope | "},
+  };
+  for (const auto& each : cases) {
+    null_platform::reset();
+    const null_platform::Started started =
+        null_platform::start_program(StartPosiscope(each.arguments));
+    EXPECT_FALSE(started.form);
+    EXPECT_EQ(started.exit_status, each.exit_status);
+    EXPECT_TRUE(null_platform::console_output().starts_with(each.output));
+    EXPECT_EQ(null_platform::console_output().empty(), each.output.empty());
+    EXPECT_TRUE(null_platform::console_errors().starts_with(each.errors));
+    EXPECT_EQ(null_platform::console_errors().empty(), each.errors.empty());
+  }
+  null_platform::reset();
+  EXPECT_TRUE(null_platform::start_program(StartPosiscope({})).form);
 }
 
 }  // namespace

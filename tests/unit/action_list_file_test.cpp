@@ -22,6 +22,18 @@ TEST(ActionListFormat, WritesQuotedLinesWithCrLfAndTheSeparator) {
   EXPECT_EQ(Format({"a"}, {"1", "2"}), "\"a\"\r\n\"-\"\r\n\"1\"\r\n");
 }
 
+// An entry is one line of the file, whatever line breaks reach the writer.
+TEST(ActionListFormat, LineBreaksInAnEntryAreWrittenAsSpaces) {
+  const std::string file = Format({"< Left Click > at (0,1\r\n2)", "a\nb"}, {"10-0000-1\r2-000"});
+  EXPECT_EQ(
+      file,
+      "\"< Left Click > at (0,1  2)\"\r\n\"a b\"\r\n\"-\"\r\n\"10-0000-1 2-000\"\r\n\"\"\r\n");
+  const auto lists = Parse(file);
+  ASSERT_TRUE(lists);
+  EXPECT_EQ(lists->texts.size(), 2u);
+  EXPECT_EQ(lists->codes.size(), 2u);
+}
+
 TEST(ActionListFormat, ReadsTheFilesOfTheEdgeCases) {
   struct Case {
     const char* name;

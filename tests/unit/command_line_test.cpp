@@ -23,11 +23,13 @@ TEST(CommandLine, ReadsWhatItUnderstands) {
       {{"--play", "2", "list.cla"}, Kind::Play, "list.cla", 2},
       {{"list.cla", "--play", "2,000"}, Kind::Play, "list.cla", 2000},
       {{"--play=3", "list.cla"}, Kind::Play, "list.cla", 3},
-      {{"--play", "0", "list.cla"}, Kind::Play, "list.cla", 0},  // as the answer 0: nothing
+      {{"--play", "2,147,483,647", "l.cla"}, Kind::Play, "l.cla", 2147483647},
       {{"--play", "2", "--", "-odd.cla"}, Kind::Play, "-odd.cla", 2},
       {{"--help"}, Kind::Help, "", 0},
       {{"--version", "--bogus"}, Kind::Version, "", 0},  // answered before the rest is read
       {{"list.cla", "--help"}, Kind::Help, "", 0},
+      {{"--stop"}, Kind::Stop, "", 0},
+      {{"--", "--stop"}, Kind::Window, "--stop", 0},
   };
   for (const Case& each : cases) {
     const command_line::Request request = Read(each.arguments);
@@ -50,6 +52,12 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstandAndSaysWhat) {
       {{"--play", "three", "list.cla"}, "not 'three'"},
       {{"--play", "", "list.cla"}, "not ''"},
       {{"--play", "1.5", "list.cla"}, "not '1.5'"},
+      // The count's range is named wherever it is left.
+      {{"--play", "0", "list.cla"}, "from 1 to 2,147,483,647, not '0'"},
+      {{"--play", "-1", "list.cla"}, "from 1 to 2,147,483,647, not '-1'"},
+      {{"--play", "2147483648", "list.cla"}, "from 1 to 2,147,483,647, not '2147483648'"},
+      {{"--stop", "list.cla"}, "--stop takes nothing more"},
+      {{"--play", "2", "list.cla", "--stop"}, "--stop takes nothing more"},
       {{"--play", "1", "--play", "2", "list.cla"}, "--play is given twice"},
       {{"--bogus", "--help"}, "unknown option '--bogus'"},
   };
@@ -63,7 +71,8 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstandAndSaysWhat) {
 TEST(CommandLine, UsageErrorNamesTheProgramTheErrorAndTheUsage) {
   EXPECT_EQ(command_line::UsageErrorText("unknown option '-x'"),
             "clickloom: unknown option '-x'\n"
-            "Usage: clickloom [FILE] | clickloom --play N FILE | clickloom --help\n");
+            "Usage: clickloom [FILE] | clickloom --play N FILE | clickloom --stop | clickloom "
+            "--help\n");
 }
 
 }  // namespace

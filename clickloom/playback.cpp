@@ -1,0 +1,139 @@
+#include "clickloom/playback.hpp"
+
+#include <limits>
+
+#include "clickloom/core/action_record.hpp"
+#include "clickloom/core/repeat_count.hpp"
+#include "platform/desktop.hpp"
+
+namespace {
+
+// Plays one entry; false when it neither clicked nor waited, so that it
+// cannot have let any handler run.
+bool play(const action_record::DecodedAction& action, const MouseActions::StopToken& stop) {
+  using namespace action_record;
+  if (action.kind == kLeftClickCode) {
+    MouseActions::LeftClick(action.x, action.y, stop);
+  } else if (action.kind == kRightClickCode) {
+    MouseActions::RightClick(action.x, action.y, stop);
+  } else if (action.kind == kPauseCode) {
+    MouseActions::PauseAction(action.seconds, stop);
+    return action.seconds > 0;
+  } else if (action.kind == kEndActionsCode) {
+    MouseActions::EndActions(stop);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// One level of nesting, from its first pass until it returns, however it
+// returns (a stop, the program's end unwinding through it).
+class Playback::Level {
+ public:
+  Level(Playback& playback, std::int32_t passes) : playback_(playback) {
+    if (playback_.levels_.empty()) {
+      playback_.stopped_ = false;
+      playback_.take_stop_key();
+      desktop::ListenForStop([&stopped = playback_] { stopped.stop_here(); });
+    }
+    playback_.levels_.push_back({0, passes});
+  }
+  ~Level() {
+    playback_.levels_.pop_back();
+    if (!playback_.levels_.empty()) {
+      playback_.show_innermost();  // the outer playback's pass again
+      return;
+    }
+    desktop::StopListeningForStop();
+    if (playback_.stop_key_taken_) desktop::GiveBackStopKey();
+    playback_.stop_key_taken_ = false;
+    playback_.stopped_ = false;  // a new Start Loop plays again
+    playback_.window_.SetCaption(playback_.window_.form_design().caption);
+  }
+  Level(const Level&) = delete;
+  Level& operator=(const Level&) = delete;
+
+  // Shows the pass (counted from 1) in the caption.
+  void BeginPass(std::int64_t pass) {
+    playback_.levels_.back().pass = pass;
+    playback_.retake_stop_key();
+    playback_.show_innermost();
+  }
+
+ private:
+  Playback& playback_;
+};
+
+Playback::Playback(forms::Form& window, Entries entries)
+    : window_(window), entries_(std::move(entries)) {}
+
+PlaybackEnd Playback::Play(std::int32_t passes) {
+  if (passes <= 0) return PlaybackEnd::AllPassesRan;
+  Level level(*this, passes);
+  const MouseActions::StopToken stop(*this);
+  for (std::int64_t pass = 1; pass <= passes; ++pass) {
+    level.BeginPass(pass);
+    bool acted = false;
+    const int last_index = entries_.count() - 1;
+    for (int index = 0; index <= last_index; ++index) {
+      acted |= play(action_record::DecodeAction(entries_.code(index)), stop);
+      if (stopped_) return PlaybackEnd::Stopped;
+    }
+    // A pass that neither clicked nor waited let no handler run, so the
+    // lists are as they were and every later pass would do just the same.
+    if (!acted) break;
+  }
+  return PlaybackEnd::AllPassesRan;
+}
+
+// Esc stops every playback of the session: this one, and the others it
+// tells.
+void Playback::take_stop_key() {
+  stop_key_taken_ = desktop::TakeStopKey([this] {
+    stop_here();
+    desktop::StopOtherPlaybacks();
+  });
+}
+
+void Playback::retake_stop_key() {
+  if (stop_key_taken_ || levels_.empty()) return;
+  take_stop_key();
+  if (stop_key_taken_) show_innermost();
+}
+
+// The stop ends the waits at once and takes with it any dialog of the
+// program that is open: nothing is read or written through it.
+void Playback::stop_here() {
+  stopped_ = true;
+  forms::CancelDialogs();
+}
+
+// "Clickloom - pass 3 of 1,000 - Esc stops"
+void Playback::show_innermost() {
+  const Pass& innermost = levels_.back();
+  const char* stop_key = !stop_key_taken_ ? " - Esc is taken by another program"
+                         : desktop::StopKeyOnlyInWindowsPrograms()
+                             ? " - Esc stops in Windows programs"
+                             : " - Esc stops";
+  window_.SetCaption(window_.form_design().caption + " - pass " +
+                     repeat_count::WriteCount(innermost.pass) + " of " +
+                     repeat_count::WriteCount(innermost.passes) + stop_key);
+}
+
+namespace MouseActions {
+
+bool StopToken::stop_requested() const { return playback_ && playback_->stopped_; }
+
+double StopToken::watch_interval() const {
+  const bool key_missing = playback_ && !playback_->stop_key_taken_;
+  return key_missing ? Playback::kRetakeInterval : std::numeric_limits<double>::infinity();
+}
+
+void StopToken::keep_watch() const {
+  if (playback_) playback_->retake_stop_key();
+}
+
+}  // namespace MouseActions

@@ -1,0 +1,62 @@
+// One Start Loop's playback and the ones nested in it: the pass loop, the
+// stop, the stop key taken from the desktop for the outermost one, and the
+// pass of the innermost one in the main window's caption.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "clickloom/mouse_actions.hpp"
+#include "platform/forms.hpp"
+
+// How a playback ended: every pass it was asked for ran, or it was stopped.
+enum class PlaybackEnd { AllPassesRan, Stopped };
+
+class Playback {
+ public:
+  // The entries to play: how many there are when a pass begins, and the
+  // code at an index, read when the pass reaches it (empty past the end).
+  struct Entries {
+    std::function<int()> count;
+    std::function<std::string(int)> code;
+  };
+  Playback(forms::Form& window, Entries entries);
+
+  // Plays the entries `passes` times (none for zero or fewer). Called again
+  // from a handler inside the playback, it nests; a stop ends every level.
+  PlaybackEnd Play(std::int32_t passes);
+
+  // Whether a playback runs now, nested or not.
+  bool Running() const { return !levels_.empty(); }
+
+  // Whether the playback in progress was stopped: its waits end, and the
+  // program's dialogs open inside it were cancelled. False when none runs.
+  bool Stopped() const { return stopped_; }
+
+  // Seconds between two tries to retake a stop key that another program
+  // held: four times a second, and more.
+  static constexpr double kRetakeInterval = 0.2;
+
+ private:
+  friend class MouseActions::StopToken;
+  class Level;
+  struct Pass {
+    std::int64_t pass;
+    std::int32_t passes;
+  };
+
+  void take_stop_key();
+  // The stop key free again is taken back; the caption follows.
+  void retake_stop_key();
+  // A stop from another program of the session stops this playback alone.
+  void stop_here();
+  void show_innermost();
+
+  forms::Form& window_;
+  Entries entries_;
+  std::vector<Pass> levels_;  // outermost first
+  bool stopped_ = false;
+  bool stop_key_taken_ = false;
+};

@@ -1,0 +1,103 @@
+// Stopping playbacks as users meet them: a key that another program let go,
+// two programs playing at once, Esc with Shift held, `clickloom --stop` from
+// a shell, and --play that never waits for a person.
+#include <chrono>
+
+#include "tests/e2e_linux/desktop_test.hpp"
+
+// Last: Xlib's macros (None, Bool, Status) clash with names in GoogleTest.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace e2e {
+namespace {
+
+constexpr const char* kTwoClicksFile =
+    "\"< Left Click > at (120,45)\"\r\n\"< Right Click > at (200,50)\"\r\n\"-\"\r\n"
+    "\"10-0120-0045-000\"\r\n\"01-0200-0050-000\"\r\n";
+
+class StopTest : public DesktopTest {
+ protected:
+  std::unique_ptr<tests::ChildProcess> play_1000() {
+    return std::make_unique<tests::ChildProcess>(
+        std::vector<std::string>{program("clickloom"), "--play", "1000", list_});
+  }
+  int run(const std::vector<std::string>& argv) {
+    tests::ChildProcess command(argv);
+    if (!command.wait_for_exit(10)) return -1;
+    return command.exit_status();
+  }
+
+  const std::string list_ = folder_.file("two clicks.cla", kTwoClicksFile);
+};
+
+// An X client of the test holds Escape as the playback begins, then quits.
+TEST_F(StopTest, AKeyThatAnotherClientLetGoIsRetakenAndEscThenStopsWithinAPass) {
+  start_recorder();
+  Display* holder = XOpenDisplay(nullptr);
+  ASSERT_NE(holder, nullptr);
+  XGrabKey(holder, XKeysymToKeycode(holder, XK_Escape), 0, DefaultRootWindow(holder), False,
+           GrabModeAsync, GrabModeAsync);
+  XSync(holder, False);
+  auto clickloom = play_1000();
+  ASSERT_FALSE(wait_for_window("Clickloom - pass [0-9,]+ of 1,000 - Esc is taken by another "
+                               "program",
+                               10)
+                   .empty());
+  XCloseDisplay(holder);  // its grab goes with it
+  ASSERT_FALSE(wait_for_window("Clickloom - pass [0-9,]+ of 1,000 - Esc stops", 2).empty())
+      << "the key was not taken back";
+  ASSERT_TRUE(wait_for_clicks(2, 10));
+  focus_window_under_pointer();  // the recorder, where the clicks land
+  const std::size_t before = clicks().size();
+  press_keys({"Escape"});
+  ASSERT_TRUE(clickloom->wait_for_exit(5)) << "still playing";
+  EXPECT_EQ(clickloom->exit_status(), 3);
+  EXPECT_LE(clicks().size(), before + 2);  // at most the rest of one pass
+}
+
+TEST_F(StopTest, OneEscStopsTwoPlayingProgramsAndShiftEscStopsToo) {
+  start_recorder();
+  auto first = play_1000();
+  ASSERT_TRUE(wait_for_clicks(2, 10));
+  auto second = play_1000();
+  ASSERT_FALSE(
+      wait_for_window("Clickloom - pass [0-9,]+ of 1,000 - Esc is taken by another program", 10)
+          .empty())
+      << "the second one never began";
+  focus_window_under_pointer();
+  press_keys({"shift+Escape"});
+  ASSERT_TRUE(first->wait_for_exit(5)) << "the first one still plays";
+  ASSERT_TRUE(second->wait_for_exit(5)) << "the second one still plays";
+  EXPECT_EQ(first->exit_status(), 3);
+  EXPECT_EQ(second->exit_status(), 3);
+}
+
+TEST_F(StopTest, StopFromAShellStopsThePlaybackAndSaysWhenNoneWasPlaying) {
+  start_recorder();
+  auto clickloom = play_1000();
+  ASSERT_TRUE(wait_for_clicks(2, 10));
+  EXPECT_EQ(run({program("clickloom"), "--stop"}), 0);
+  ASSERT_TRUE(clickloom->wait_for_exit(5)) << "still playing";
+  EXPECT_EQ(clickloom->exit_status(), 3);
+  EXPECT_EQ(run({program("clickloom"), "--stop"}), 1);
+}
+
+TEST_F(StopTest, PlayEndsWithItsStatusAndNeverWaitsForAPerson) {
+  const std::string errors = folder_.path() + "/errors.txt";
+  const std::string missing = folder_.path() + "/missing.cla";
+  const auto started = std::chrono::steady_clock::now();
+  tests::ChildProcess play({"/bin/sh", "-c", "exec \"$0\" --play 3 \"$1\" 2>\"$2\"",
+                            program("clickloom"), missing, errors});
+  ASSERT_TRUE(play.wait_for_exit(2)) << "--play waited";
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+  EXPECT_EQ(play.exit_status(), 1);
+  EXPECT_EQ(tests::read_bytes(errors), "clickloom: " + missing + ": File Not Found.\n");
+
+  // Without a display: 4 for --play and --stop alike.
+  EXPECT_EQ(run({"/usr/bin/env", "-u", "DISPLAY", program("clickloom"), "--play", "1", list_}), 4);
+  EXPECT_EQ(run({"/usr/bin/env", "-u", "DISPLAY", program("clickloom"), "--stop"}), 4);
+}
+
+}  // namespace
+}  // namespace e2e
