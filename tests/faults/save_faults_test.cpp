@@ -444,20 +444,21 @@ TEST_F(SaveFaultTest, TwoSavesInPlaceAtOnceLeaveOneWholeList) {
     // own (both lists begin with the fixture's left click, so a word does
     // not tell them apart), then both press Save List at once.
     const auto at_once = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    const auto save_list = [&](int entries, const char* kind, const std::string& alone) {
-      return in_child_process([&] {
+    const auto save_list = [&](int entries, const char* kind,
+                               const std::string& alone) -> std::function<std::string()> {
+      return [&, entries, kind, alone] {
         for (int i = 0; i < entries; ++i) add_action(kind, std::to_string(i % 1000), "1");
         save_as(alone);
         std::this_thread::sleep_until(at_once);
         save_as(path);
         return null_platform::message_boxes().empty() ? std::string() : "a message";
-      });
+      };
     };
-    std::string right_clicks;
-    std::thread other([&] { right_clicks = save_list(6000, "< Right Click >", right_list); });
-    EXPECT_EQ(save_list(9000, "< Left Click >", left_list), "");
-    other.join();
-    EXPECT_EQ(right_clicks, "");
+    // Both forked from this one thread: a fork while another thread
+    // allocates can leave the copy's allocator locked.
+    EXPECT_EQ(tests::in_child_processes({save_list(9000, "< Left Click >", left_list),
+                                         save_list(6000, "< Right Click >", right_list)}),
+              (std::vector<std::string>{"", ""}));
     const std::string found = read_bytes(path);
     const std::string lefts = read_bytes(left_list);
     const std::string rights = read_bytes(right_list);
