@@ -432,35 +432,40 @@ TEST_F(SaveFaultTest, ASaveInPlaceWaitsForAnotherSaveOfTheFile) {
 
 // Two saves in place of one file at the same moment, from two programs:
 // the second waits for the first, both succeed, and the file holds the
-// whole list of one of them, never a mixture.
+// whole list of one of them, byte for byte, never a mixture.
 TEST_F(SaveFaultTest, TwoSavesInPlaceAtOnceLeaveOneWholeList) {
   const std::string path = folder.file("list.cla", kOldContent);
   ASSERT_EQ(link(path.c_str(), (folder.path() + "/other.cla").c_str()), 0);
+  const std::string left_list = folder.path() + "/left.cla";
+  const std::string right_list = folder.path() + "/right.cla";
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
-    // Each program builds its own list, then both press Save List at once.
+    // Each program builds its own list and saves it alone to a file of its
+    // own (both lists begin with the fixture's left click, so a word does
+    // not tell them apart), then both press Save List at once.
     const auto at_once = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    const auto save_list = [&](int entries, const char* kind) {
-      return in_child_process([&] {
+    const auto save_list = [&](int entries, const char* kind,
+                               const std::string& alone) -> std::function<std::string()> {
+      return [&, entries, kind, alone] {
         for (int i = 0; i < entries; ++i) add_action(kind, std::to_string(i % 1000), "1");
+        save_as(alone);
         std::this_thread::sleep_until(at_once);
         save_as(path);
         return null_platform::message_boxes().empty() ? std::string() : "a message";
-      });
+      };
     };
-    std::string right_clicks;
-    std::thread other([&] { right_clicks = save_list(6000, "< Right Click >"); });
-    EXPECT_EQ(save_list(9000, "< Left Click >"), "");
-    other.join();
-    EXPECT_EQ(right_clicks, "");
+    // Both forked from this one thread: a fork while another thread
+    // allocates can leave the copy's allocator locked.
+    EXPECT_EQ(tests::in_child_processes({save_list(9000, "< Left Click >", left_list),
+                                         save_list(6000, "< Right Click >", right_list)}),
+              (std::vector<std::string>{"", ""}));
     const std::string found = read_bytes(path);
-    const auto saved = action_list_file::Parse(found, action_list_file::Read::Whole);
-    ASSERT_TRUE(saved);
-    const bool left = found.find("Left") != std::string::npos;
-    const bool right = found.find("Right") != std::string::npos;
-    EXPECT_NE(left, right) << "a mixture of " << found.size() << " bytes";
-    EXPECT_EQ(saved->texts.size(), left ? 9002u : 6002u);
-    EXPECT_EQ(saved->codes.size(), saved->texts.size());
+    const std::string lefts = read_bytes(left_list);
+    const std::string rights = read_bytes(right_list);
+    ASSERT_NE(lefts.size(), rights.size());
+    EXPECT_TRUE(found == lefts || found == rights)
+        << "a mixture of " << found.size() << " bytes, not the " << lefts.size()
+        << " of the left clicks' list nor the " << rights.size() << " of the right clicks'";
   }
 }
 

@@ -120,11 +120,24 @@ void stop_process(pid_t pid) {
   kill(pid, SIGKILL);
 }
 
-std::string in_child_process(const std::function<std::string()>& check) {
+namespace {
+
+// A forked copy running a check, and the pipe its report comes through.
+struct CheckingChild {
+  pid_t pid = -1;
+  int report = -1;
+  std::string failure;  // when no copy could start
+};
+
+CheckingChild start_check(const std::function<std::string()>& check) {
   int report[2];
-  if (pipe(report) != 0) return "no pipe to the child";
+  if (pipe(report) != 0) return {.pid = -1, .report = -1, .failure = "no pipe to the child"};
   const pid_t child = fork();
-  if (child < 0) return "no child process";
+  if (child < 0) {
+    close(report[0]);
+    close(report[1]);
+    return {.pid = -1, .report = -1, .failure = "no child process"};
+  }
   if (child == 0) {
     alarm(kLongestChildSeconds);
     close(report[0]);
@@ -140,12 +153,32 @@ std::string in_child_process(const std::function<std::string()>& check) {
     _exit(0);  // no test framework teardown in the copy
   }
   close(report[1]);
-  std::string failure = read_all(report[0]);
-  close(report[0]);
+  return {.pid = child, .report = report[0], .failure = ""};
+}
+
+std::string finish_check(const CheckingChild& child) {
+  if (child.pid < 0) return child.failure;
+  std::string failure = read_all(child.report);
+  close(child.report);
   int status = 0;
-  waitpid(child, &status, 0);
+  waitpid(child.pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failure += " (the child ended abnormally)";
   return failure;
+}
+
+}  // namespace
+
+std::string in_child_process(const std::function<std::string()>& check) {
+  return finish_check(start_check(check));
+}
+
+std::vector<std::string> in_child_processes(
+    const std::vector<std::function<std::string()>>& checks) {
+  std::vector<CheckingChild> children;
+  for (const auto& check : checks) children.push_back(start_check(check));
+  std::vector<std::string> failures;
+  for (const CheckingChild& child : children) failures.push_back(finish_check(child));
+  return failures;
 }
 
 bool killed_in_child_process(const std::function<void()>& work, double seconds) {

@@ -51,6 +51,13 @@ void stop_process(pid_t pid);
 // or an abnormal end included). A copy that hangs is ended after a minute.
 std::string in_child_process(const std::function<std::string()>& check);
 
+// The same for checks that run at the same time, each in a copy of its own,
+// all forked from the calling thread (a fork while another thread of the
+// test allocates can leave the copy's allocator locked for ever): their
+// reports in the order of `checks`.
+std::vector<std::string> in_child_processes(
+    const std::vector<std::function<std::string()>>& checks);
+
 // Runs `work` in a forked copy of this process and kills it (SIGKILL) after
 // `seconds`, unless it ended before; true when it was killed.
 bool killed_in_child_process(const std::function<void()>& work, double seconds);
