@@ -9,8 +9,10 @@
 #include "clickloom/playback_progress.hpp"
 #include "platform/forms.hpp"
 
-// How a playback ended: every pass it was asked for ran, or the user stopped it.
-enum class PlaybackEnd { AllPassesRan, Stopped };
+// How a playback ended: every pass it was asked for ran, or the user stopped
+// it, or it would click on a desktop where no program may click, and so
+// played nothing.
+enum class PlaybackEnd { AllPassesRan, Stopped, NoClickPath };
 
 class frmMain : public forms::Form {
  public:

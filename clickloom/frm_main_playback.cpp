@@ -5,6 +5,7 @@
 #include "clickloom/core/repeat_count.hpp"
 #include "clickloom/frm_main.hpp"
 #include "clickloom/mouse_actions.hpp"
+#include "platform/desktop.hpp"
 
 namespace {
 
@@ -34,6 +35,15 @@ bool play(const action_record::DecodedAction& action) {
   return true;
 }
 
+bool would_click(const forms::ListBox& codes) {
+  for (int index = 0; index < codes.ListCount(); ++index) {
+    const std::string kind = action_record::DecodeAction(codes.List(index)).kind;
+    if (kind == action_record::kLeftClickCode || kind == action_record::kRightClickCode)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void frmMain::cmdStart_Click() {
@@ -48,11 +58,16 @@ void frmMain::cmdStart_Click() {
     forms::MsgBox(kCountOutOfRange, 48, kLoopTitle);
     return;
   }
-  Play(answer.count);
+  if (Play(answer.count) == PlaybackEnd::NoClickPath) {
+    forms::MsgBox(desktop::DesktopInputPaths().no_clicks, 48, "Clickloom");
+  }
 }
 
 PlaybackEnd frmMain::Play(std::int32_t passes) {
   if (passes <= 0) return PlaybackEnd::AllPassesRan;
+  if (would_click(lstCode) && desktop::DesktopInputPaths().clicks.empty()) {
+    return PlaybackEnd::NoClickPath;
+  }
   PlaybackProgress::Run run(progress, passes);
   for (std::int64_t pass = 1; pass <= passes; ++pass) {
     run.BeginPass(pass);

@@ -2,6 +2,7 @@
 
 #include "clickloom/core/command_line.hpp"
 #include "clickloom/frm_main.hpp"
+#include "platform/desktop.hpp"
 
 namespace {
 
@@ -28,8 +29,23 @@ void play(frmMain& form, const std::string& file, std::int32_t passes) {
   // Exit and the close box end the program before the last pass.
   form.exit_status_on_close = command_line::kStopped;
   if (!load(form, file)) forms::End(command_line::kNotLoaded);
-  const PlaybackEnd end = form.Play(passes);
-  forms::End(end == PlaybackEnd::Stopped ? command_line::kStopped : command_line::kAllPassesRan);
+  switch (form.Play(passes)) {
+    case PlaybackEnd::AllPassesRan:
+      forms::End(command_line::kAllPassesRan);
+    case PlaybackEnd::Stopped:
+      forms::End(command_line::kStopped);
+    case PlaybackEnd::NoClickPath:
+      tell(desktop::DesktopInputPaths().no_clicks + "\n", forms::ConsoleStream::Error);
+      forms::End(command_line::kNoClickPath);
+  }
+}
+
+void check() {
+  const desktop::InputPaths& paths = desktop::DesktopInputPaths();
+  tell(command_line::CheckText(
+           {paths.session, paths.clicks, paths.no_clicks, paths.stop, paths.pointer}),
+       forms::ConsoleStream::Output);
+  forms::End(paths.clicks.empty() ? command_line::kNoClickPath : 0);
 }
 
 }  // namespace
@@ -49,11 +65,15 @@ forms::Startup StartClickloom(const std::vector<std::string>& arguments) {
       return ended(command_line::kUsageError);
     case Kind::Window:
     case Kind::Play:
+    case Kind::Check:
       break;
   }
   forms::Startup startup;
   startup.make_form = [] { return std::make_unique<frmMain>(); };
-  if (request.kind == Kind::Play) {
+  if (request.kind == Kind::Check) {
+    // The desktop is open by now: the paths are found on it.
+    startup.once_shown = [](forms::Form&) { check(); };
+  } else if (request.kind == Kind::Play) {
     startup.once_shown = [request](forms::Form& form) {
       play(static_cast<frmMain&>(form), request.file, request.passes);
     };

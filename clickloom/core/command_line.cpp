@@ -33,6 +33,7 @@ Request Read(const std::vector<std::string>& arguments) {
     if (!options_ended && is_option(argument)) {
       if (argument == "--help") return of_kind(Request::Kind::Help);
       if (argument == "--version") return of_kind(Request::Kind::Version);
+      if (argument == "--check") return of_kind(Request::Kind::Check);
       if (argument == "--") {
         options_ended = true;
       } else if (argument == "--play" || argument.starts_with("--play=")) {
@@ -74,15 +75,24 @@ std::string HelpText() {
          "\n"
          "  FILE            open the window with this action list loaded\n"
          "  --play N FILE   load FILE, play it N times over in the window, then end\n"
+         "  --check         show how clicks reach this desktop and what stops them\n"
          "  --help          show this help and end\n"
          "  --version       show the version and end\n"
          "\n"
          "Exit status of --play: 0 when every pass ran, 1 when FILE could not be\n"
-         "loaded, 3 when the playback was stopped before its last pass.\n"
+         "loaded, 3 when the playback was stopped before its last pass, 4 when\n"
+         "the list would click on a desktop where no program may click.\n"
+         "Exit status of --check: 0 when clicks can be sent, 4 when not.\n"
          "Exit status 2: the command line was not understood.\n";
 }
 
 std::string VersionText() { return "Clickloom 1.0\n"; }
+
+std::string CheckText(const DesktopPaths& paths) {
+  const std::string clicks = paths.clicks.empty() ? "none (" + paths.no_clicks + ")" : paths.clicks;
+  return "session: " + paths.session + "\nclicks: " + clicks + "\nstop: " + paths.stop +
+         "\nposiscope sees the pointer: " + paths.pointer + "\n";
+}
 
 std::string UsageErrorText(const std::string& error) {
   return "clickloom: " + error + "\n" + kUsage + "\n";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/desktop.hpp"
+#include "platform/gtk/wayland_stop_key.hpp"
 
 namespace desktop {
 namespace {
@@ -84,6 +85,10 @@ void ungrab(Display* display, StopKey& key) {
 
 bool TakeStopKey(std::function<void()> on_press) {
   GiveBackStopKey();
+  // On Wayland an X grab would take the key from X11 windows alone.
+  if (gtk_backend::wayland_stop_key_offered()) {
+    return gtk_backend::take_wayland_stop_key(std::move(on_press));
+  }
   Display* display = x_display();
   GdkDisplay* gdk_display = gdk_display_get_default();
   StopKey& key = stop_key();
@@ -106,6 +111,7 @@ bool TakeStopKey(std::function<void()> on_press) {
 }
 
 void GiveBackStopKey() {
+  gtk_backend::give_back_wayland_stop_key();
   StopKey& key = stop_key();
   if (!key.on_press) return;
   key.on_press = nullptr;

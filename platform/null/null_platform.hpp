@@ -73,6 +73,8 @@ struct MouseCall {
 const std::vector<MouseCall>& mouse_log();
 void set_cursor_pos_fails(bool fails);
 void move_cursor(std::int32_t x, std::int32_t y);  // the user moving the mouse
+// A desktop where no program may click; `why_not` is what it lacks.
+void set_no_click_path(const std::string& why_not);
 
 struct WindowPosCall {
   forms::NativeHandle window;

@@ -43,6 +43,7 @@ struct State {
   std::int32_t cursor_x = 0;
   std::int32_t cursor_y = 0;
   bool cursor_pos_fails = false;
+  desktop::InputPaths input_paths{"null", "recorded", "", "Esc", "everywhere"};
   bool start_fails = false;
   bool no_console = false;
   std::string console_output;

@@ -1,0 +1,56 @@
+// A native Wayland program that sees the clicks as any other would: a GTK
+// window (on GDK's Wayland backend) that fills the output and prints every
+// button press and release it receives, in its surface's coordinates, one
+// line each, flushed at once:
+//   ready <width> <height>
+//   press <button> <x> <y>
+//   release <button> <x> <y>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+
+namespace {
+
+gboolean on_button(GtkWidget*, GdkEventButton* event, gpointer) {
+  if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE)
+    return TRUE;  // double clicks
+  std::printf("%s %u %d %d\n", event->type == GDK_BUTTON_PRESS ? "press" : "release", event->button,
+              static_cast<int>(event->x), static_cast<int>(event->y));
+  std::fflush(stdout);
+  return TRUE;
+}
+
+// Ready once the compositor has made the window fill the output and it was
+// drawn so.
+gboolean on_drawn(GtkWidget* window, cairo_t*, gpointer) {
+  static bool told = false;
+  const GdkWindowState state = gdk_window_get_state(gtk_widget_get_window(window));
+  if (!told && (state & GDK_WINDOW_STATE_FULLSCREEN) != 0) {
+    told = true;
+    std::printf("ready %d %d\n", gtk_widget_get_allocated_width(window),
+                gtk_widget_get_allocated_height(window));
+    std::fflush(stdout);
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gdk_set_allowed_backends("wayland");
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fprintf(stderr, "%s: no Wayland display\n", argv[0]);
+    return 1;
+  }
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), "wayland click recorder");
+  gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+  g_signal_connect(window, "button-press-event", G_CALLBACK(on_button), nullptr);
+  g_signal_connect(window, "button-release-event", G_CALLBACK(on_button), nullptr);
+  g_signal_connect_after(window, "draw", G_CALLBACK(on_drawn), nullptr);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_window_fullscreen(GTK_WINDOW(window));
+  gtk_widget_show(window);
+  gtk_main();
+  return 0;
+}
