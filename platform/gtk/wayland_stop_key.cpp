@@ -83,6 +83,10 @@ bool take_wayland_stop_key(std::function<void()> on_press) {
   stop.buffer = transparent_pixel(connection.shm);
   if (stop.buffer == nullptr) return false;
   stop.surface = wl_compositor_create_surface(connection.compositor);
+  // An empty input region: the pixel takes the keyboard, never a click.
+  wl_region* nowhere = wl_compositor_create_region(connection.compositor);
+  wl_surface_set_input_region(stop.surface, nowhere);
+  wl_region_destroy(nowhere);
   stop.layer_surface = zwlr_layer_shell_v1_get_layer_surface(
       connection.layer_shell, stop.surface, nullptr, ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY,
       "clickloom-stop-key");

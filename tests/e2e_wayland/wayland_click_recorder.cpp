@@ -5,6 +5,7 @@
 //   ready <width> <height>
 //   press <button> <x> <y>
 //   release <button> <x> <y>
+//   key <key name>
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -16,6 +17,12 @@ gboolean on_button(GtkWidget*, GdkEventButton* event, gpointer) {
     return TRUE;  // double clicks
   std::printf("%s %u %d %d\n", event->type == GDK_BUTTON_PRESS ? "press" : "release", event->button,
               static_cast<int>(event->x), static_cast<int>(event->y));
+  std::fflush(stdout);
+  return TRUE;
+}
+
+gboolean on_key(GtkWidget*, GdkEventKey* event, gpointer) {
+  std::printf("key %s\n", gdk_keyval_name(event->keyval));
   std::fflush(stdout);
   return TRUE;
 }
@@ -47,6 +54,7 @@ int main(int argc, char** argv) {
   gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
   g_signal_connect(window, "button-press-event", G_CALLBACK(on_button), nullptr);
   g_signal_connect(window, "button-release-event", G_CALLBACK(on_button), nullptr);
+  g_signal_connect(window, "key-press-event", G_CALLBACK(on_key), nullptr);
   g_signal_connect_after(window, "draw", G_CALLBACK(on_drawn), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_window_fullscreen(GTK_WINDOW(window));

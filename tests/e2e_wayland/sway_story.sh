@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# On headless sway: clicks through the wlroots virtual pointer land on a
+# native Wayland window at exactly the points of the list, Esc taken by the
+# layer-shell surface stops a playback from whichever window has the focus
+# (and reaches no window), and --check says so.
+#   sway_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER
+source "$(dirname "$0")/compositor_fixture.sh"
+
+command -v sway >/dev/null || fixture_skip "sway is not installed (scripts/install-deps)"
+command -v Xwayland >/dev/null || fixture_skip "Xwayland is not installed (scripts/install-deps)"
+command -v wtype >/dev/null || fixture_skip "wtype is not installed (scripts/install-deps)"
+fixture_start_programs "$1" "$2"
+
+cat > "$fixture_dir/sway.config" <<CONFIG
+output HEADLESS-1 mode 1280x1024 position 0 0
+xwayland enable
+exec echo \$DISPLAY > $runtime_dir/x-display
+CONFIG
+chmod 644 "$fixture_dir/sway.config"
+start_compositor env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+  sway -c "$fixture_dir/sway.config"
+wait_for 10 test -S "$runtime_dir/wayland-1" || fixture_skip "headless sway did not start"
+wait_for 10 test -s "$runtime_dir/x-display" || fail "sway started no XWayland"
+wayland_socket=wayland-1
+x_display=$(cat "$runtime_dir/x-display")
+start_recorder
+
+echo "--check"
+check=$(clickloom_as_user --check) || fail "--check ended with $? on sway: $check"
+expected_check="session: Wayland (sway)
+clicks: wlroots virtual pointer
+stop: Esc, taken by a layer-shell surface
+posiscope sees the pointer: over X11 windows only; elsewhere it shows that it cannot"
+[ "$check" = "$expected_check" ] || fail "--check said: $check"
+
+echo "two passes of left and right clicks, corners included"
+write_list "$fixture_dir/clicks.txt" 10-0100-0200-000 01-0640-0512-000 10-0000-0000-000 \
+  01-1279-1023-000
+clickloom_as_user --play 2 "$fixture_dir/clicks.txt" || fail "--play ended with $?"
+expected_presses=""
+for pass in 1 2; do
+  expected_presses+="press 1 100 200
+release 1 100 200
+press 3 640 512
+release 3 640 512
+press 1 0 0
+release 1 0 0
+press 3 1279 1023
+release 3 1279 1023
+"
+done
+[ "$(presses)" = "${expected_presses%$'\n'}" ] || fail "the recorder saw: $(presses)"
+
+echo "Esc stops a playback while a native Wayland window has the focus"
+: > "$recorder_log"
+as_user env SWAYSOCK="$(ls "$runtime_dir"/sway-ipc.*.sock)" swaymsg \
+  '[title="wayland click recorder"] focus' > /dev/null
+write_list "$fixture_dir/long.txt" 10-0300-0400-000 00-0000-0000-030 10-0500-0600-000
+clickloom_as_user --play 1 "$fixture_dir/long.txt" &
+playback=$!
+wait_for 10 grep -q '^release 1 300 400' "$recorder_log" || fail "the first click never came"
+# The headless seat has no keyboard until wtype makes one: the pause lets
+# the program see the new keyboard before the key comes, as on a desktop
+# whose keyboard is there from the start.
+as_user wtype -s 500 -k Escape
+status=0
+wait "$playback" || status=$?
+[ "$status" -eq 3 ] || fail "--play ended with $status after Esc, not 3 (stopped)"
+[ "$(presses)" = $'press 1 300 400\nrelease 1 300 400' ] || fail "the recorder saw: $(presses)"
+! grep -q '^key' "$recorder_log" || fail "Esc reached the focused window during the playback"
+echo "passed"
