@@ -3,6 +3,9 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
+#include <optional>
+#include <utility>
+
 #include "platform/desktop.hpp"
 #include "platform/gtk/click_path.hpp"
 #include "platform/gtk/wayland_connection.hpp"
@@ -26,6 +29,20 @@ constexpr ButtonEvent kButtonEvents[] = {{MOUSEEVENTF_LEFTDOWN, 1, true},
                                          {MOUSEEVENTF_RIGHTUP, 3, false}};
 
 bool pointer_out_of_sight = false;
+
+// XWayland starts with the pointer in the middle of its screen and learns
+// where it is only when it comes over an X11 window: until a reading differs
+// from the first, it may be a place the pointer never was.
+bool seen_moving(int x, int y) {
+  static std::optional<std::pair<int, int>> first;
+  static bool moved = false;
+  if (!first) {
+    first = std::pair{x, y};
+  } else if (*first != std::pair{x, y}) {
+    moved = true;
+  }
+  return moved;
+}
 
 std::string stop_way() {
   if (!gtk_backend::on_xwayland()) return "Esc, taken from the whole X display";
@@ -81,9 +98,10 @@ std::int32_t GetCursorPos(POINT* point) {
   unsigned int buttons = 0;
   const Bool on_screen = XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x,
                                        &root_y, &window_x, &window_y, &buttons);
-  // XWayland follows the pointer only over its own windows; elsewhere it
-  // puts it on the bare root window and keeps its last place there.
-  pointer_out_of_sight = gtk_backend::on_xwayland() && child == None;
+  // XWayland follows the pointer only over its own windows; when it leaves
+  // them, it puts it on the bare root window and keeps its last place there.
+  pointer_out_of_sight =
+      gtk_backend::on_xwayland() && (child == None || !seen_moving(root_x, root_y));
   if (!on_screen || pointer_out_of_sight) return 0;
   point->x = root_x;
   point->y = root_y;

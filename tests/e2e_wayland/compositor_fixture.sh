@@ -2,7 +2,7 @@
 # an ordinary user (compositors refuse root), with an XDG_RUNTIME_DIR of its
 # own (mode 0700), the programs under test started as that user, each in a
 # session bus of its own, and everything stopped again at the end.
-#   fixture_start_programs CLICKLOOM RECORDER   copies them where the user may run them
+#   fixture_start_programs CLICKLOOM RECORDER POSISCOPE   copies them where the user may run them
 #   as_user CMD...         runs CMD as the user, in the compositor's session
 #   start_compositor CMD...  the compositor, stopped at the end
 #   start_recorder         the native Wayland window; waits for it to fill the output
@@ -80,7 +80,8 @@ wait_for() {  # wait_for SECONDS TEST...
 fixture_start_programs() {
   cp "$1" "$fixture_dir/clickloom"
   cp "$2" "$fixture_dir/recorder"
-  chmod 755 "$fixture_dir/clickloom" "$fixture_dir/recorder"
+  cp "$3" "$fixture_dir/posiscope"
+  chmod 755 "$fixture_dir/clickloom" "$fixture_dir/recorder" "$fixture_dir/posiscope"
   clickloom=$fixture_dir/clickloom
   recorder_log=$fixture_dir/recorder.log
   : > "$recorder_log"
@@ -107,6 +108,22 @@ start_recorder() {
   as_user env GDK_BACKEND=wayland dbus-run-session -- "$fixture_dir/recorder" \
     >> "$recorder_log" 2> "$fixture_dir/recorder.errors" &
   wait_for 15 grep -q '^ready' "$recorder_log" || fail "the recorder's window never filled the output"
+}
+
+# What Posiscope's window (X11 window id $1) shows of the pointer's x and y:
+# the digits, minus signs and question marks read from a picture of each
+# number's label.
+posiscope_reads() {
+  local label
+  as_user import -window "$1" "$runtime_dir/posiscope.png"
+  for label in 65x17+48+32 65x17+48+56; do  # lblXpos, lblYpos in pixels of the client area
+    # Enlarged, and black on white: an inactive window draws its text in grey.
+    convert "$runtime_dir/posiscope.png" -crop "$label" +repage -colorspace Gray -resize 400% -threshold 85% \
+      -bordercolor white -border 20 "$fixture_dir/label.png"
+    tesseract "$fixture_dir/label.png" stdout --psm 7 -c tessedit_char_whitelist=-0123456789? \
+      2>/dev/null | tr -cd -- '-0123456789?'
+    echo
+  done
 }
 
 presses() { grep -E '^(press|release)' "$recorder_log" || true; }

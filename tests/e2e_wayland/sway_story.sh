@@ -2,19 +2,22 @@
 # On headless sway: clicks through the wlroots virtual pointer land on a
 # native Wayland window at exactly the points of the list, Esc taken by the
 # layer-shell surface stops a playback from whichever window has the focus
-# (and reaches no window), and --check says so.
-#   sway_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER
+# (and reaches no window), Posiscope shows the pointer over an X11 window and
+# no number where it cannot see it, and --check says so.
+#   sway_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
 source "$(dirname "$0")/compositor_fixture.sh"
 
 command -v sway >/dev/null || fixture_skip "sway is not installed (scripts/install-deps)"
 command -v Xwayland >/dev/null || fixture_skip "Xwayland is not installed (scripts/install-deps)"
 command -v wtype >/dev/null || fixture_skip "wtype is not installed (scripts/install-deps)"
-fixture_start_programs "$1" "$2"
+command -v tesseract >/dev/null || fixture_skip "tesseract is not installed (scripts/install-deps)"
+fixture_start_programs "$@"
 
 cat > "$fixture_dir/sway.config" <<CONFIG
 output HEADLESS-1 mode 1280x1024 position 0 0
 xwayland enable
 exec echo \$DISPLAY > $runtime_dir/x-display
+for_window [title="^Posiscope\$"] move absolute position 100 100
 CONFIG
 chmod 644 "$fixture_dir/sway.config"
 start_compositor env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
@@ -23,6 +26,7 @@ wait_for 10 test -S "$runtime_dir/wayland-1" || fixture_skip "headless sway did 
 wait_for 10 test -s "$runtime_dir/x-display" || fail "sway started no XWayland"
 wayland_socket=wayland-1
 x_display=$(cat "$runtime_dir/x-display")
+swaymsg_as_user() { as_user env SWAYSOCK="$(ls "$runtime_dir"/sway-ipc.*.sock)" swaymsg "$@" > /dev/null; }
 start_recorder
 
 echo "--check"
@@ -53,8 +57,7 @@ done
 
 echo "Esc stops a playback while a native Wayland window has the focus"
 : > "$recorder_log"
-as_user env SWAYSOCK="$(ls "$runtime_dir"/sway-ipc.*.sock)" swaymsg \
-  '[title="wayland click recorder"] focus' > /dev/null
+swaymsg_as_user '[title="wayland click recorder"] focus'
 write_list "$fixture_dir/long.txt" 10-0300-0400-000 00-0000-0000-030 10-0500-0600-000
 clickloom_as_user --play 1 "$fixture_dir/long.txt" &
 playback=$!
@@ -68,4 +71,34 @@ wait "$playback" || status=$?
 [ "$status" -eq 3 ] || fail "--play ended with $status after Esc, not 3 (stopped)"
 [ "$(presses)" = $'press 1 300 400\nrelease 1 300 400' ] || fail "the recorder saw: $(presses)"
 ! grep -q '^key' "$recorder_log" || fail "Esc reached the focused window during the playback"
+echo "Posiscope: the pointer over its own X11 window, then over the native window"
+swaymsg_as_user '[title="wayland click recorder"] fullscreen disable'
+as_user dbus-run-session -- "$fixture_dir/posiscope" > /dev/null 2>&1 &
+wait_for 10 as_user xdotool search --onlyvisible --name '^Posiscope$' > /dev/null ||
+  fail "Posiscope's window never showed"
+viewer=$(as_user xdotool search --onlyvisible --name '^Posiscope$' | tail -1)
+eval "$(as_user xdotool getwindowgeometry --shell "$viewer")"
+sleep 0.5  # past the first ticks: before them the labels read 0, as the window starts
+first_read=$(posiscope_reads "$viewer")
+[ "$first_read" = $'?\n?' ] || fail "Posiscope showed a number before it saw the pointer: $first_read"
+# Read during each pause, while the program's own window is still there.
+viewer_x=$((X + 100))
+viewer_y=$((Y + 20))
+# A second click a little further on: XWayland loses the pointer, until it
+# moves, when an X11 window (the program's own, as it opens) comes or goes.
+write_list "$fixture_dir/viewer.txt" \
+  "$(printf '01-%04d-%04d-000' $((viewer_x - 5)) $((viewer_y - 5)))" 00-0000-0000-001 \
+  "$(printf '01-%04d-%04d-000' "$viewer_x" "$viewer_y")" 00-0000-0000-003 \
+  01-0100-0900-000 00-0000-0000-003
+: > "$recorder_log"
+clickloom_as_user --play 1 "$fixture_dir/viewer.txt" &
+playback=$!
+expected="$viewer_x"$'\n'"$viewer_y"
+reads_pointer_on_viewer() { [ "$(posiscope_reads "$viewer")" = "$expected" ]; }
+wait_for 5 reads_pointer_on_viewer || fail "over its window Posiscope showed: $(posiscope_reads "$viewer")"
+wait_for 10 grep -q '^release 3 ' "$recorder_log" || fail "the click on the native window never came"
+sleep 0.5
+over_native=$(posiscope_reads "$viewer")
+[ "$over_native" = $'?\n?' ] || fail "over the native window Posiscope showed: $over_native"
+wait "$playback" || fail "--play ended with $?"
 echo "passed"

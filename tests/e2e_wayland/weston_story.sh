@@ -2,12 +2,12 @@
 # On headless weston, a desktop that lets no program click: --play of a list
 # with clicks ends with status 4 and says why on standard error, clicking
 # nothing; --check says the same.
-#   weston_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER
+#   weston_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
 source "$(dirname "$0")/compositor_fixture.sh"
 
 command -v weston >/dev/null || fixture_skip "weston is not installed (scripts/install-deps)"
 command -v Xwayland >/dev/null || fixture_skip "Xwayland is not installed (scripts/install-deps)"
-fixture_start_programs "$1" "$2"
+fixture_start_programs "$@"
 
 wayland_socket=wayland-clickloom-18
 start_compositor weston --backend=headless-backend.so --xwayland --socket="$wayland_socket" \
