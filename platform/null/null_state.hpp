@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop.hpp"
 #include "platform/null/null_platform.hpp"
 
 namespace null_backend {

@@ -28,6 +28,7 @@ TEST(CommandLine, ReadsWhatItUnderstands) {
       {{"--help"}, Kind::Help, "", 0},
       {{"--version", "--bogus"}, Kind::Version, "", 0},  // answered before the rest is read
       {{"list.cla", "--help"}, Kind::Help, "", 0},
+      {{"--check", "list.cla"}, Kind::Check, "", 0},
   };
   for (const Case& each : cases) {
     const command_line::Request request = Read(each.arguments);
