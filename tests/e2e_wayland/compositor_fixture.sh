@@ -126,4 +126,5 @@ posiscope_reads() {
   done
 }
 
-presses() { grep -E '^(press|release)' "$recorder_log" || true; }
+# The presses and releases the recorder saw, without their times.
+presses() { grep -E '^(press|release)' "$recorder_log" | cut -d' ' -f1-4 || true; }

@@ -1,10 +1,11 @@
 // A native Wayland program that sees the clicks as any other would: a GTK
 // window (on GDK's Wayland backend) that fills the output and prints every
 // button press and release it receives, in its surface's coordinates, one
-// line each, flushed at once:
+// line each, flushed at once, with the compositor's time of the event in ms:
 //   ready <width> <height>
-//   press <button> <x> <y>
-//   release <button> <x> <y>
+//   motion <x> <y> <time>
+//   press <button> <x> <y> <time>
+//   release <button> <x> <y> <time>
 //   key <key name>
 #include <gtk/gtk.h>
 
@@ -13,10 +14,17 @@
 namespace {
 
 gboolean on_button(GtkWidget*, GdkEventButton* event, gpointer) {
-  if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE)
-    return TRUE;  // double clicks
-  std::printf("%s %u %d %d\n", event->type == GDK_BUTTON_PRESS ? "press" : "release", event->button,
-              static_cast<int>(event->x), static_cast<int>(event->y));
+  // GDK adds an event of its own for a double click: only the real ones count.
+  if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return TRUE;
+  std::printf("%s %u %d %d %u\n", event->type == GDK_BUTTON_PRESS ? "press" : "release",
+              event->button, static_cast<int>(event->x), static_cast<int>(event->y), event->time);
+  std::fflush(stdout);
+  return TRUE;
+}
+
+gboolean on_motion(GtkWidget*, GdkEventMotion* event, gpointer) {
+  std::printf("motion %d %d %u\n", static_cast<int>(event->x), static_cast<int>(event->y),
+              event->time);
   std::fflush(stdout);
   return TRUE;
 }
@@ -51,10 +59,12 @@ int main(int argc, char** argv) {
   }
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "wayland click recorder");
-  gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+  gtk_widget_add_events(window,
+                        GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
   g_signal_connect(window, "button-press-event", G_CALLBACK(on_button), nullptr);
   g_signal_connect(window, "button-release-event", G_CALLBACK(on_button), nullptr);
   g_signal_connect(window, "key-press-event", G_CALLBACK(on_key), nullptr);
+  g_signal_connect(window, "motion-notify-event", G_CALLBACK(on_motion), nullptr);
   g_signal_connect_after(window, "draw", G_CALLBACK(on_drawn), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_window_fullscreen(GTK_WINDOW(window));
