@@ -52,18 +52,7 @@ run_playbacks() {  # run_playbacks DESKTOP: the figures of $runs playbacks on it
 }
 
 # sway, with the native Wayland recorder filling its output.
-cat > "$fixture_dir/sway.config" <<CONFIG
-output HEADLESS-1 mode 1280x1024 position 0 0
-xwayland enable
-exec echo \$DISPLAY > $runtime_dir/x-display
-CONFIG
-chmod 644 "$fixture_dir/sway.config"
-start_compositor env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-  sway -c "$fixture_dir/sway.config"
-wait_for 10 test -S "$runtime_dir/wayland-1" || fixture_skip "headless sway did not start"
-wait_for 10 test -s "$runtime_dir/x-display" || fixture_skip "sway started no XWayland"
-wayland_socket=wayland-1
-x_display=$(cat "$runtime_dir/x-display")
+start_sway
 start_recorder
 run_playbacks sway
 

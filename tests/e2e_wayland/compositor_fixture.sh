@@ -5,6 +5,8 @@
 #   fixture_start_programs CLICKLOOM RECORDER POSISCOPE   copies them where the user may run them
 #   as_user CMD...         runs CMD as the user, in the compositor's session
 #   start_compositor CMD...  the compositor, stopped at the end
+#   start_sway [CONFIG LINE...]  headless sway with XWayland: HEADLESS-1, 1280 x 1024 at (0, 0),
+#                          and $sway_outputs outputs in all (1 unless set)
 #   start_recorder         the native Wayland window; waits for it to fill the output
 #   fixture_skip WHY       ends the story as skipped (status 77), saying why
 set -euo pipefail
@@ -77,6 +79,22 @@ wait_for() {  # wait_for SECONDS TEST...
   return 1
 }
 
+start_sway() {
+  {
+    echo "output HEADLESS-1 mode 1280x1024 position 0 0"
+    echo "xwayland enable"
+    echo "exec echo \$DISPLAY > $runtime_dir/x-display"
+    printf '%s\n' "$@"
+  } > "$fixture_dir/sway.config"
+  chmod 644 "$fixture_dir/sway.config"
+  start_compositor env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS="${sway_outputs:-1}" \
+    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$fixture_dir/sway.config"
+  wait_for 10 test -S "$runtime_dir/wayland-1" || fixture_skip "headless sway did not start"
+  wait_for 10 test -s "$runtime_dir/x-display" || fail "sway started no XWayland"
+  wayland_socket=wayland-1
+  x_display=$(cat "$runtime_dir/x-display")
+}
+
 fixture_start_programs() {
   cp "$1" "$fixture_dir/clickloom"
   cp "$2" "$fixture_dir/recorder"
@@ -103,11 +121,15 @@ clickloom_as_user() {  # the program in a session bus of its own, as every deskt
   as_user timeout 60 dbus-run-session -- "$clickloom" "$@"
 }
 
-# Ends with the compositor, as every client of it does.
+# On the focused output, logging to LOG ($recorder_log unless given); ends
+# with the compositor, as every client of it does.
 start_recorder() {
+  local log=${1:-$recorder_log}
+  : > "$log"
+  chmod 666 "$log"
   as_user env GDK_BACKEND=wayland dbus-run-session -- "$fixture_dir/recorder" \
-    >> "$recorder_log" 2> "$fixture_dir/recorder.errors" &
-  wait_for 15 grep -q '^ready' "$recorder_log" || fail "the recorder's window never filled the output"
+    >> "$log" 2>> "$fixture_dir/recorder.errors" &
+  wait_for 15 grep -q '^ready' "$log" || fail "the recorder's window never filled the output"
 }
 
 # What Posiscope's window (X11 window id $1) shows of the pointer's x and y:
@@ -127,4 +149,4 @@ posiscope_reads() {
 }
 
 # The presses and releases the recorder saw, without their times.
-presses() { grep -E '^(press|release)' "$recorder_log" | cut -d' ' -f1-4 || true; }
+presses() { grep -E '^(press|release)' "${1:-$recorder_log}" | cut -d' ' -f1-4 || true; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# On headless sway: clicks through the wlroots virtual pointer land on a
-# native Wayland window at exactly the points of the list, Esc taken by the
+# On headless sway with two outputs: clicks through the wlroots virtual
+# pointer land on native Wayland windows at exactly the points of the list,
+# on either output, Esc taken by the
 # layer-shell surface stops a playback from whichever window has the focus
 # (and reaches no window), Posiscope shows the pointer over an X11 window and
 # no number where it cannot see it, and --check says so.
@@ -13,20 +14,16 @@ command -v wtype >/dev/null || fixture_skip "wtype is not installed (scripts/ins
 command -v tesseract >/dev/null || fixture_skip "tesseract is not installed (scripts/install-deps)"
 fixture_start_programs "$@"
 
-cat > "$fixture_dir/sway.config" <<CONFIG
-output HEADLESS-1 mode 1280x1024 position 0 0
-xwayland enable
-exec echo \$DISPLAY > $runtime_dir/x-display
-for_window [title="^Posiscope\$"] move absolute position 100 100
-CONFIG
-chmod 644 "$fixture_dir/sway.config"
-start_compositor env WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-  sway -c "$fixture_dir/sway.config"
-wait_for 10 test -S "$runtime_dir/wayland-1" || fixture_skip "headless sway did not start"
-wait_for 10 test -s "$runtime_dir/x-display" || fail "sway started no XWayland"
-wayland_socket=wayland-1
-x_display=$(cat "$runtime_dir/x-display")
+# A second output left of the primary one and lower: the layout reaches
+# left of the program's (0, 0).
+sway_outputs=2
+start_sway 'output HEADLESS-2 mode 640x480 position -640 200' \
+  'for_window [title="^Posiscope$"] move absolute position 100 100'
 swaymsg_as_user() { as_user env SWAYSOCK="$(ls "$runtime_dir"/sway-ipc.*.sock)" swaymsg "$@" > /dev/null; }
+swaymsg_as_user 'focus output HEADLESS-2'
+left_log=$fixture_dir/left-recorder.log
+start_recorder "$left_log"
+swaymsg_as_user 'focus output HEADLESS-1'
 start_recorder
 
 echo "--check"
@@ -39,7 +36,7 @@ posiscope sees the pointer: over X11 windows only; elsewhere it shows that it ca
 
 echo "two passes of left and right clicks, corners included"
 write_list "$fixture_dir/clicks.txt" 10-0100-0200-000 01-0640-0512-000 10-0000-0000-000 \
-  01-1279-1023-000
+  01-1279-1023-000 10--630-0220-000 01--001-0679-000
 clickloom_as_user --play 2 "$fixture_dir/clicks.txt" || fail "--play ended with $?"
 expected_presses=""
 for pass in 1 2; do
@@ -54,6 +51,13 @@ release 3 1279 1023
 "
 done
 [ "$(presses)" = "${expected_presses%$'\n'}" ] || fail "the recorder saw: $(presses)"
+# (-630, 220) and (-1, 679) are (10, 20) and (639, 479) on the left output.
+expected_left="press 1 10 20
+release 1 10 20
+press 3 639 479
+release 3 639 479"
+[ "$(presses "$left_log")" = "$expected_left"$'\n'"$expected_left" ] ||
+  fail "the recorder on the left output saw: $(presses "$left_log")"
 
 echo "Esc stops a playback while a native Wayland window has the focus"
 : > "$recorder_log"
