@@ -19,28 +19,23 @@ struct ChosenPath {
 ChosenPath choose() {
   ChosenPath chosen;
   WaylandConnection* connection = wayland_session();
+  std::string portal_missing;
   if (!on_xwayland()) {
     chosen.owned = OpenXTestPointer();
     chosen.shown.name = "XTest";
-  } else if (connection == nullptr) {
-    // XTest on XWayland reaches the X11 programs alone, and only those: a
-    // click meant for a Wayland window would land elsewhere.
-    chosen.shown.why_not =
-        "This Wayland desktop cannot be reached (WAYLAND_DISPLAY names no compositor), so "
-        "Clickloom cannot click on it.";
-  } else if ((chosen.owned = OpenVirtualPointer(*connection))) {
+  } else if (connection != nullptr && (chosen.owned = OpenVirtualPointer(*connection))) {
     chosen.shown.name = "wlroots virtual pointer";
+  } else if ((chosen.owned = OpenRemoteDesktopPortal(portal_missing))) {
+    chosen.shown.name = "remote-desktop portal";
   } else {
-    std::string portal_missing;
-    chosen.owned = OpenRemoteDesktopPortal(portal_missing);
-    if (chosen.owned) {
-      chosen.shown.name = "remote-desktop portal";
-    } else {
-      chosen.shown.why_not = "The desktop \"" + connection->desktop +
-                             "\" lets no program click: it offers no virtual pointer "
-                             "(zwlr_virtual_pointer_manager_v1), and " +
-                             portal_missing + ".";
-    }
+    // Not XTest: on XWayland it would reach the X11 programs alone, and a
+    // click meant for a Wayland window would land on whatever lies below it.
+    const std::string lacks = connection != nullptr
+                                  ? "it offers no virtual pointer (zwlr_virtual_pointer_manager_v1)"
+                                  : "its compositor cannot be reached (WAYLAND_DISPLAY)";
+    chosen.shown.why_not = "The desktop \"" +
+                           (connection != nullptr ? connection->desktop : desktop_name(nullptr)) +
+                           "\" lets no program click: " + lacks + ", and " + portal_missing + ".";
   }
   chosen.shown.path = chosen.owned.get();
   return chosen;

@@ -189,19 +189,6 @@ gboolean on_readable(gint, GIOCondition condition, gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
-// The compositor's name as the desktop says it, else as its process is named.
-std::string desktop_name(wl_display* display) {
-  if (const char* desktop = std::getenv("XDG_CURRENT_DESKTOP"); desktop && *desktop) return desktop;
-  ucred peer{};
-  socklen_t size = sizeof peer;
-  if (getsockopt(wl_display_get_fd(display), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0) {
-    std::ifstream comm("/proc/" + std::to_string(peer.pid) + "/comm");
-    std::string name;
-    if (std::getline(comm, name) && !name.empty()) return name;
-  }
-  return "this Wayland desktop";
-}
-
 Connection* connect() {
   const char* socket = std::getenv("WAYLAND_DISPLAY");
   if (socket == nullptr || *socket == '\0') return nullptr;  // else libwayland would guess one
@@ -225,6 +212,19 @@ Connection* the_connection() {
 }
 
 }  // namespace
+
+std::string desktop_name(wl_display* display) {
+  if (const char* desktop = std::getenv("XDG_CURRENT_DESKTOP"); desktop && *desktop) return desktop;
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (display != nullptr &&
+      getsockopt(wl_display_get_fd(display), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0) {
+    std::ifstream comm("/proc/" + std::to_string(peer.pid) + "/comm");
+    std::string name;
+    if (std::getline(comm, name) && !name.empty()) return name;
+  }
+  return "this Wayland desktop";
+}
 
 WaylandConnection* wayland_connection() {
   Connection* connection = the_connection();

@@ -42,6 +42,10 @@ struct WaylandConnection {
 // run on a Wayland desktop (WAYLAND_DISPLAY unset, or no compositor there).
 WaylandConnection* wayland_connection();
 
+// What the user calls the desktop: as the session names it, else as the
+// compositor behind `display` (may be null) is named.
+std::string desktop_name(wl_display* display);
+
 // The current layout of the outputs: they may come and go while the program runs.
 OutputLayout output_layout();
 
