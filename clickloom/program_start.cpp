@@ -40,12 +40,12 @@ void play(frmMain& form, const std::string& file, std::int32_t passes) {
   }
 }
 
-void check() {
+int check() {
   const desktop::InputPaths& paths = desktop::DesktopInputPaths();
   tell(command_line::CheckText(
            {paths.session, paths.clicks, paths.no_clicks, paths.stop, paths.pointer}),
        forms::ConsoleStream::Output);
-  forms::End(paths.clicks.empty() ? command_line::kNoClickPath : 0);
+  return paths.clicks.empty() ? command_line::kNoClickPath : 0;
 }
 
 }  // namespace
@@ -63,17 +63,18 @@ forms::Startup StartClickloom(const std::vector<std::string>& arguments) {
     case Kind::UsageError:
       tell(command_line::UsageErrorText(request.error), forms::ConsoleStream::Error);
       return ended(command_line::kUsageError);
+    case Kind::Check: {  // on the desktop, with no window
+      forms::Startup startup;
+      startup.on_desktop = check;
+      return startup;
+    }
     case Kind::Window:
     case Kind::Play:
-    case Kind::Check:
       break;
   }
   forms::Startup startup;
   startup.make_form = [] { return std::make_unique<frmMain>(); };
-  if (request.kind == Kind::Check) {
-    // The desktop is open by now: the paths are found on it.
-    startup.once_shown = [](forms::Form&) { check(); };
-  } else if (request.kind == Kind::Play) {
+  if (request.kind == Kind::Play) {
     startup.once_shown = [request](forms::Form& form) {
       play(static_cast<frmMain&>(form), request.file, request.passes);
     };

@@ -19,11 +19,14 @@ std::uint32_t milliseconds_now() {
   return static_cast<std::uint32_t>(g_get_monotonic_time() / 1000);
 }
 
+// The device is made at the first move, not when the path is chosen: sway
+// 1.7 falls over when a virtual pointer goes away the moment it has come
+// (as it would after `clickloom --check`).
 class VirtualPointer final : public PointerPath {
  public:
-  VirtualPointer(WaylandConnection& connection, zwlr_virtual_pointer_v1* pointer)
-      : connection_(connection), pointer_(pointer) {}
+  explicit VirtualPointer(WaylandConnection& connection) : connection_(connection) {}
   ~VirtualPointer() override {
+    if (pointer_ == nullptr) return;
     zwlr_virtual_pointer_v1_destroy(pointer_);
     flush(connection_);
   }
@@ -38,35 +41,40 @@ class VirtualPointer final : public PointerPath {
       return static_cast<std::uint32_t>(std::clamp(at - start, 0, extent - 1));
     };
     zwlr_virtual_pointer_v1_motion_absolute(
-        pointer_, milliseconds_now(), along(x, layout.left, layout.width),
+        device(), milliseconds_now(), along(x, layout.left, layout.width),
         along(y, layout.top, layout.height), static_cast<std::uint32_t>(layout.width),
         static_cast<std::uint32_t>(layout.height));
-    zwlr_virtual_pointer_v1_frame(pointer_);
+    zwlr_virtual_pointer_v1_frame(device());
     flush(connection_);
   }
 
   void Button(int button, bool pressed) override {
     zwlr_virtual_pointer_v1_button(
-        pointer_, milliseconds_now(), button == 3 ? BTN_RIGHT : BTN_LEFT,
+        device(), milliseconds_now(), button == 3 ? BTN_RIGHT : BTN_LEFT,
         pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
-    zwlr_virtual_pointer_v1_frame(pointer_);
+    zwlr_virtual_pointer_v1_frame(device());
     flush(connection_);
   }
 
  private:
+  // On the compositor's own seat (null: the one it chose).
+  zwlr_virtual_pointer_v1* device() {
+    if (pointer_ == nullptr) {
+      pointer_ = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(
+          connection_.virtual_pointer_manager, nullptr);
+    }
+    return pointer_;
+  }
+
   WaylandConnection& connection_;
-  zwlr_virtual_pointer_v1* pointer_;
+  zwlr_virtual_pointer_v1* pointer_ = nullptr;
 };
 
 }  // namespace
 
 std::unique_ptr<PointerPath> OpenVirtualPointer(WaylandConnection& connection) {
   if (connection.virtual_pointer_manager == nullptr) return nullptr;
-  // On the compositor's own seat (null: the one it chose).
-  zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(
-      connection.virtual_pointer_manager, nullptr);
-  if (pointer == nullptr) return nullptr;
-  return std::make_unique<VirtualPointer>(connection, pointer);
+  return std::make_unique<VirtualPointer>(connection);
 }
 
 }  // namespace gtk_backend
