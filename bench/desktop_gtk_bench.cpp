@@ -10,9 +10,11 @@
 //   xdotool doing the same clicks and sleeps;
 // - Esc during a pause and during a settle, to the playback's end;
 // - Start Loop answered with Enter and with a click on OK, against the OK
-//   button's own keyboard activation.
+//   button's own keyboard activation;
+// - an idle recording against an idle window (recording_figures.hpp).
 // One JSON line per figure on standard output; --quick makes every run
-// short, --files takes the Load List and Save List figures alone.
+// short, --files takes the Load List and Save List figures alone,
+// --recording the idle recording's.
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -27,6 +29,7 @@
 #include "bench/figures.hpp"
 #include "bench/gtk_dialog_answers.hpp"
 #include "bench/program_figures.hpp"
+#include "bench/recording_figures.hpp"
 #include "bench/stop_figures.hpp"
 #include "bench/x_children.hpp"
 #include "clickloom/frm_main.hpp"
@@ -165,20 +168,41 @@ void answer_by_user(frmMain& form) {
   }
 }
 
+// The pointer moved through a connection of its own: Xlib's is not the
+// mover thread's to share.
+void recording(frmMain& form) {
+  Display* mover_display = XOpenDisplay(nullptr);
+  if (mover_display == nullptr) return;
+  bench::PrintRecordingFigures(
+      form, "",
+      [mover_display](int x, int y) {
+        XTestFakeMotionEvent(mover_display, DefaultScreen(mover_display), x, y, CurrentTime);
+        XFlush(mover_display);
+      },
+      quick);
+  XCloseDisplay(mover_display);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!gtk_backend::open_desktop(&argc, &argv)) return 1;
   bool files_alone = false;
+  bool recording_alone = false;
   for (int i = 1; i < argc; ++i) {
     quick = quick || std::strcmp(argv[i], "--quick") == 0;
     files_alone = files_alone || std::strcmp(argv[i], "--files") == 0;
+    recording_alone = recording_alone || std::strcmp(argv[i], "--recording") == 0;
   }
   frmMain form;
   form.Show();
   forms::WaitEvents(0.5);  // the window shown and settled before anything is measured
   if (files_alone) {
     bench::PrintListFileFigures(form, "", quick, bare_save_of);
+    return 0;
+  }
+  if (recording_alone) {
+    recording(form);
     return 0;
   }
 
@@ -188,5 +212,6 @@ int main(int argc, char** argv) {
   bench::PrintProgramFigures(form, "", quick, bare_save_of);
   stop_key(form);
   answer_by_user(form);
+  recording(form);
   return 0;
 }

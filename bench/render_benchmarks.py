@@ -247,6 +247,27 @@ def stop_table(figures, shortfalls, missing):
     return table.text()
 
 
+def recording_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["GUI thread's CPU share, the pointer moving, nothing clicked", "recording (F9)",
+                   "idle window", "ratio", "goal", ""])
+    for backend, prefix in BACKENDS:
+        recording = table.get(prefix + "idle_recording_cpu", f"CPU share of an idle recording ({backend})")
+        window = table.get(prefix + "idle_window_cpu", f"CPU share of an idle window ({backend})")
+        if recording is None or window is None:
+            continue
+        ratio = median(recording["samples"]) / max(median(window["samples"]), 1e-9)
+        table.row(f"over 10 s ({backend})",
+                  [table.spread(recording), table.spread(window), f"{ratio:.3g}"],
+                  "≤ 1.1 × the idle window", ratio <= 1.1)
+    note = ("\n\nThe pointer moves a pixel a millisecond along a line across the main window, as a"
+            " hand would; the share is that of the program's GUI thread alone (the mover's thread"
+            " is left out). On X11 the recording asks the server for button presses alone, so"
+            " motion wakes it no more than an idle window; on Windows its low-level mouse hook"
+            " sees every move.")
+    return table.text() + note
+
+
 def answer_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["Start Loop's prompt answered, to the command's end (GTK, empty list)",
@@ -467,6 +488,7 @@ def main():
         ("Start Loop with the largest count", start_loop_table),
         ("Stopping a playback with Esc", stop_table),
         ("Answering the Start Loop prompt", answer_table),
+        ("Recording the user's clicks, idle", recording_table),
         ("Load List and Save List", files_table),
         ("Save List beside a bare walk of the list stores", save_walk_table),
         ("Posiscope", posiscope_table),

@@ -1,19 +1,24 @@
-// Action list files on a POSIX file system. Every open is non-blocking (a
-// pipe would wait for a partner), every retry is bounded, and a save replaces
-// the target by rename only when the new file can be given everything the
-// old one had; otherwise it writes in place and can put the old bytes back.
+// The file calls of the storage on a POSIX file system. Every open is
+// non-blocking (a pipe would wait for a partner) and every retry is bounded.
+// The kernel follows the links of a path, so that its own protections for
+// shared folders apply as the system is set; where the save must follow a
+// link itself (to find the folder that the new file goes into), it keeps the
+// rule of those protections whatever their setting.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <random>
+#include <thread>
 #include <utility>
 
 #include "clickloom/action_list_storage.hpp"
-#include "clickloom/action_list_storage_target.hpp"
+#include "clickloom/action_list_storage_system.hpp"
 
 namespace action_list_storage {
 namespace {
@@ -22,6 +27,7 @@ namespace {
 constexpr int kMostLinksFollowed = 40;
 constexpr int kNewNameAttempts = 100;
 constexpr std::size_t kReadBlock = std::size_t{1} << 16;
+constexpr std::chrono::milliseconds kLockPoll{10};
 
 class Fd {
  public:
@@ -53,30 +59,20 @@ Fd open_at_once(int folder, const char* name, int flags, mode_t mode = 0) {
 }
 
 // Counts in `written` what reached the file, a failed write's part included.
-bool write_all(int fd, std::string_view bytes, std::size_t& written) {
+bool write_all(int fd, std::string_view bytes, off_t offset, std::size_t& written) {
   while (!bytes.empty()) {
-    const ssize_t wrote = write(fd, bytes.data(), bytes.size());
+    const ssize_t wrote = offset < 0 ? write(fd, bytes.data(), bytes.size())
+                                     : pwrite(fd, bytes.data(), bytes.size(), offset);
     if (wrote < 0 && errno == EINTR) continue;
     if (wrote <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(wrote));
     written += static_cast<std::size_t>(wrote);
+    if (offset >= 0) offset += wrote;
   }
   return true;
 }
 
-bool pwrite_all(int fd, std::string_view bytes, off_t offset) {
-  while (!bytes.empty()) {
-    const ssize_t wrote = pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(wrote));
-    offset += wrote;
-  }
-  return true;
-}
-
-// Reads to the end of the file, at most `limit` bytes (one more tells that
-// the file is larger). False on a read error, with what was read so far.
+// Reads from where the file stands (the start of a file just opened).
 bool read_all(int fd, std::size_t limit, std::string& bytes) {
   std::size_t got = 0;
   bool ok = true;
@@ -94,6 +90,9 @@ bool read_all(int fd, std::size_t limit, std::string& bytes) {
   return ok;
 }
 
+// A device may not sync, and needs not.
+bool flush(int fd) { return fsync(fd) == 0 || errno == EINVAL || errno == EROFS; }
+
 std::string folder_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
@@ -102,9 +101,19 @@ std::string folder_of(const std::string& path) {
 
 std::string name_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-// The file that `path` names once its links are followed; a dangling link
-// names the file it points to. Nothing for a loop of links or a path whose
-// folders cannot be searched.
+// The rule of fs.protected_symlinks: in a sticky folder that others may
+// write, only a link of the follower's own or of the folder's owner is
+// followed, as another user may have planted it.
+bool may_follow(const std::string& link, const struct stat& link_status) {
+  struct stat folder;
+  if (stat(folder_of(link).c_str(), &folder) != 0) return false;
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || link_status.st_uid == geteuid() || link_status.st_uid == folder.st_uid;
+}
+
+// Where the file that `path` names lies once the links of its last part are
+// followed; a dangling link names the file it points to. Nothing for a loop
+// of links, a link that may not be followed, or folders that cannot be searched.
 std::optional<std::string> follow_links(std::string path) {
   for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
     struct stat status;
@@ -112,6 +121,7 @@ std::optional<std::string> follow_links(std::string path) {
       return errno == ENOENT ? std::optional(path) : std::nullopt;
     }
     if (!S_ISLNK(status.st_mode)) return path;
+    if (!may_follow(path, status)) return std::nullopt;
     std::string link(static_cast<std::size_t>(status.st_size) + 1, '\0');
     const ssize_t length = readlink(path.c_str(), link.data(), link.size());
     if (length < 0 || static_cast<std::size_t>(length) >= link.size()) return std::nullopt;
@@ -119,20 +129,6 @@ std::optional<std::string> follow_links(std::string path) {
     path = link.starts_with('/') ? link : folder_of(path) + "/" + link;
   }
   return std::nullopt;
-}
-
-// A new file of mode 0600 in `folder` under a short name that no file has.
-Fd make_new_file(int folder, std::string& name) {
-  static std::mt19937_64 random(static_cast<std::uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^ getpid()));
-  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  for (int attempt = 0; attempt < kNewNameAttempts; ++attempt) {
-    name = ".clickloom-";
-    for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-    Fd fd = open_at_once(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-    if (fd || errno != EEXIST) return fd;
-  }
-  return Fd();
 }
 
 bool copy_attribute(int from, int to, const char* name) {
@@ -176,154 +172,202 @@ bool copy_extended_attributes(int from, int to) {
   return copied;
 }
 
-// Whether the new file now has the owner, group, mode, ACL and extended
-// attributes of the old one, which only then may be replaced by it.
-bool give_everything(int old_file, const struct stat& old_status, int new_file) {
-  if (old_status.st_nlink != 1) return false;  // a replacement would split the links
-  if (fchown(new_file, old_status.st_uid, old_status.st_gid) != 0 ||
-      fchmod(new_file, old_status.st_mode & 07777) != 0 ||
-      !copy_extended_attributes(old_file, new_file)) {
-    return false;
+// A write past the process's file size limit raises SIGXFSZ, which would end
+// the program before the old bytes are put back. Held while a save runs, the
+// signal only makes the write fail, and is taken away afterwards.
+class FileSizeSignalHeld {
+ public:
+  FileSizeSignalHeld() {
+    sigemptyset(&signal_);
+    sigaddset(&signal_, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &signal_, &before_);
+    sigset_t pending;
+    was_pending_ = sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1;
   }
-  // Who may not set a group or a setgid bit sees it cleared without an error.
-  struct stat given;
-  return fstat(new_file, &given) == 0 && given.st_uid == old_status.st_uid &&
-         given.st_gid == old_status.st_gid && given.st_mode == old_status.st_mode;
-}
-
-mode_t mode_of_a_new_file() {
-  const mode_t mask = umask(0);  // the only way to read it; set back at once
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-}  // namespace
-
-struct FileSave::Target {
-  Fd folder;
-  std::string name;       // of the target in `folder`
-  Fd file;                // where the bytes go
-  std::string new_name;   // the new file beside the target; empty when in place
-  bool in_place = false;  // writing over the target itself
-  std::string old_bytes;  // in place: the target's content before the save
-  std::size_t written = 0;
-  bool finished = false;
-
-  ~Target() {
-    if (finished) return;
-    if (!new_name.empty()) unlinkat(folder.get(), new_name.c_str(), 0);
-    if (in_place) put_back_old_bytes();
-  }
-
-  // Only what was overwritten is written again: those offsets took bytes
-  // before, so they take them again, on a full disk too.
-  void put_back_old_bytes() const {
-    const std::string_view overwritten =
-        std::string_view(old_bytes).substr(0, std::min(written, old_bytes.size()));
-    if (pwrite_all(file.get(), overwritten, 0) &&
-        ftruncate(file.get(), static_cast<off_t>(old_bytes.size())) == 0) {
-      fsync(file.get());
+  ~FileSizeSignalHeld() {
+    if (!was_pending_) {
+      const timespec now{0, 0};
+      while (sigtimedwait(&signal_, nullptr, &now) == SIGXFSZ) {
+      }
     }
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
   }
+  FileSizeSignalHeld(const FileSizeSignalHeld&) = delete;
+  FileSizeSignalHeld& operator=(const FileSizeSignalHeld&) = delete;
+
+ private:
+  sigset_t signal_;
+  sigset_t before_;
+  bool was_pending_ = false;
 };
 
-namespace {
-
-// The save of an existing regular file, `target.file` open on it.
-bool open_existing(FileSave::Target& target, const struct stat& status) {
-  if ((status.st_mode & 0222) == 0) return false;  // read-only, even for root
-  Fd fresh = make_new_file(target.folder.get(), target.new_name);
-  if (fresh && give_everything(target.file.get(), status, fresh.get())) {
-    target.file = std::move(fresh);
-    return true;
+class FileReadSource final : public ReadSource {
+ public:
+  FileReadSource(Fd file, std::size_t size) : file_(std::move(file)), size_(size) {}
+  std::size_t size() const override { return size_; }
+  bool read(std::size_t limit, std::string& bytes) override {
+    return read_all(file_.get(), limit, bytes);
   }
-  if (fresh) unlinkat(target.folder.get(), target.new_name.c_str(), 0);
-  target.new_name.clear();
 
-  // In place, with the old bytes kept to put back.
-  if (static_cast<std::size_t>(status.st_size) > kLargestFile ||
-      !read_all(target.file.get(), kLargestFile, target.old_bytes) ||
-      lseek(target.file.get(), 0, SEEK_SET) != 0) {
+ private:
+  Fd file_;
+  std::size_t size_;
+};
+
+class FileSaveTarget final : public SaveTarget {
+ public:
+  explicit FileSaveTarget(const std::string& path) { facts_.kind = open(path); }
+
+  Facts facts() const override { return facts_; }
+
+  bool MakeNewFile(bool private_to_owner) override {
+    static std::mt19937_64 random(static_cast<std::uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count() ^ getpid()));
+    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    // The kernel applies the umask or the folder's default ACL to a new list.
+    const mode_t mode = private_to_owner ? 0600 : 0666;
+    for (int attempt = 0; attempt < kNewNameAttempts; ++attempt) {
+      std::string name = ".clickloom-";
+      for (int i = 0; i < 8; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+      new_file_ =
+          open_at_once(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+      if (new_file_) new_name_ = std::move(name);
+      if (new_file_ || errno != EEXIST) return static_cast<bool>(new_file_);
+    }
     return false;
   }
-  target.in_place = true;
-  return true;
-}
 
-std::unique_ptr<FileSave::Target> open_target(const std::string& path) {
-  if (path.empty() || path.ends_with('/')) return nullptr;
-  const std::optional<std::string> file = follow_links(path);
-  if (!file) return nullptr;
-  auto target = std::make_unique<FileSave::Target>();
-  const std::string folder = folder_of(*file);
-  target->folder = Fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-#ifdef O_PATH
-  // A folder that may be searched but not listed still takes a new file.
-  if (!target->folder && errno == EACCES) {
-    target->folder = Fd(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  bool GiveNewFileAllOfTarget() override {
+    const int to = new_file_.get();
+    if (fchown(to, status_.st_uid, status_.st_gid) != 0 ||
+        fchmod(to, status_.st_mode & 07777) != 0 || !copy_extended_attributes(file_.get(), to)) {
+      return false;
+    }
+    // Who may not set a group or a setgid bit sees it cleared without an error.
+    struct stat given;
+    return fstat(to, &given) == 0 && given.st_uid == status_.st_uid &&
+           given.st_gid == status_.st_gid && given.st_mode == status_.st_mode;
   }
-#endif
-  if (!target->folder) return nullptr;
-  target->name = name_of(*file);
 
-  const int folder_fd = target->folder.get();
-  target->file = open_at_once(folder_fd, target->name.c_str(), O_RDWR | O_NOFOLLOW);
-  // A file that may be written but not read can still be replaced whole.
-  if (!target->file && errno == EACCES) {
-    target->file = open_at_once(folder_fd, target->name.c_str(), O_WRONLY | O_NOFOLLOW);
+  bool AppendToNewFile(std::string_view bytes) override {
+    std::size_t written = 0;
+    return write_all(new_file_.get(), bytes, -1, written);
   }
-  if (!target->file) {
-    if (errno != ENOENT) return nullptr;
-    Fd fresh = make_new_file(target->folder.get(), target->new_name);
-    if (!fresh || fchmod(fresh.get(), mode_of_a_new_file()) != 0) return nullptr;
-    target->file = std::move(fresh);
-    return target;
+
+  bool FlushNewFile() override { return fsync(new_file_.get()) == 0; }
+
+  bool MoveNewFileIn() override {
+    if (renameat(folder_.get(), new_name_.c_str(), folder_.get(), name_.c_str()) != 0) {
+      return false;
+    }
+    new_name_.clear();
+    fsync(folder_.get());  // the rename is done: this only makes it lasting
+    return true;
   }
-  struct stat status;
-  if (fstat(target->file.get(), &status) != 0) return nullptr;
-  if (S_ISCHR(status.st_mode)) return target;  // a device such as /dev/null takes the bytes
-  if (!S_ISREG(status.st_mode) || !open_existing(*target, status)) return nullptr;
-  return target;
-}
+
+  void RemoveNewFile() override {
+    if (!new_name_.empty()) unlinkat(folder_.get(), new_name_.c_str(), 0);
+    new_name_.clear();
+    new_file_ = Fd();
+  }
+
+  // An open file description lock, which another save's open of the same
+  // file does not share, in this process or another.
+  bool LockTarget() override {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const auto until = std::chrono::steady_clock::now() + kLockWait;
+    while (fcntl(file_.get(), F_OFD_SETLK, &whole) != 0) {
+      if ((errno != EAGAIN && errno != EACCES) || std::chrono::steady_clock::now() >= until) {
+        return false;
+      }
+      std::this_thread::sleep_for(kLockPoll);
+    }
+    return true;
+  }
+
+  bool ReadTarget(std::size_t limit, std::string& bytes) override {
+    return read_all(file_.get(), limit, bytes);
+  }
+
+  bool WriteTarget(std::size_t offset, std::string_view bytes, std::size_t& written) override {
+    return write_all(file_.get(), bytes,
+                     facts_.kind == Kind::kDevice ? -1 : static_cast<off_t>(offset), written);
+  }
+
+  bool CutTarget(std::size_t size) override {
+    return ftruncate(file_.get(), static_cast<off_t>(size)) == 0;
+  }
+
+  bool FlushTarget() override { return flush(file_.get()); }
+
+ private:
+  Kind open(const std::string& path) {
+    if (path.empty() || path.ends_with('/')) return Kind::kRefused;
+    const std::optional<std::string> file = follow_links(path);
+    if (!file) return Kind::kRefused;
+    const std::string folder = folder_of(*file);
+    folder_ = Fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A folder that may be searched but not listed still takes a new file.
+    if (!folder_ && errno == EACCES) {
+      folder_ = Fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
+    if (!folder_) return Kind::kRefused;
+    name_ = name_of(*file);
+    struct stat found;
+    if (fstatat(folder_.get(), name_.c_str(), &found, AT_SYMLINK_NOFOLLOW) != 0) {
+      return errno == ENOENT ? Kind::kMissing : Kind::kRefused;
+    }
+    // The kernel follows the path's links again, with its own protections,
+    // and must arrive at the file found.
+    const Fd reached(::open(path.c_str(), O_PATH | O_CLOEXEC));
+    if (!reached || fstat(reached.get(), &status_) != 0 || status_.st_dev != found.st_dev ||
+        status_.st_ino != found.st_ino) {
+      return Kind::kRefused;
+    }
+    if (S_ISCHR(status_.st_mode)) {
+      file_ = open_at_once(folder_.get(), name_.c_str(), O_WRONLY | O_NOFOLLOW);
+      return file_ ? Kind::kDevice : Kind::kRefused;
+    }
+    if (!S_ISREG(status_.st_mode)) return Kind::kRefused;
+    // O_CREAT as a shell's `>` would: fs.protected_regular then applies to
+    // another user's file in a shared folder. A file that may be written but
+    // not read can still be replaced whole.
+    file_ = open_at_once(folder_.get(), name_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW, 0666);
+    if (!file_ && errno == EACCES) {
+      file_ = open_at_once(folder_.get(), name_.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW, 0666);
+    }
+    if (!file_ || fstat(file_.get(), &status_) != 0 || status_.st_ino != found.st_ino) {
+      return Kind::kRefused;
+    }
+    facts_.writable = (status_.st_mode & 0222) != 0;
+    facts_.one_link = status_.st_nlink == 1;
+    return Kind::kFile;
+  }
+
+  FileSizeSignalHeld signal_held_;
+  Facts facts_;
+  Fd folder_;
+  std::string name_;  // of the target in `folder_`
+  Fd file_;           // the target, once opened
+  struct stat status_ {};
+  Fd new_file_;
+  std::string new_name_;  // of the new file in `folder_`, while it is there
+};
 
 }  // namespace
 
-FileSave::FileSave(const std::string& path)
-    : target_(open_target(path)), failed_(target_ == nullptr) {}
-FileSave::~FileSave() = default;
-
-bool WriteOut(FileSave::Target& target, std::string_view bytes) {
-  return write_all(target.file.get(), bytes, target.written);
-}
-
-bool Finish(FileSave::Target& target) {
-  const int file = target.file.get();
-  if (target.in_place && ftruncate(file, static_cast<off_t>(target.written)) != 0) return false;
-  if (fsync(file) != 0 && errno != EINVAL) return false;  // a device may not sync
-  if (!target.new_name.empty()) {
-    if (renameat(target.folder.get(), target.new_name.c_str(), target.folder.get(),
-                 target.name.c_str()) != 0) {
-      return false;
-    }
-    target.new_name.clear();
-    fsync(target.folder.get());  // the rename is done: it can only be made lasting
-  }
-  target.finished = true;
-  return true;
-}
-
-std::optional<FileBytes> ReadFile(const std::string& path) {
-  const Fd file = open_at_once(AT_FDCWD, path.c_str(), O_RDONLY);
+std::unique_ptr<ReadSource> OpenToRead(const std::string& path) {
+  Fd file = open_at_once(AT_FDCWD, path.c_str(), O_RDONLY);
   struct stat status;
-  if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      static_cast<std::size_t>(status.st_size) > kLargestFile) {
-    return std::nullopt;
-  }
-  FileBytes content;
-  content.bytes.reserve(static_cast<std::size_t>(status.st_size) + 1);
-  content.whole = read_all(file.get(), kLargestFile, content.bytes);
-  if (content.bytes.size() > kLargestFile) return std::nullopt;  // it grew while read
-  return content;
+  if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return nullptr;
+  return std::make_unique<FileReadSource>(std::move(file),
+                                          static_cast<std::size_t>(status.st_size));
+}
+
+std::unique_ptr<SaveTarget> OpenSaveTarget(const std::string& path) {
+  return std::make_unique<FileSaveTarget>(path);
 }
 
 }  // namespace action_list_storage

@@ -1,22 +1,21 @@
-// Action list files on Windows, through the wide Win32 file calls alone. A
-// save writes a complete new file beside the target and swaps it in with
-// ReplaceFileW, which keeps the target's ACL, attributes and short name; a
-// target with several hard links, or in a folder that takes no new file, is
-// written in place with its old bytes kept to put back. Paths beyond
-// MAX_PATH get the \\?\ prefix.
+// The file calls of the storage on Windows, the wide Win32 ones alone. A new
+// file takes the target's place through ReplaceFileW, which gives it the
+// target's ACL, attributes and short name; a save in place locks the file
+// with LockFileEx. Paths beyond MAX_PATH get the \\?\ prefix.
 #include <windows.h>
 
 #include <algorithm>
 #include <utility>
 
 #include "clickloom/action_list_storage.hpp"
-#include "clickloom/action_list_storage_target.hpp"
+#include "clickloom/action_list_storage_system.hpp"
 
 namespace action_list_storage {
 namespace {
 
 constexpr int kNewNameAttempts = 100;
 constexpr DWORD kReadBlock = DWORD{1} << 16;
+constexpr DWORD kLockPollMilliseconds = 10;
 constexpr std::wstring_view kLongPathPrefix = L"\\\\?\\";
 
 class Handle {
@@ -107,136 +106,156 @@ std::size_t size_of(HANDLE file) {
   return GetFileSizeEx(file, &size) ? static_cast<std::size_t>(size.QuadPart) : 0;
 }
 
-// A new file in the folder of `target` under a short name that no file has.
-Handle make_new_file(const std::wstring& target, std::wstring& name) {
-  const std::wstring folder = target.substr(0, target.rfind(L'\\') + 1);
-  static unsigned long long counter = GetTickCount64() ^ GetCurrentProcessId();
-  for (int attempt = 0; attempt < kNewNameAttempts; ++attempt) {
-    name = folder + L"~clickloom-" + std::to_wstring(++counter % 100000000) + L".tmp";
-    Handle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file || GetLastError() != ERROR_FILE_EXISTS) return file;
-  }
-  return Handle();
-}
-
-}  // namespace
-
-struct FileSave::Target {
-  std::wstring path;
-  Handle file;            // where the bytes go
-  std::wstring new_path;  // the new file beside the target; empty when in place
-  bool replaces = false;  // the new file takes an existing target's place
-  bool in_place = false;  // writing over the target itself
-  std::string old_bytes;  // in place: the target's content before the save
-  std::size_t written = 0;
-  bool finished = false;
-
-  ~Target() {
-    if (finished) return;
-    if (!new_path.empty()) {
-      file.reset();
-      DeleteFileW(new_path.c_str());
-    }
-    if (in_place) put_back_old_bytes();
+class FileReadSource final : public ReadSource {
+ public:
+  explicit FileReadSource(Handle file) : file_(std::move(file)) {}
+  std::size_t size() const override { return size_of(file_.get()); }
+  bool read(std::size_t limit, std::string& bytes) override {
+    return read_all(file_.get(), limit, bytes);
   }
 
-  // Only what was overwritten is written again: those places took bytes
-  // before, so they take them again, on a full disk too.
-  void put_back_old_bytes() const {
-    const std::string_view overwritten =
-        std::string_view(old_bytes).substr(0, std::min(written, old_bytes.size()));
-    std::size_t put_back = 0;
-    if (seek(file.get(), 0) && write_all(file.get(), overwritten, put_back) &&
-        seek(file.get(), old_bytes.size()) && SetEndOfFile(file.get())) {
-      FlushFileBuffers(file.get());
-    }
-  }
+ private:
+  Handle file_;
 };
 
-namespace {
-
-std::unique_ptr<FileSave::Target> open_target(const std::string& utf8_path) {
-  if (utf8_path.empty() || utf8_path.ends_with('\\') || utf8_path.ends_with('/')) return nullptr;
-  auto target = std::make_unique<FileSave::Target>();
-  target->path = full_path(utf8_path);
-  const DWORD attributes = GetFileAttributesW(target->path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    if (GetLastError() != ERROR_FILE_NOT_FOUND) return nullptr;  // a missing folder, say
-    target->file = make_new_file(target->path, target->new_path);
-    return target->file ? std::move(target) : nullptr;
-  }
-  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) return nullptr;
-
-  // Opening it for writing tells whether this user may write it.
-  Handle existing(CreateFileW(target->path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!existing) return nullptr;
-  const DWORD type = GetFileType(existing.get());
-  if (type == FILE_TYPE_CHAR) {  // a device such as NUL takes the bytes
-    target->file = std::move(existing);
-    return target;
-  }
-  BY_HANDLE_FILE_INFORMATION information;
-  if (type != FILE_TYPE_DISK || !GetFileInformationByHandle(existing.get(), &information)) {
-    return nullptr;
-  }
-  if (information.nNumberOfLinks == 1) {
-    target->file = make_new_file(target->path, target->new_path);
-    target->replaces = static_cast<bool>(target->file);
-    if (target->replaces) return target;
+class FileSaveTarget final : public SaveTarget {
+ public:
+  explicit FileSaveTarget(const std::string& path) { facts_.kind = open(path); }
+  ~FileSaveTarget() override {
+    if (locked_) {
+      OVERLAPPED whole{};
+      UnlockFileEx(file_.get(), 0, MAXDWORD, MAXDWORD, &whole);
+    }
   }
 
-  // In place, with the old bytes kept to put back.
-  if (size_of(existing.get()) > kLargestFile ||
-      !read_all(existing.get(), kLargestFile, target->old_bytes) || !seek(existing.get(), 0)) {
-    return nullptr;
+  Facts facts() const override { return facts_; }
+
+  // Made with its folder's permissions; ReplaceFileW gives it the target's.
+  bool MakeNewFile(bool) override {
+    static unsigned long long counter = GetTickCount64() ^ GetCurrentProcessId();
+    std::wstring name = path_.substr(0, path_.rfind(L'\\') + 1) + L"~clickloom-00000000.tmp";
+    const std::size_t last_digit = name.size() - 5;
+    for (int attempt = 0; attempt < kNewNameAttempts; ++attempt) {
+      unsigned long long number = ++counter;
+      for (std::size_t at = last_digit; at > last_digit - 8; --at, number /= 10) {
+        name[at] = static_cast<wchar_t>(L'0' + number % 10);
+      }
+      new_file_ = Handle(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (new_file_) new_path_ = name;
+      if (new_file_ || GetLastError() != ERROR_FILE_EXISTS) return static_cast<bool>(new_file_);
+    }
+    return false;
   }
-  target->file = std::move(existing);
-  target->in_place = true;
-  return target;
-}
+
+  bool GiveNewFileAllOfTarget() override { return true; }  // ReplaceFileW does, when it moves
+
+  bool AppendToNewFile(std::string_view bytes) override {
+    std::size_t written = 0;
+    return write_all(new_file_.get(), bytes, written);
+  }
+
+  bool FlushNewFile() override { return FlushFileBuffers(new_file_.get()) != 0; }
+
+  bool MoveNewFileIn() override {
+    new_file_.reset();  // a file open here cannot be moved
+    file_.reset();
+    const bool moved =
+        facts_.kind == Kind::kFile
+            ? ReplaceFileW(path_.c_str(), new_path_.c_str(), nullptr,
+                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+            : MoveFileExW(new_path_.c_str(), path_.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+    if (moved) new_path_.clear();
+    return moved;
+  }
+
+  void RemoveNewFile() override {
+    new_file_.reset();
+    if (!new_path_.empty()) DeleteFileW(new_path_.c_str());
+    new_path_.clear();
+  }
+
+  bool LockTarget() override {
+    const ULONGLONG until = GetTickCount64() + static_cast<ULONGLONG>(kLockWait.count());
+    for (;;) {
+      OVERLAPPED whole{};
+      if (LockFileEx(file_.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                     MAXDWORD, &whole)) {
+        locked_ = true;
+        return true;
+      }
+      if (GetLastError() != ERROR_LOCK_VIOLATION || GetTickCount64() >= until) return false;
+      Sleep(kLockPollMilliseconds);
+    }
+  }
+
+  bool ReadTarget(std::size_t limit, std::string& bytes) override {
+    return seek(file_.get(), 0) && read_all(file_.get(), limit, bytes);
+  }
+
+  bool WriteTarget(std::size_t offset, std::string_view bytes, std::size_t& written) override {
+    return (facts_.kind == Kind::kDevice || seek(file_.get(), offset)) &&
+           write_all(file_.get(), bytes, written);
+  }
+
+  bool CutTarget(std::size_t size) override {
+    return seek(file_.get(), size) && SetEndOfFile(file_.get());
+  }
+
+  bool FlushTarget() override {
+    return facts_.kind == Kind::kDevice || FlushFileBuffers(file_.get()) != 0;
+  }
+
+ private:
+  Kind open(const std::string& utf8_path) {
+    if (utf8_path.empty() || utf8_path.ends_with('\\') || utf8_path.ends_with('/')) {
+      return Kind::kRefused;
+    }
+    path_ = full_path(utf8_path);
+    const DWORD attributes = GetFileAttributesW(path_.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      // A missing folder, say, is refused.
+      return GetLastError() == ERROR_FILE_NOT_FOUND ? Kind::kMissing : Kind::kRefused;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Kind::kRefused;
+    facts_.writable = (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+    if (!facts_.writable) return Kind::kFile;
+
+    // Opening it for writing tells whether this user may write it. Another
+    // save may open it too: the lock of a save in place keeps them apart.
+    file_ = Handle(CreateFileW(path_.c_str(), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file_) return Kind::kRefused;
+    const DWORD type = GetFileType(file_.get());
+    if (type == FILE_TYPE_CHAR) return Kind::kDevice;  // such as NUL, which takes the bytes
+    BY_HANDLE_FILE_INFORMATION information;
+    if (type != FILE_TYPE_DISK || !GetFileInformationByHandle(file_.get(), &information)) {
+      return Kind::kRefused;
+    }
+    facts_.one_link = information.nNumberOfLinks == 1;
+    return Kind::kFile;
+  }
+
+  Facts facts_;
+  std::wstring path_;
+  Handle file_;  // the target, once opened
+  bool locked_ = false;
+  Handle new_file_;
+  std::wstring new_path_;  // the new file beside the target, while it is there
+};
 
 }  // namespace
 
-FileSave::FileSave(const std::string& path)
-    : target_(open_target(path)), failed_(target_ == nullptr) {}
-FileSave::~FileSave() = default;
-
-bool WriteOut(FileSave::Target& target, std::string_view bytes) {
-  return write_all(target.file.get(), bytes, target.written);
+std::unique_ptr<ReadSource> OpenToRead(const std::string& path) {
+  Handle file(CreateFileW(full_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return nullptr;
+  return std::make_unique<FileReadSource>(std::move(file));
 }
 
-bool Finish(FileSave::Target& target) {
-  HANDLE file = target.file.get();
-  if (target.in_place && !SetEndOfFile(file)) return false;
-  if (GetFileType(file) == FILE_TYPE_DISK && !FlushFileBuffers(file)) return false;
-  if (!target.new_path.empty()) {
-    target.file.reset();  // a file open here cannot be moved
-    const bool moved = target.replaces
-                           ? ReplaceFileW(target.path.c_str(), target.new_path.c_str(), nullptr,
-                                          REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                           : MoveFileExW(target.new_path.c_str(), target.path.c_str(),
-                                         MOVEFILE_WRITE_THROUGH) != 0;
-    if (!moved) return false;
-    target.new_path.clear();
-  }
-  target.finished = true;
-  return true;
-}
-
-std::optional<FileBytes> ReadFile(const std::string& path) {
-  const Handle file(CreateFileW(full_path(path).c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file || GetFileType(file.get()) != FILE_TYPE_DISK || size_of(file.get()) > kLargestFile) {
-    return std::nullopt;
-  }
-  FileBytes content;
-  content.bytes.reserve(size_of(file.get()) + 1);
-  content.whole = read_all(file.get(), kLargestFile, content.bytes);
-  if (content.bytes.size() > kLargestFile) return std::nullopt;  // it grew while read
-  return content;
+std::unique_ptr<SaveTarget> OpenSaveTarget(const std::string& path) {
+  return std::make_unique<FileSaveTarget>(path);
 }
 
 }  // namespace action_list_storage

@@ -45,12 +45,16 @@ void frmMain::cmdAction_Click() {
     forms::MsgBox("Please select a valid action.", 48, "Actions");
     return;
   }
-  const ComposedAction action = ComposeAction(entry, x_box, y_box, pause_answer);
+  add_to_lists(ComposeAction(entry, x_box, y_box, pause_answer));
+}
+
+void frmMain::add_to_lists(const action_record::ComposedAction& action) {
   lstActions.AddItem(action.text);
   lstCode.AddItem(action.code);
 }
 
 void frmMain::cmdClearList_Click() {
+  recording.End();
   lstActions.Clear();
   lstCode.Clear();
 }

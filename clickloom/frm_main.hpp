@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "clickloom/click_recording.hpp"
 #include "clickloom/frm_about.hpp"
 #include "clickloom/playback_progress.hpp"
 #include "platform/forms.hpp"
@@ -63,6 +64,9 @@ class frmMain : public forms::Form {
 
  protected:
   void Form_Load() override;
+  // F8 takes the pointer's position into the boxes (Shift+F8 then adds the
+  // action); F9 starts or ends a recording of the user's clicks.
+  bool Form_KeyDown(int key_code, bool shift) override;
   // Closing the window ends the program, as Exit does, so that no playback
   // goes on clicking without it.
   void Form_Unload() override;
@@ -77,6 +81,10 @@ class frmMain : public forms::Form {
   void cmdRunC_Click();
   void cmdAbout_Click();
   void cmdExit_Click();
+  // Appends an action's text to lstActions and its code to lstCode.
+  void add_to_lists(const action_record::ComposedAction& action);
+  void take_point(bool then_add);
 
   PlaybackProgress progress{*this};
+  ClickRecording recording{*this, [this](const auto& action) { add_to_lists(action); }};
 };

@@ -21,17 +21,19 @@ void frmMain::cmdSave_Click() {
   if (!CommonDialog1.ShowSave()) return;
   const std::string path = CommonDialog1.FileName;
 
-  const int count = lstActions.ListCount();
-  action_list_storage::FileSave file(path);
-  const bool saved =
-      action_list_file::WriteLists(
-          count, entries_of(lstActions), entries_of(lstCode),
-          [&file](std::initializer_list<std::string_view> pieces) { return file.Write(pieces); }) &&
-      file.Commit();
+  // The whole file is made first: the save is over, whole, before any message shows.
+  std::string bytes;
+  action_list_file::WriteLists(lstActions.ListCount(), entries_of(lstActions), entries_of(lstCode),
+                               [&bytes](std::initializer_list<std::string_view> pieces) {
+                                 for (std::string_view piece : pieces) bytes += piece;
+                                 return bytes.size() <= action_list_storage::kLargestFile;
+                               });
+  const bool saved = action_list_storage::SaveFile(path, bytes);
   if (!saved) forms::MsgBox(kFileNotFound, 22, "Error");
 }
 
 void frmMain::cmdLoad_Click() {
+  recording.End();
   CommonDialog1.Filter = std::string(action_list_file::kFilter);
   if (!CommonDialog1.ShowOpen()) return;
   LoadList(CommonDialog1.FileName);

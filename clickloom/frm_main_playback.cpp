@@ -47,6 +47,7 @@ bool would_click(const forms::ListBox& codes) {
 }  // namespace
 
 void frmMain::cmdStart_Click() {
+  recording.End();
   const repeat_count::Answer answer =
       repeat_count::ReadRepeatCount(forms::InputBox(kLoopPrompt, kLoopTitle));
   if (answer.kind == repeat_count::Answer::Kind::Empty) return;

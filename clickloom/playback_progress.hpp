@@ -11,6 +11,8 @@
 class PlaybackProgress {
  public:
   explicit PlaybackProgress(forms::Form& window) : window_(window) {}
+  // Whether a playback runs now, nested or not.
+  bool Running() const { return !runs_.empty(); }
 
   // One Start Loop's playback, nested or not, from its first pass until it
   // returns, however it returns.

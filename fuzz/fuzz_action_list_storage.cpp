@@ -1,8 +1,8 @@
 // The storage of list files on a real file system, in a folder of its own:
 // whatever the target (missing, a file, a link to one, a dangling link, a
 // read-only file, a file with two hard links), its mode and the bytes, a save
-// that commits leaves exactly the new bytes, and one that fails or is given
-// up leaves exactly the old ones; nothing else is ever left in the folder.
+// that succeeds leaves exactly the new bytes, and one that fails leaves
+// exactly the old ones; nothing else is ever left in the folder.
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using action_list_storage::FileSave;
+using action_list_storage::SaveFile;
 
 enum class Target { Missing, File, LinkToFile, DanglingLink, ReadOnly, HardLinked, kCount };
 
@@ -54,8 +54,7 @@ std::vector<std::string> names() {
 }
 
 void write_plain(const fs::path& path, std::string_view bytes) {
-  FileSave file(path.string());
-  fuzz::require(file.Write(bytes) && file.Commit(), "a plain file is saved");
+  fuzz::require(SaveFile(path.string(), bytes), "a plain file is saved");
 }
 
 }  // namespace
@@ -64,8 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 4) return 0;
   const auto target = static_cast<Target>(data[0] % static_cast<int>(Target::kCount));
   const mode_t mode = 0600 | (data[1] & 077);
-  const bool commit = (data[2] & 1) != 0;
-  const std::size_t piece = 1 + data[3] * 7u;
+  // data[2] and data[3] are unused, so that the seeds keep their layout.
   const std::string_view rest(reinterpret_cast<const char*>(data) + 4, size - 4);
   const std::string_view old_bytes = rest.substr(0, rest.size() / 2);
   const std::string_view new_bytes = rest.substr(rest.size() / 2);
@@ -84,15 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> before = names();
   const bool existed = fs::exists(file);
 
-  bool saved = false;
-  {
-    FileSave save(saved_as.string());
-    bool wrote = true;
-    for (std::size_t at = 0; wrote && at < new_bytes.size(); at += piece) {
-      wrote = save.Write(new_bytes.substr(at, piece));
-    }
-    saved = commit && wrote && save.Commit();
-  }
+  const bool saved = SaveFile(saved_as.string(), new_bytes);
 
   fuzz::require(names() == before ||
                     (!existed && names() == std::vector<std::string>{"list.cla"}) ||

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -46,11 +45,34 @@ void check_count(std::string_view answer, std::int32_t count) {
   fuzz::require(value == count, "a count is the number written");
 }
 
-// Whether the answer is in the grammar of a count, as a regular expression
-// written apart from the reader says, with its value in the 32-bit range.
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Whether the answer is in the grammar of a count, written apart from the
+// reader and walked once from left to right, so that no length can make it
+// fail: blanks, a sign or none, then digits either plain or as a group of
+// one to three followed by groups of a comma and three, then blanks; and its
+// value in the 32-bit range.
 bool is_a_count(std::string_view answer) {
-  static const std::regex kCount("[ \\t]*[+-]?([0-9]+|[0-9]{1,3}(,[0-9]{3})+)[ \\t]*");
-  if (!std::regex_match(answer.begin(), answer.end(), kCount)) return false;
+  std::size_t at = 0;
+  const auto skip_blanks = [&] {
+    while (at < answer.size() && is_blank(answer[at])) ++at;
+  };
+  skip_blanks();
+  if (at < answer.size() && (answer[at] == '+' || answer[at] == '-')) ++at;
+  const std::size_t first_digit = at;
+  while (at < answer.size() && is_digit(answer[at])) ++at;
+  const std::size_t leading_digits = at - first_digit;
+  if (leading_digits == 0) return false;
+  while (at < answer.size() && answer[at] == ',') {
+    if (leading_digits > 3 || answer.size() - at < 4) return false;
+    for (std::size_t i = 1; i <= 3; ++i) {
+      if (!is_digit(answer[at + i])) return false;
+    }
+    at += 4;
+  }
+  skip_blanks();
+  if (at != answer.size()) return false;
+
   std::string plain;
   for (char c : answer) {
     if (c != ' ' && c != '\t' && c != ',' && c != '+') plain += c;

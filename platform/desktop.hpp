@@ -82,6 +82,27 @@ bool TakeStopKey(std::function<void()> on_press);
 // not taken.
 void GiveBackStopKey();
 
+// A mouse button pressed by the user anywhere on the desktop: its point on
+// the screen, as GetCursorPos reads it at the press, and whether that point
+// lies on a window of this program.
+struct MouseButtonPress {
+  enum class Button { Left, Right } button = Button::Left;
+  POINT point;
+  bool on_own_window = false;
+};
+enum class ButtonWatch {
+  Watching,
+  HiddenBySession,  // the session shows no program other programs' input (Wayland)
+  Unavailable,      // the system offers no way to see them here
+};
+// Watches the left and right button presses of the whole desktop, other
+// programs' windows included, without taking them: each still reaches the
+// window under the pointer, and `on_press` runs inside the event pump like
+// any window event. Watching again replaces the handler.
+ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_press);
+// Ends the watch; nothing when none runs.
+void StopWatchingButtonPresses();
+
 // Starts the executable at `path` (never searched for on a PATH) as a process
 // of its own, with no arguments, the caller's working folder and environment,
 // and a window shown with `show_command` (1: normal, focused). Returns at

@@ -112,6 +112,10 @@ class Form : public Container {
   virtual ~Form();
 
   void Show();
+  // Runs the form's key-down handler as a function key pressed while the
+  // form is active does, whichever of its controls has the focus; true when
+  // the handler took the key, which then reaches no control.
+  bool KeyDown(int key_code, bool shift) { return Form_KeyDown(key_code, shift); }
   // The window's title; an unchanged caption is not written again.
   std::string Caption() const { return caption_; }
   void SetCaption(const std::string& caption);
@@ -130,6 +134,9 @@ class Form : public Container {
 
  protected:
   virtual void Form_Load() {}
+  // Sees each function key (F1 to F12, with Shift or not) pressed while the
+  // form is active, before the focused control does; true takes the key.
+  virtual bool Form_KeyDown(int /*key_code*/, bool /*shift*/) { return false; }
   // Runs when the window has gone, by Unload or by its close box.
   virtual void Form_Unload() {}
 
@@ -229,6 +236,10 @@ class DropDownList : public Control {
 
 // Key codes of a key-down handler: the Windows virtual-key codes.
 inline constexpr int kKeyDelete = 0x2E;
+inline constexpr int kKeyF1 = 0x70;  // F2 to F12 follow it
+inline constexpr int kKeyF12 = 0x7B;
+inline constexpr int kKeyF8 = kKeyF1 + 7;
+inline constexpr int kKeyF9 = kKeyF1 + 8;
 
 class ListBox : public Control {
  public:

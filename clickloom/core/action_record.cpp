@@ -111,3 +111,7 @@ double ReadNumber(std::string_view text) {
 }
 
 }  // namespace action_record
+
+std::string action_record::BoxCoordinateRange() {
+  return std::to_string(kLowestBoxCoordinate) + " to " + std::to_string(kHighestBoxCoordinate);
+}

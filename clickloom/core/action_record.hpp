@@ -25,6 +25,17 @@ inline constexpr std::string_view kEndActionsCode = "11";
 // The kind code of a drop-down entry; empty for the separator or any other text.
 std::string_view KindCodeOf(std::string_view entry);
 
+// The coordinates that the X and Y boxes can hold as decimal text: their
+// four characters are the width of the action code's X and Y fields.
+inline constexpr std::int32_t kLowestBoxCoordinate = -999;
+inline constexpr std::int32_t kHighestBoxCoordinate = 9999;
+constexpr bool FitsCoordinateBox(std::int32_t coordinate) {
+  return coordinate >= kLowestBoxCoordinate && coordinate <= kHighestBoxCoordinate;
+}
+
+// "-999 to 9999", for the messages that name the limit.
+std::string BoxCoordinateRange();
+
 struct ComposedAction {
   std::string code;
   std::string text;

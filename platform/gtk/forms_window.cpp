@@ -129,6 +129,7 @@ Form::Form(FormDesign design)
       std::make_unique<Container::Impl>(Container::Impl{GTK_LAYOUT(impl_->client_area)});
 
   g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window, "key-press-event", G_CALLBACK(gtk_backend::on_form_key_press), this);
   gtk_widget_realize(GTK_WIDGET(window));  // loaded: the native window exists, hidden
   set_frame_functions(gtk_widget_get_window(GTK_WIDGET(window)), design_);
   live_forms().push_back(this);

@@ -71,6 +71,10 @@ void show_focused(GtkWindow* window);
 // a modal dialog is up; the session installs it as GDK's event handler.
 void handle_event(GdkEvent* event, gpointer);
 
+// A form window's "key-press-event": hands the function keys to the form's
+// key-down handler, and stops those it takes.
+gboolean on_form_key_press(GtkWidget* window, GdkEventKey* key, gpointer form);
+
 // Runs a dialog modally, in front and focused, and gives its response.
 int run_modal(GtkWidget* dialog, GtkWindowPosition position = GTK_WIN_POS_CENTER_ON_PARENT);
 

@@ -2,6 +2,7 @@
 // then its startup form is shown and the main loop runs until the program
 // ends (forms::End leaves the process).
 #include <gtk/gtk.h>
+#include <signal.h>
 
 #include "platform/forms.hpp"
 #include "platform/gtk/gtk_session.hpp"
@@ -23,6 +24,8 @@ gboolean run_once_shown(gpointer data) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past a file size limit fails instead of ending the program.
+  signal(SIGXFSZ, SIG_IGN);
   const forms::Startup startup = forms::StartProgram({argv + 1, argv + argc});
   if (!startup.make_form && !startup.on_desktop) return startup.exit_status;
   // The arguments are the program's alone: GTK is given none to read.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop.hpp"
 #include "platform/forms.hpp"
 
 namespace null_platform {
@@ -94,6 +95,13 @@ std::vector<std::string> captions_written(const forms::Form& form);
 bool stop_key_taken();
 void hold_stop_key_elsewhere(bool held);
 bool press_stop_key();
+
+// The desktop's button presses: the user pressing a button at a point
+// (the cursor goes there first), true when a watch of the program saw it;
+// a session that shows the program no other program's input, as Wayland.
+bool press_button(desktop::MouseButtonPress::Button button, std::int32_t x, std::int32_t y);
+bool watching_button_presses();
+void hide_button_presses(bool hidden);
 
 // The desktop asks to close the form, as its close box or a window manager does.
 void request_close(forms::Form& form);

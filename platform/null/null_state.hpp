@@ -38,6 +38,8 @@ struct State {
   std::vector<std::pair<const forms::Form*, std::string>> window_captions;
   std::function<void()> stop_key_handler;  // set while the stop key is taken
   bool stop_key_held_elsewhere = false;
+  std::function<void(const desktop::MouseButtonPress&)> button_press_handler;  // set while watched
+  bool button_presses_hidden = false;
   std::vector<null_platform::WindowPosCall> window_pos;
   std::vector<null_platform::StartCall> started;
   std::vector<null_platform::CaptionWrite> label_captions;

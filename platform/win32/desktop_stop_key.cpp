@@ -4,6 +4,7 @@
 // WM_HOTKEY at a message-only window of the program, so that every message
 // loop dispatches it, a modal dialog's own included.
 #include "platform/desktop.hpp"
+#include "platform/win32/win32_message_window.hpp"
 #include "platform/win32/windows_api.hpp"
 
 namespace desktop {
@@ -36,15 +37,8 @@ LRESULT CALLBACK stop_key_procedure(HWND window, UINT message, WPARAM wparam, LP
 }
 
 HWND stop_key_window() {
-  static const HWND window = [] {
-    WNDCLASSW window_class{};
-    window_class.lpfnWndProc = stop_key_procedure;
-    window_class.hInstance = GetModuleHandleW(nullptr);
-    window_class.lpszClassName = L"ClickloomStopKey";
-    RegisterClassW(&window_class);
-    return CreateWindowExW(0, window_class.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                           window_class.hInstance, nullptr);
-  }();
+  static const HWND window =
+      win32_backend::create_message_window(L"ClickloomStopKey", stop_key_procedure);
   return window;
 }
 

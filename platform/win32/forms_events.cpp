@@ -7,7 +7,10 @@ namespace win32_backend {
 
 void dispatch_message(MSG& message) {
   HWND root = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
-  if (root && is_form_window(root) && IsDialogMessageW(root, &message)) return;
+  if (root && is_form_window(root) &&
+      (preview_form_key(root, message) || IsDialogMessageW(root, &message))) {
+    return;
+  }
   TranslateMessage(&message);
   DispatchMessageW(&message);
 }

@@ -84,6 +84,10 @@ bool is_form_window(HWND window);
 constexpr UINT kEndListBurst = WM_APP + 1;
 void end_list_burst(HWND list_window);
 
+// Hands a function key pressed in a form to the form's key-down handler
+// before its control sees it; true when the handler took it.
+bool preview_form_key(HWND form_window, const MSG& message);
+
 // Hands one message to its window, with the dialog keys (Tab, Enter) of a
 // form taken care of.
 void dispatch_message(MSG& message);

@@ -52,6 +52,9 @@ void leave_next_dialog_open();
 
 // The user presses Delete with the keyboard in the list.
 void press_delete_in(forms::ListBox& list);
+// The user presses function key F`number`, Shift held or not, with the
+// keyboard wherever the form has it; the event pump runs meanwhile.
+void press_function_key(forms::Form& form, int number, bool shift);
 
 // The title of the form's window as the desktop shows it.
 std::string window_title(const forms::Form& form);

@@ -25,10 +25,16 @@ class TestForm : public forms::Form {
   forms::CommandButton button{*this, {"Press", 2400, 2040, 1200, 375}, [this] { ++clicks; }};
   int clicks = 0;
   int loads = 0;
-  std::vector<int> keys;  // pressed in the list
+  std::vector<int> keys;                            // pressed in the list
+  std::vector<std::pair<int, bool>> function_keys;  // seen by the form, with Shift or not
 
  protected:
   void Form_Load() override { ++loads; }
+  // Takes F8 alone, so that the others go on to the control.
+  bool Form_KeyDown(int key_code, bool shift) override {
+    function_keys.emplace_back(key_code, shift);
+    return key_code == forms::kKeyF8;
+  }
 };
 
 // Keeps one form loaded all along, so that unloading a test's form never
@@ -106,6 +112,21 @@ TEST_F(ContractTest, DeleteInAListReachesItsKeyDownHandler) {
   contract::press_delete_in(form.list);
   EXPECT_EQ(form.keys, std::vector<int>{forms::kKeyDelete});
   EXPECT_EQ(form.list.ListCount(), 1);  // the handler decides what Delete does
+}
+
+TEST_F(ContractTest, AFunctionKeyReachesTheFormWhicheverControlHasTheFocus) {
+  form.Show();
+  contract::focus(form.box);
+  contract::press_function_key(form, 8, /*shift=*/false);
+  contract::focus(form.button);
+  contract::press_function_key(form, 8, /*shift=*/true);
+  contract::press_function_key(form, 9, /*shift=*/false);
+  using Key = std::pair<int, bool>;
+  EXPECT_EQ(
+      form.function_keys,
+      (std::vector<Key>{{forms::kKeyF8, false}, {forms::kKeyF8, true}, {forms::kKeyF9, false}}));
+  EXPECT_EQ(form.box.Text(), "0");
+  EXPECT_EQ(form.clicks, 0);
 }
 
 TEST_F(ContractTest, ACaptionReachesTheWindowTitle) {

@@ -55,6 +55,24 @@ TEST_F(FormRulesTest, ACloseRequestUnloadsAFormUnlessItHasNoTitleBarButtons) {
   EXPECT_TRUE(without_buttons.Loaded());
 }
 
+// The desktop's close of a form under an open message box reaches the form
+// while the box is up (Win32 then ends the box with its owner, the others
+// keep it until it is answered): a program that ends on that close ends
+// during its message, so whatever the message reports must be done before.
+TEST_F(FormRulesTest, ACloseRequestReachesAFormUnderAnOpenMessageBox) {
+  form.Show();
+  bool answered = false;
+  contract::leave_next_dialog_open();
+  contract::post_event_after(0.2, [&] { contract::request_close(form); });
+  contract::post_event_after(1.0, [&] {
+    forms::CancelDialogs();
+    answered = true;
+  });
+  forms::MsgBox("File Not Found.", 22, "Error");
+  EXPECT_FALSE(form.Loaded());
+  pump_until([&] { return answered; });
+}
+
 TEST_F(FormRulesTest, AnOutOfRangePickMeansNonePicked) {
   form.Show();
   form.drop.SetListIndex(0);  // of no entry at all

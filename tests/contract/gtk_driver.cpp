@@ -138,6 +138,19 @@ void press_enter(forms::Form& form) {
   run_main_loop_until([&] { return g_get_monotonic_time() >= until; });
 }
 
+void press_function_key(forms::Form& form, int number, bool shift) {
+  run_main_loop_until(
+      [&] { return gtk_window_has_toplevel_focus(static_cast<GtkWindow*>(form.hWnd())); });
+  Display* display = x_display();
+  const KeyCode shift_key = XKeysymToKeycode(display, XK_Shift_L);
+  if (shift) XTestFakeKeyEvent(display, shift_key, True, CurrentTime);
+  press_key(XK_F1 + static_cast<KeySym>(number - 1));
+  if (shift) XTestFakeKeyEvent(display, shift_key, False, CurrentTime);
+  XFlush(display);
+  const gint64 until = g_get_monotonic_time() + G_USEC_PER_SEC / 5;
+  run_main_loop_until([&] { return g_get_monotonic_time() >= until; });
+}
+
 void dismiss_next_message_box() {
   on_main_loop_after(0, [] { answer_when_up(std::string()); });
 }

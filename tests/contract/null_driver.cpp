@@ -31,6 +31,9 @@ bool has_focus(const forms::Control& control) {
 }
 void leave_and_come_back(forms::Form&) {}  // one window at a time: nothing leaves it
 void press_enter(forms::Form& form) { null_platform::press_enter(form); }
+void press_function_key(forms::Form& form, int number, bool shift) {
+  form.KeyDown(forms::kKeyF1 + number - 1, shift);
+}
 void dismiss_next_message_box() {}  // a message box is dismissed as it shows
 void cancel_next_file_dialog() { null_platform::cancel_file_dialog(); }
 

@@ -160,6 +160,17 @@ void press_delete_in(forms::ListBox& list) {
   for (int i = 0; i < 5; ++i) forms::DoEvents();
 }
 
+void press_function_key(forms::Form& form, int number, bool shift) {
+  pump_until([&] { return GetActiveWindow() == static_cast<HWND>(form.hWnd()); });
+  const auto key = static_cast<WORD>(VK_F1 + number - 1);
+  if (shift) send_key(VK_SHIFT, 0);
+  send_key(key, 0);
+  send_key(key, KEYEVENTF_KEYUP);
+  if (shift) send_key(VK_SHIFT, KEYEVENTF_KEYUP);
+  const ULONGLONG until = GetTickCount64() + 200;
+  pump_until([&] { return GetTickCount64() >= until; });
+}
+
 std::string window_title(const forms::Form& form) {
   wchar_t title[256] = {};
   GetWindowTextW(static_cast<HWND>(form.hWnd()), title, 256);

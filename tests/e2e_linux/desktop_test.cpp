@@ -91,4 +91,12 @@ void DesktopTest::start_loop(const std::string& times) {
   answer_dialog("Enter Times To Loop", times);
 }
 
+void DesktopTest::save_as(const std::string& path) {
+  click_at(at(frm_main::cmdSave));
+  ASSERT_FALSE(wait_for_window("Save As").empty()) << "no Save As dialog";
+  pause_for(0.2);
+  press_keys({"ctrl+a"});  // the name of the last file picked is offered: type over all of it
+  answer_dialog("Save As", path, kFileChooserTyping);
+}
+
 }  // namespace e2e

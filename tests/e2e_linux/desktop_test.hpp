@@ -28,6 +28,11 @@ struct Typing {
   double before_enter = 0;
 };
 
+// xdotool types into GTK's file chooser reliably only this slowly, and
+// the chooser drops an Enter that comes while it still looks up the folder
+// of the typed path.
+inline constexpr Typing kFileChooserTyping{50, 0.5};
+
 class DesktopTest : public ::testing::Test {
  protected:
   explicit DesktopTest(tests::XSession::Options options = {});
@@ -54,6 +59,8 @@ class DesktopTest : public ::testing::Test {
     answer_dialog(title, answer, Typing{});
   }
   void start_loop(const std::string& times);
+  // Save List, its dialog answered with `path`.
+  void save_as(const std::string& path);
 
   tests::XSession session_;
   tests::TempFolder folder_;

@@ -1,5 +1,7 @@
 // Save List and Load List through the real Save As and Open dialogs.
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,24 +14,13 @@ namespace {
 
 using namespace frm_main;
 
-// xdotool types into GTK's file chooser reliably only this slowly, and
-// the chooser drops an Enter that comes while it still looks up the folder
-// of the typed path.
-constexpr Typing kFileChooserTyping{50, 0.5};
-
 class FilesTest : public DesktopTest {
  protected:
+  using DesktopTest::DesktopTest;
+
   void SetUp() override {
     start_recorder();
     start_clickloom();
-  }
-
-  void save_as(const std::string& path) {
-    click_at(at(cmdSave));
-    ASSERT_FALSE(wait_for_window("Save As").empty()) << "no Save As dialog";
-    pause_for(0.2);
-    press_keys({"ctrl+a"});  // the name of the last file picked is offered: type over all of it
-    answer_dialog("Save As", path, kFileChooserTyping);
   }
 
   void open(const std::string& path) {
@@ -38,6 +29,20 @@ class FilesTest : public DesktopTest {
     pause_for(0.2);
     press_keys({"ctrl+l"});  // the location entry, which takes a whole path
     answer_dialog("Open", path, kFileChooserTyping);
+  }
+
+  // Enter on the name in the open Save As dialog, then Replace. The dialog
+  // and then its question whether to replace the file take their keys once
+  // they are up, a moment that varies with the machine's load: both are
+  // answered again until the dialog has gone.
+  void replace_through_the_dialog() {
+    for (int tries = 0; tries < 8 && !wait_for_no_window("Save As", 0.5); ++tries) {
+      pause_for(kFileChooserTyping.before_enter);
+      press_keys({"Return"});
+      pause_for(0.7);
+      press_keys({"alt+r"});
+    }
+    ASSERT_TRUE(wait_for_no_window("Save As"));
   }
 };
 
@@ -98,6 +103,54 @@ TEST_F(FilesTest, APipeGivesTheMessageAtOnceAndTheWindowAnswersAgain) {
   EXPECT_EQ(tests::read_bytes(saved), "\"-\"\r\n");  // both lists were cleared
 }
 
+// The program under a file size limit (`ulimit -f`) that a save of the list
+// goes beyond, with a window manager that can close the main window: the
+// limit's signal does not end the program, the save fails whole, and the
+// file holds its old content again before the message shows, so the window
+// closed during the message changes nothing.
+class SaveUnderASizeLimitTest : public FilesTest {
+ protected:
+  SaveUnderASizeLimitTest() : FilesTest({.window_manager = true}) {}
+
+  static constexpr rlim_t kLargestFileWritten = 150;
+
+  void SetUp() override {
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const rlimit limited{kLargestFileWritten, before.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limited);  // the program inherits it; this test lifts it again
+    start_clickloom();
+    setrlimit(RLIMIT_FSIZE, &before);
+  }
+
+  // Save As over an existing file: its name, Enter, then Replace.
+  void save_over(const std::string& path) {
+    click_at(at(cmdSave));
+    ASSERT_FALSE(wait_for_window("Save As").empty()) << "no Save As dialog";
+    pause_for(0.2);
+    press_keys({"ctrl+a"});
+    type_text(path, kFileChooserTyping.key_delay_ms);
+    replace_through_the_dialog();
+  }
+};
+
+TEST_F(SaveUnderASizeLimitTest, TheFileIsWholeBeforeTheMessageAndACloseThenChangesNothing) {
+  const std::string old_bytes = "\"< Left Click > at (1,1)\"\r\n\"-\"\r\n\"10-0001-0001-000\"\r\n";
+  const std::string path = folder_.file("list.cla", old_bytes);
+  // Hard links make the save write in place, over the old bytes.
+  ASSERT_EQ(link(path.c_str(), (folder_.path() + "/other.cla").c_str()), 0);
+  for (const char* x : {"1000", "1001", "1002", "1003"}) add_action(kRightClick, x, "1000");
+  save_over(path);
+  ASSERT_FALSE(wait_for_window("Error", 5).empty()) << "no message";
+  EXPECT_TRUE(clickloom_->running());
+  EXPECT_EQ(tests::read_bytes(path), old_bytes);
+
+  tests::run_and_read({"wmctrl", "-i", "-c", main_window_});  // the window manager's close
+  EXPECT_TRUE(clickloom_->wait_for_exit(5)) << "the close was dropped";
+  EXPECT_EQ(tests::read_bytes(path), old_bytes);
+  EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"list.cla", "other.cla"}));
+}
+
 // A user's own home, without the test session's private settings folders:
 // what GTK would write for the program lands here, where the test sees it.
 // The user's recently used files hold one file of another program.
@@ -152,16 +205,7 @@ TEST_F(DialogsInTheHomeFolderTest, StartAtTheLastFileAndLeaveNoTraceBeyondTheLis
   add_action(kRightClick, "200", "50");
   click_at(at(cmdSave));
   ASSERT_FALSE(wait_for_window("Save As").empty());
-  // The dialog and then its question whether to replace the file take their
-  // keys once they are up, a moment that varies with the machine's load:
-  // both are answered again until the dialog has gone.
-  for (int tries = 0; tries < 8 && !wait_for_no_window("Save As", 0.5); ++tries) {
-    pause_for(kFileChooserTyping.before_enter);
-    press_keys({"Return"});
-    pause_for(0.7);
-    press_keys({"alt+r"});
-  }
-  ASSERT_TRUE(wait_for_no_window("Save As"));
+  replace_through_the_dialog();
   for (int look = 0; look < 50 && tests::read_bytes(saved) == bytes; ++look) pause_for(0.1);
   EXPECT_NE(tests::read_bytes(saved), bytes);  // written once the dialog has gone
 

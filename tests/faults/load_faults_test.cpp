@@ -7,6 +7,7 @@
 #include <random>
 
 #include "clickloom/action_list_storage.hpp"
+#include "clickloom/action_list_storage_system.hpp"
 #include "clickloom/core/action_list_file.hpp"
 #include "tests/faults/fault_fixture.hpp"
 #include "tests/faults/process_limits.hpp"
@@ -177,6 +178,21 @@ TEST_F(LoadFaultTest, AReadErrorPartwayKeepsWhatCameBeforeAndSaysSo) {
   EXPECT_TRUE(std::equal(loaded.texts.begin(), loaded.texts.end(), texts.begin()));
   EXPECT_TRUE(loaded.codes.empty());
   EXPECT_EQ(read_bytes(path), bytes);
+}
+
+// A file cut short by another program after its size was taken: the entries
+// of its whole lines stay, and the message says it did not arrive whole.
+TEST_F(LoadFaultTest, AFileThatShrinksWhileReadKeepsItsWholeLinesAndSaysSo) {
+  static std::string path;
+  path =
+      folder.file("shrinking.cla", "\"first\"\r\n\"second\"\r\n\"-\"\r\n\"10-0001-0001-000\"\r\n");
+  action_list_storage::after_size_checked = [](const std::string&) {
+    fs::resize_file(path, std::string("\"first\"\r\n\"sec").size());
+  };
+  load(path);
+  action_list_storage::after_size_checked = nullptr;
+  expect_file_not_found(kLoadStyle);
+  EXPECT_EQ(lists(), (Lists{{"first"}, {}}));
 }
 
 // A mark at the start tells the encoding: UTF-8's is passed over, UTF-16's

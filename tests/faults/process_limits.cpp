@@ -1,11 +1,11 @@
 #include "tests/faults/process_limits.hpp"
 
 #include <grp.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string>
 
 namespace faults {
 namespace {
@@ -16,14 +16,17 @@ constexpr uid_t kNobody = 65534;
 
 void become_unprivileged() {
   if (geteuid() != 0) return;
-  if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) {
-    throw std::runtime_error("cannot give up root");
+  become_user(kNobody);
+}
+
+void become_user(unsigned id) {
+  if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) {
+    throw std::runtime_error("cannot become user " + std::to_string(id));
   }
 }
 
 void limit_file_size(std::size_t bytes) {
-  // A write beyond the limit then fails with EFBIG instead of ending the process.
-  signal(SIGXFSZ, SIG_IGN);
+  // SIGXFSZ keeps its default: a write beyond the limit must not end the program.
   const rlimit limit{bytes, bytes};
   if (setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("cannot limit file sizes");
 }

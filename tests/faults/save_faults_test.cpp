@@ -1,5 +1,6 @@
 // Save List where it cannot write: each time "File Not Found." with style
 // 22, both lists as they were, and every file on disk byte for byte intact.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -9,10 +10,13 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <thread>
 
+#include "clickloom/action_list_storage.hpp"
 #include "clickloom/core/action_list_file.hpp"
 #include "tests/faults/fault_fixture.hpp"
 #include "tests/faults/process_limits.hpp"
+#include "tests/faults/sync_log.hpp"
 #include "tests/support/child_process.hpp"
 
 namespace faults {
@@ -92,6 +96,13 @@ class SaveFaultTest : public FaultTest {
       save_as(path);
       if (lists() != before) return std::string("the lists changed");
       return file_not_found_failure(kSaveStyle);
+    });
+  }
+  // Saves to `path` in a child process: what it showed.
+  std::string messages_saving_in_child(const std::string& path) {
+    return in_child_process([&] {
+      save_as(path);
+      return std::to_string(null_platform::message_boxes().size()) + " messages";
     });
   }
   // Saves to `path` as an ordinary user in a child process: what it showed.
@@ -288,9 +299,10 @@ TEST_F(SaveFaultTest, AHardLinkedFileStaysOneFile) {
 }
 
 // Another user's file that anyone may write, in a sticky folder that anyone
-// may write (such as /tmp): it cannot be replaced, so it is written in place,
-// and keeps its owner.
-TEST_F(SaveFaultTest, AnotherUsersFileInAStickyFolderIsSavedInPlace) {
+// may write (such as /tmp): it cannot be replaced, so it is written in place
+// and keeps its owner, where a shell's `>` may open it; where
+// fs.protected_regular keeps the shell out, the save is refused as well.
+TEST_F(SaveFaultTest, AnotherUsersFileInAStickyFolderIsSavedInPlaceAsAShellWouldOpenIt) {
   if (geteuid() != 0) GTEST_SKIP() << "a file of another user needs root to make";
   const std::string sticky = folder.path() + "/sticky";
   fs::create_directory(sticky);
@@ -299,8 +311,15 @@ TEST_F(SaveFaultTest, AnotherUsersFileInAStickyFolderIsSavedInPlace) {
   const std::string path = folder.file("sticky/theirs.cla", kOldContent);
   ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   ASSERT_EQ(chown(path.c_str(), 1234, 1234), 0);
-  EXPECT_EQ(messages_saving_unprivileged(path), "0 messages");
-  EXPECT_EQ(read_bytes(path), kTwoActionsFile);
+  const bool shell_may_open = in_child_process([&] {
+                                become_unprivileged();
+                                const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0666);
+                                if (fd < 0) return std::string("refused");
+                                close(fd);
+                                return std::string();
+                              }) == "";
+  EXPECT_EQ(messages_saving_unprivileged(path), shell_may_open ? "0 messages" : "1 messages");
+  EXPECT_EQ(read_bytes(path), shell_may_open ? kTwoActionsFile : kOldContent);
   EXPECT_EQ(status_of(path).st_uid, 1234u);
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(sticky)) names.push_back(entry.path().filename());
@@ -353,6 +372,160 @@ TEST_F(SaveFaultTest, KilledAtAnyMomentTheTargetIsWholeOldOrWholeNew) {
         << "killed after " << moment << " s: " << found.size() << " bytes";
   }
   EXPECT_GT(killed, 0);
+}
+
+// The new file reaches the disk before it takes the target's name, and the
+// folder's new entry after: a machine that stops at any moment finds the
+// old list or the whole new one.
+TEST_F(SaveFaultTest, TheNewFileIsFlushedBeforeItsRenameAndTheFolderAfter) {
+  const std::string real_folder = fs::canonical(folder.path()).string();
+  for (bool existed : {true, false}) {
+    SCOPED_TRACE(existed ? "over a file" : "a new file");
+    const std::string path =
+        existed ? folder.file("list.cla", kOldContent) : folder.path() + "/list.cla";
+    const std::string log = in_child_process([&] {
+      start_sync_log();
+      save_as(path);
+      std::string calls;
+      for (const std::string& call : stop_sync_log()) calls += call + "\n";
+      return calls;
+    });
+    const std::string new_file = real_folder + "/.clickloom-";
+    const std::size_t name_end = log.find('\n');
+    ASSERT_NE(name_end, std::string::npos) << log;
+    const std::string flushed = log.substr(6, name_end - 6);  // after "fsync "
+    EXPECT_TRUE(flushed.starts_with(new_file)) << log;
+    EXPECT_EQ(log, "fsync " + flushed + "\nrename " + flushed + " " + real_folder +
+                       "/list.cla\nfsync " + real_folder + "\n");
+    EXPECT_EQ(read_bytes(path), kTwoActionsFile);
+    fs::remove(path);
+  }
+}
+
+// Another save holds the file (a save in place, here of a hard-linked
+// file): this one waits for it, and saves once it is released; held beyond
+// the wait, it shows the message and writes nothing.
+TEST_F(SaveFaultTest, ASaveInPlaceWaitsForAnotherSaveOfTheFile) {
+  const std::string path = folder.file("list.cla", kOldContent);
+  ASSERT_EQ(link(path.c_str(), (folder.path() + "/other.cla").c_str()), 0);
+  const int other_save = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(other_save, 0);
+  struct flock whole {};
+  whole.l_type = F_WRLCK;
+  whole.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(other_save, F_OFD_SETLK, &whole), 0);
+  EXPECT_EQ(save_fails_in_child(path, [] {}), "");
+  EXPECT_EQ(read_bytes(path), kOldContent);
+
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    struct flock unlock = whole;
+    unlock.l_type = F_UNLCK;
+    fcntl(other_save, F_OFD_SETLK, &unlock);
+  });
+  EXPECT_EQ(messages_saving_in_child(path), "0 messages");
+  release.join();
+  close(other_save);
+  EXPECT_EQ(read_bytes(path), kTwoActionsFile);
+  EXPECT_EQ(folder.entries(), (Entries{"list.cla", "other.cla"}));
+}
+
+// Two saves in place of one file at the same moment, from two programs:
+// the second waits for the first, both succeed, and the file holds the
+// whole list of one of them, never a mixture.
+TEST_F(SaveFaultTest, TwoSavesInPlaceAtOnceLeaveOneWholeList) {
+  const std::string path = folder.file("list.cla", kOldContent);
+  ASSERT_EQ(link(path.c_str(), (folder.path() + "/other.cla").c_str()), 0);
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    // Each program builds its own list, then both press Save List at once.
+    const auto at_once = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto save_list = [&](int entries, const char* kind) {
+      return in_child_process([&] {
+        for (int i = 0; i < entries; ++i) add_action(kind, std::to_string(i % 1000), "1");
+        std::this_thread::sleep_until(at_once);
+        save_as(path);
+        return null_platform::message_boxes().empty() ? std::string() : "a message";
+      });
+    };
+    std::string right_clicks;
+    std::thread other([&] { right_clicks = save_list(6000, "< Right Click >"); });
+    EXPECT_EQ(save_list(9000, "< Left Click >"), "");
+    other.join();
+    EXPECT_EQ(right_clicks, "");
+    const std::string found = read_bytes(path);
+    const auto saved = action_list_file::Parse(found, action_list_file::Read::Whole);
+    ASSERT_TRUE(saved);
+    const bool left = found.find("Left") != std::string::npos;
+    const bool right = found.find("Right") != std::string::npos;
+    EXPECT_NE(left, right) << "a mixture of " << found.size() << " bytes";
+    EXPECT_EQ(saved->texts.size(), left ? 9002u : 6002u);
+    EXPECT_EQ(saved->codes.size(), saved->texts.size());
+  }
+}
+
+// A new list gets what any new file of its folder gets: the folder's
+// default ACL, as the kernel gives it, the same as a file made by a shell.
+TEST_F(SaveFaultTest, ANewFileTakesItsFoldersDefaultAclAsAShellsFileDoes) {
+  const std::string shared = folder.path() + "/shared";
+  fs::create_directory(shared);
+  const std::string acl = access_acl({{kUserObj, 7, kNoId},
+                                      {kUser, 6, kNobody},
+                                      {kGroupObj, 5, kNoId},
+                                      {kMask, 7, kNoId},
+                                      {kOther, 5, kNoId}});
+  if (setxattr(shared.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0) {
+    GTEST_SKIP() << "no POSIX ACLs on this file system";
+  }
+  const std::string by_shell = shared + "/by-shell.cla";
+  close(open(by_shell.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
+  const std::string saved = shared + "/saved.cla";
+  save_as(saved);
+  EXPECT_TRUE(null_platform::message_boxes().empty());
+  EXPECT_EQ(read_bytes(saved), kTwoActionsFile);
+  EXPECT_EQ(status_of(saved).st_mode, status_of(by_shell).st_mode);
+  EXPECT_EQ(attribute(saved, kAclName), attribute(by_shell, kAclName));
+  EXPECT_NE(attribute(saved, kAclName), "");
+}
+
+// A list whose file would be larger than Load takes is refused before a
+// byte is written: the message, the old file as it was, nothing beside it.
+TEST_F(SaveFaultTest, AListLargerThanLoadTakesIsRefusedBeforeWriting) {
+  const std::string path = folder.file("list.cla", kOldContent);
+  const std::string half(action_list_storage::kLargestFile / 2, 'x');
+  form.lstActions.AddItem(half);
+  form.lstCode.AddItem(half);
+  save_fails(path);
+  EXPECT_EQ(read_bytes(path), kOldContent);
+  EXPECT_EQ(folder.entries(), Entries{"list.cla"});
+}
+
+// A save in place that fails (a size limit, SIGXFSZ at its default) has put
+// the old bytes back before its message shows; the program ended during the
+// message changes nothing more.
+TEST_F(SaveFaultTest, TheOldBytesAreBackBeforeTheMessageAndAnEndThenChangesNothing) {
+  const std::string path = folder.file("list.cla", kOldContent);
+  ASSERT_EQ(link(path.c_str(), (folder.path() + "/other.cla").c_str()), 0);
+  for (int i = 0; i < 200; ++i) add_action("< Right Click >", std::to_string(i), "7");
+  EXPECT_EQ(in_child_process([&] {
+              limit_file_size(std::string(kOldContent).size() + 100);
+              std::string during_message = "no message";
+              null_platform::hold_next_dialog(5);
+              null_platform::after(1, [&] {
+                during_message = read_bytes(path) == kOldContent ? "" : "the old bytes not back";
+                form.cmdExit.Click();
+              });
+              null_platform::answer_file_dialog(path);
+              try {
+                form.cmdSave.Click();
+              } catch (const null_platform::ProgramEnded&) {
+                return during_message;
+              }
+              return std::string("the program did not end");
+            }),
+            "");
+  EXPECT_EQ(read_bytes(path), kOldContent);
+  EXPECT_EQ(folder.entries(), (Entries{"list.cla", "other.cla"}));
 }
 
 }  // namespace

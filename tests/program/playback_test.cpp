@@ -126,6 +126,21 @@ TEST_F(PlaybackTest, ListsThatPlayNothingReturnAtOnceWhateverTheCount) {
   EXPECT_EQ(null_platform::now(), start);
 }
 
+// A pause that waits is a pass that acted, though it clicks nothing: every
+// pass of a list of pauses waits again, the zero pause among them adding nothing.
+TEST_F(PlaybackTest, AListOfPausesWaitsInEveryPass) {
+  add_pause("0");
+  add_pause("2");
+  for (int passes : {1, 4}) {
+    SCOPED_TRACE(passes);
+    const double began = null_platform::now();
+    start_loop(std::to_string(passes));
+    EXPECT_NEAR(null_platform::now() - began, 2.0 * passes, 0.05 * passes);
+  }
+  EXPECT_TRUE(null_platform::mouse_log().empty());
+  EXPECT_TRUE(null_platform::message_boxes().empty());
+}
+
 TEST_F(PlaybackTest, ANestedStartLoopMakesAllItsPassesInsideTheWait) {
   add_action("< Left Click >", "1", "1");
   null_platform::after(0.1, [this] { start_loop("3"); });

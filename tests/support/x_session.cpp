@@ -69,6 +69,9 @@ XSession::XSession(Options options) {
   setenv("XDG_CONFIG_HOME", settings_folder_.c_str(), 1);
   setenv("XDG_DATA_HOME", settings_folder_.c_str(), 1);
   setenv("XDG_CACHE_HOME", settings_folder_.c_str(), 1);
+  // An X11 session, also when the tests are run from a Wayland desktop.
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("XDG_SESSION_TYPE", "x11", 1);
 
   if (options.window_manager) {
     window_manager_ = std::make_unique<ChildProcess>(

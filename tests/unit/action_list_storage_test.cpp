@@ -1,5 +1,6 @@
-// The storage of action list files on disk, through its own interface: what
-// a save leaves beside the target at each step, and what reading refuses.
+// The storage of action list files on a real POSIX file system, through its
+// own interface: what a save leaves, the modes it gives, links, names, and
+// what reading refuses or reports cut short.
 #include "clickloom/action_list_storage.hpp"
 
 #include <fcntl.h>
@@ -9,18 +10,17 @@
 
 #include <filesystem>
 
+#include "clickloom/action_list_storage_system.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using action_list_storage::FileSave;
 using action_list_storage::ReadFile;
 using Names = std::vector<std::string>;
 
 bool save(const std::string& path, std::string_view bytes) {
-  FileSave file(path);
-  return file.Write(bytes) && file.Commit();
+  return action_list_storage::SaveFile(path, bytes);
 }
 
 mode_t mode_of(const std::string& path) {
@@ -31,13 +31,6 @@ mode_t mode_of(const std::string& path) {
 
 class ActionListStorage : public ::testing::Test {
  protected:
-  // The one file beside `kept` while a save runs.
-  std::string new_file_beside(const std::string& kept) const {
-    const Names names = folder.entries();
-    if (names.size() != 2) return "";
-    const std::string name = fs::path(kept).filename() == names[0] ? names[1] : names[0];
-    return folder.path() + "/" + name;
-  }
   tests::TempFolder folder;
 };
 
@@ -47,15 +40,9 @@ TEST_F(ActionListStorage, ReplacesAFileWholeAndLeavesNothingBeside) {
   EXPECT_EQ(tests::read_bytes(path), "new");
   EXPECT_EQ(folder.entries(), Names{"list.cla"});
 
-  // Larger than the save's buffer, in pieces of every size.
   std::string large;
-  FileSave file(path);
-  for (int i = 0; large.size() < 300000; ++i) {
-    const std::string piece(static_cast<std::size_t>(i % 70000), static_cast<char>('a' + i % 26));
-    large += piece;
-    ASSERT_TRUE(file.Write(piece));
-  }
-  ASSERT_TRUE(file.Commit());
+  for (int i = 0; large.size() < 300000; ++i) large += static_cast<char>('a' + i % 26);
+  ASSERT_TRUE(save(path, large));
   EXPECT_TRUE(tests::read_bytes(path) == large);
 }
 
@@ -75,38 +62,17 @@ TEST_F(ActionListStorage, AFailedSaveLeavesTheTargetAsItWas) {
   EXPECT_TRUE(save("/dev/null", "new"));  // a device that takes anything
 }
 
-TEST_F(ActionListStorage, ASaveNotCommittedLeavesTheTargetAndNothingBeside) {
-  const std::string path = folder.file("list.cla", "old");
-  {
-    FileSave file(path);
-    ASSERT_TRUE(file.Write("new content"));
-  }
-  EXPECT_EQ(tests::read_bytes(path), "old");
-  EXPECT_EQ(folder.entries(), Names{"list.cla"});
-  {
-    FileSave file(folder.path() + "/new.cla");
-    ASSERT_TRUE(file.Write("new content"));
-  }
-  EXPECT_EQ(folder.entries(), Names{"list.cla"});
-}
-
-// The new file beside a private list is the list's own mode before the
-// first byte reaches it, and stays so; a new list is made as any new file.
-TEST_F(ActionListStorage, NoOneElseMayReadTheNewContentOfAPrivateList) {
+// A private list stays private; a new list is made as any new file is, the
+// umask applied by the system (and never changed by the save).
+TEST_F(ActionListStorage, APrivateListStaysPrivateAndANewOneTakesTheUmask) {
   const std::string path = folder.file("private.cla", "old");
   ASSERT_EQ(chmod(path.c_str(), 0600), 0);
-  FileSave file(path);
-  const std::string beside = new_file_beside(path);
-  ASSERT_NE(beside, "");
-  EXPECT_EQ(mode_of(beside), 0600u);
-  ASSERT_TRUE(file.Write(std::string(100000, 'x')));
-  EXPECT_EQ(mode_of(beside), 0600u);
-  ASSERT_TRUE(file.Commit());
+  ASSERT_TRUE(save(path, std::string(100000, 'x')));
   EXPECT_EQ(mode_of(path), 0600u);
 
   const mode_t mask = umask(027);
   EXPECT_TRUE(save(folder.path() + "/new.cla", "x"));
-  umask(mask);
+  EXPECT_EQ(umask(mask), 027u);
   EXPECT_EQ(mode_of(folder.path() + "/new.cla"), 0640u);
 }
 
@@ -160,6 +126,21 @@ TEST_F(ActionListStorage, ReadsRegularFilesUpToTheLargestListAndRefusesTheRest) 
     SCOPED_TRACE(path);
     EXPECT_FALSE(ReadFile(path));
   }
+}
+
+// A file cut short by another program between the size check and the read
+// gives what is left, marked as not whole.
+TEST_F(ActionListStorage, AFileThatShrinksWhileReadIsNotWhole) {
+  static std::string shrunk;
+  shrunk = folder.file("shrinking.cla", std::string(200000, 's'));
+  action_list_storage::after_size_checked = [](const std::string&) {
+    fs::resize_file(shrunk, 1000);
+  };
+  const auto read = ReadFile(shrunk);
+  action_list_storage::after_size_checked = nullptr;
+  ASSERT_TRUE(read);
+  EXPECT_FALSE(read->whole);
+  EXPECT_EQ(read->bytes, std::string(1000, 's'));
 }
 
 }  // namespace

@@ -1,23 +1,23 @@
 // The Windows storage of action list files, through its own interface, on
 // the Windows build under Wine: replacing, the read-only attribute, paths
-// beyond MAX_PATH, hard links, and what reading refuses.
+// beyond MAX_PATH, hard links, the lock of a save in place, and what reading
+// refuses.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "clickloom/action_list_storage.hpp"
 
 namespace {
 
-using action_list_storage::FileSave;
 using action_list_storage::ReadFile;
 using Names = std::vector<std::wstring>;
 
 bool save(const std::string& path, std::string_view bytes) {
-  FileSave file(path);
-  return file.Write(bytes) && file.Commit();
+  return action_list_storage::SaveFile(path, bytes);
 }
 
 std::wstring wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
@@ -93,11 +93,6 @@ TEST_F(ActionListStorageWin32, ReplacesAFileWholeAndLeavesNothingBeside) {
   EXPECT_EQ(bytes_of(path), "new");
   ASSERT_TRUE(save(folder + "\\made.cla", "made"));
   EXPECT_EQ(bytes_of(folder + "\\made.cla"), "made");
-  {
-    FileSave given_up(path);
-    ASSERT_TRUE(given_up.Write("never"));
-  }
-  EXPECT_EQ(bytes_of(path), "new");
   EXPECT_EQ(entries(folder).size(), 2u);
 }
 
@@ -143,6 +138,31 @@ TEST_F(ActionListStorageWin32, AHardLinkedFileStaysOneFile) {
   ASSERT_TRUE(save(path, "new"));
   EXPECT_EQ(bytes_of(folder + "\\other.cla"), "new");
   EXPECT_EQ(entries(folder).size(), 2u);
+}
+
+// A save in place waits for another's lock on the file: it goes on once the
+// lock is released, and gives up, the file as it was, when it never is.
+TEST_F(ActionListStorageWin32, ASaveInPlaceWaitsForAnotherSavesLock) {
+  const std::string path = folder + "\\list.cla";
+  write_file(path, "old");
+  ASSERT_TRUE(CreateHardLinkW(wide(folder + "\\other.cla").c_str(), wide(path).c_str(), nullptr));
+  const HANDLE other_save =
+      CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(other_save, INVALID_HANDLE_VALUE);
+  OVERLAPPED whole{};
+  ASSERT_TRUE(LockFileEx(other_save, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
+  EXPECT_FALSE(save(path, "never"));
+  EXPECT_EQ(bytes_of(path), "old");
+
+  std::thread release([&] {
+    Sleep(300);
+    UnlockFileEx(other_save, 0, MAXDWORD, MAXDWORD, &whole);
+  });
+  EXPECT_TRUE(save(path, "new"));
+  release.join();
+  CloseHandle(other_save);
+  EXPECT_EQ(bytes_of(folder + "\\other.cla"), "new");
 }
 
 TEST_F(ActionListStorageWin32, ReadingRefusesWhatIsNoListFile) {

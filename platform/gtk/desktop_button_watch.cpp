@@ -1,0 +1,104 @@
+// The desktop's button presses seen through XInput 2 raw events on the root
+// window: the server copies each press to us whichever window it goes to,
+// grabs included, and takes nothing from that window. The point is the
+// pointer's at the press, read as GetCursorPos reads it; a window that GDK
+// knows under it is one of ours.
+#include <X11/Xlib.h>
+#include <X11/extensions/XInput2.h>
+#include <gdk/gdkx.h>
+
+#include <utility>
+
+#include "platform/desktop.hpp"
+
+namespace desktop {
+namespace {
+
+struct Watch {
+  std::function<void(const MouseButtonPress&)> on_press;  // set while watching
+  int xi_opcode = 0;
+};
+
+Watch& watch() {
+  static Watch the_watch;
+  return the_watch;
+}
+
+// Kept apart for the session detection to join: on Wayland the X server is
+// XWayland, which sees only the input that goes to X programs.
+bool session_hides_other_programs_input() {
+  const char* session_type = g_getenv("XDG_SESSION_TYPE");
+  return g_getenv("WAYLAND_DISPLAY") != nullptr ||
+         (session_type != nullptr && g_str_equal(session_type, "wayland"));
+}
+
+Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+bool own_window_under_pointer() {
+  GdkDevice* pointer =
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  return pointer != nullptr && gdk_device_get_window_at_position(pointer, nullptr, nullptr);
+}
+
+// GDK fetches a generic event's data before its filters run.
+GdkFilterReturn on_any_event(GdkXEvent* native, GdkEvent*, gpointer) {
+  auto* event = static_cast<XEvent*>(native);
+  const XGenericEventCookie& cookie = event->xcookie;
+  if (event->type != GenericEvent || cookie.extension != watch().xi_opcode ||
+      cookie.evtype != XI_RawButtonPress || cookie.data == nullptr) {
+    return GDK_FILTER_CONTINUE;
+  }
+  const int button = static_cast<const XIRawEvent*>(cookie.data)->detail;
+  if ((button == Button1 || button == Button3) && watch().on_press) {
+    MouseButtonPress press;
+    press.button =
+        button == Button1 ? MouseButtonPress::Button::Left : MouseButtonPress::Button::Right;
+    GetCursorPos(&press.point);
+    press.on_own_window = own_window_under_pointer();
+    const std::function<void(const MouseButtonPress&)> on_press = watch().on_press;  // it may stop
+    on_press(press);
+  }
+  return GDK_FILTER_REMOVE;
+}
+
+// Selects the raw presses of every master pointer on the root window, or
+// none; false when the server refuses.
+bool select_raw_presses(bool on) {
+  unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
+  if (on) XISetMask(mask, XI_RawButtonPress);
+  XIEventMask event_mask{XIAllMasterDevices, static_cast<int>(sizeof mask), mask};
+  GdkDisplay* display = gdk_display_get_default();
+  gdk_x11_display_error_trap_push(display);
+  XISelectEvents(x_display(), DefaultRootWindow(x_display()), &event_mask, 1);
+  return gdk_x11_display_error_trap_pop(display) == 0;
+}
+
+}  // namespace
+
+ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_press) {
+  if (session_hides_other_programs_input()) return ButtonWatch::HiddenBySession;
+  Watch& the_watch = watch();
+  if (!the_watch.on_press) {
+    int first_event = 0;
+    int first_error = 0;
+    if (!XQueryExtension(x_display(), "XInputExtension", &the_watch.xi_opcode, &first_event,
+                         &first_error) ||
+        !select_raw_presses(true)) {
+      return ButtonWatch::Unavailable;
+    }
+    gdk_window_add_filter(nullptr, on_any_event, nullptr);
+  }
+  the_watch.on_press = std::move(on_press);
+  return ButtonWatch::Watching;
+}
+
+void StopWatchingButtonPresses() {
+  Watch& the_watch = watch();
+  if (!the_watch.on_press) return;
+  the_watch.on_press = nullptr;
+  gdk_window_remove_filter(nullptr, on_any_event, nullptr);
+  select_raw_presses(false);
+  XFlush(x_display());
+}
+
+}  // namespace desktop
