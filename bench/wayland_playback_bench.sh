@@ -30,9 +30,12 @@ print(round((usage.ru_utime + usage.ru_stime) * 1000, 2))' "$@"
 }
 
 # From a log of "motion X Y T" and "press B X Y T" lines: for each press, its
-# time less that of the last motion before it, less the 0.2 s settle.
+# time less that of the last motion before it, less the 0.2 s settle. A
+# press after the pointer came onto the window with no motion since (the
+# first, on sway) has no move time to count from and is left out.
 move_to_press() {
-  awk '$1 == "motion" { moved = $NF } $1 == "press" { printf "%s%d", sep, $NF - moved - 200; sep = ", " }' "$1"
+  awk '$1 == "motion" { moved = $NF } $1 == "enter" { moved = "" }
+       $1 == "press" && moved != "" { printf "%s%d", sep, $NF - moved - 200; sep = ", " }' "$1"
 }
 
 # figure NAME UNIT SAMPLES

@@ -3,6 +3,7 @@
 // button press and release it receives, in its surface's coordinates, one
 // line each, flushed at once, with the compositor's time of the event in ms:
 //   ready <width> <height>
+//   enter <x> <y>   (the pointer came onto the window: Wayland gives no time)
 //   motion <x> <y> <time>
 //   press <button> <x> <y> <time>
 //   release <button> <x> <y> <time>
@@ -25,6 +26,12 @@ gboolean on_button(GtkWidget*, GdkEventButton* event, gpointer) {
 gboolean on_motion(GtkWidget*, GdkEventMotion* event, gpointer) {
   std::printf("motion %d %d %u\n", static_cast<int>(event->x), static_cast<int>(event->y),
               event->time);
+  std::fflush(stdout);
+  return TRUE;
+}
+
+gboolean on_enter(GtkWidget*, GdkEventCrossing* event, gpointer) {
+  std::printf("enter %d %d\n", static_cast<int>(event->x), static_cast<int>(event->y));
   std::fflush(stdout);
   return TRUE;
 }
@@ -59,12 +66,13 @@ int main(int argc, char** argv) {
   }
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "wayland click recorder");
-  gtk_widget_add_events(window,
-                        GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+  gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                    GDK_POINTER_MOTION_MASK | GDK_ENTER_NOTIFY_MASK);
   g_signal_connect(window, "button-press-event", G_CALLBACK(on_button), nullptr);
   g_signal_connect(window, "button-release-event", G_CALLBACK(on_button), nullptr);
   g_signal_connect(window, "key-press-event", G_CALLBACK(on_key), nullptr);
   g_signal_connect(window, "motion-notify-event", G_CALLBACK(on_motion), nullptr);
+  g_signal_connect(window, "enter-notify-event", G_CALLBACK(on_enter), nullptr);
   g_signal_connect_after(window, "draw", G_CALLBACK(on_drawn), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_window_fullscreen(GTK_WINDOW(window));
