@@ -70,6 +70,8 @@ TEST_F(NoClickPathCommandLineTest, CheckNamesEachPathAndEndsWithZeroOnlyWhenClic
   EXPECT_TRUE(null_platform::console_output().starts_with(
       std::string("session: null\nclicks: none (") + kWhy + ")\n"));
   EXPECT_TRUE(null_platform::mouse_log().empty());
+  // With no desktop to open, clicks cannot be sent either.
+  EXPECT_EQ(StartClickloom({"--check"}).exit_status_without_desktop, 4);
 }
 
 }  // namespace
