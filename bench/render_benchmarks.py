@@ -133,6 +133,31 @@ def playback_table(figures, shortfalls, missing):
     return table.text() + note
 
 
+def wayland_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["20 passes of two clicks and a 1 s pause, `clickloom --play`", "sway 1.7 (wlroots virtual pointer)",
+                   "X11: Xvfb (XTest)", "ratio", "goal", ""])
+    for what, name, unit in [("cursor move to button press, beyond 0.2 s (median, as the clicked program sees it)",
+                              "playback_move_to_press", "ms"),
+                             ("CPU time of the whole process, start included", "playback_cpu", "ms")]:
+        sway = table.get(name + "_sway", f"{what} on sway")
+        x11 = table.get(name + "_x11", f"{what} on X11")
+        if sway is None or x11 is None:
+            continue
+        sway_median, x11_median = median(sway["samples"]), median(x11["samples"])
+        ratio = sway_median / x11_median if x11_median else float("inf")
+        if name == "playback_move_to_press":
+            cells = [f"{number(sway_median)} ms (p99 {number(p99(sway['samples']))} ms)",
+                     f"{number(x11_median)} ms (p99 {number(p99(x11['samples']))} ms)", "—"]
+            table.row(what, cells, "never early, as on X11", min(sway["samples"]) >= 0)
+        else:
+            table.row(what, [table.spread(sway), table.spread(x11), f"{ratio:.3g}"],
+                      "≤ 1.2 × X11", ratio <= 1.2)
+    note = ("\n\nBoth clocks count whole milliseconds: the virtual pointer's events carry the"
+            " program's own times, XTest's the X server's.")
+    return table.text() + note
+
+
 def lateness_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["lateness of a wait's end", "program: median", "p99", "earliest",
@@ -465,6 +490,7 @@ def main():
         ("Waiting without burning a core", cpu_table),
         ("A playback's CPU beside xdotool", playback_table),
         ("Timing of waits and clicks", lateness_table),
+        ("A playback on sway beside X11", wayland_table),
         ("Start Loop with the largest count", start_loop_table),
         ("Stopping a playback: Esc and `clickloom --stop`", stop_table),
         ("Answering the Start Loop prompt", answer_table),

@@ -3,6 +3,7 @@
 
 #include "clickloom/core/repeat_count.hpp"
 #include "clickloom/frm_main.hpp"
+#include "platform/desktop.hpp"
 
 namespace {
 
@@ -28,7 +29,9 @@ void frmMain::cmdStart_Click() {
     forms::MsgBox(kCountOutOfRange, 48, kLoopTitle);
     return;
   }
-  Play(answer.count);
+  if (Play(answer.count) == PlaybackEnd::NoClickPath) {
+    forms::MsgBox(desktop::DesktopInputPaths().no_clicks, 48, "Clickloom");
+  }
 }
 
 PlaybackEnd frmMain::Play(std::int32_t passes) { return playback.Play(passes); }

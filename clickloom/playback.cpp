@@ -27,6 +27,16 @@ bool play(const action_record::DecodedAction& action, const MouseActions::StopTo
   return true;
 }
 
+// What stops the playback, for the caption: where a taken Esc misses most
+// windows, the command that stops it from anywhere.
+const char* stop_words(bool stop_key_taken) {
+  const desktop::StopKeyReach reach = desktop::TakenStopKeyReach();
+  if (reach == desktop::StopKeyReach::X11WindowsOnly) return " - clickloom --stop stops";
+  if (!stop_key_taken) return " - Esc is taken by another program";
+  return reach == desktop::StopKeyReach::WindowsProgramsOnly ? " - Esc stops in Windows programs"
+                                                             : " - Esc stops";
+}
+
 }  // namespace
 
 // One level of nesting, from its first pass until it returns, however it
@@ -72,6 +82,7 @@ Playback::Playback(forms::Form& window, Entries entries)
 
 PlaybackEnd Playback::Play(std::int32_t passes) {
   if (passes <= 0) return PlaybackEnd::AllPassesRan;
+  if (would_click() && desktop::DesktopInputPaths().clicks.empty()) return PlaybackEnd::NoClickPath;
   Level level(*this, passes);
   const MouseActions::StopToken stop(*this);
   for (std::int64_t pass = 1; pass <= passes; ++pass) {
@@ -87,6 +98,16 @@ PlaybackEnd Playback::Play(std::int32_t passes) {
     if (!acted) break;
   }
   return PlaybackEnd::AllPassesRan;
+}
+
+bool Playback::would_click() const {
+  for (int index = 0; index < entries_.count(); ++index) {
+    const std::string kind = action_record::DecodeAction(entries_.code(index)).kind;
+    if (kind == action_record::kLeftClickCode || kind == action_record::kRightClickCode) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Esc stops every playback of the session: this one, and the others it
@@ -114,10 +135,7 @@ void Playback::stop_here() {
 // "Clickloom - pass 3 of 1,000 - Esc stops"
 void Playback::show_innermost() {
   const Pass& innermost = levels_.back();
-  const char* stop_key = !stop_key_taken_ ? " - Esc is taken by another program"
-                         : desktop::StopKeyOnlyInWindowsPrograms()
-                             ? " - Esc stops in Windows programs"
-                             : " - Esc stops";
+  const char* stop_key = stop_words(stop_key_taken_);
   window_.SetCaption(window_.form_design().caption + " - pass " +
                      repeat_count::WriteCount(innermost.pass) + " of " +
                      repeat_count::WriteCount(innermost.passes) + stop_key);

@@ -11,8 +11,10 @@
 #include "clickloom/mouse_actions.hpp"
 #include "platform/forms.hpp"
 
-// How a playback ended: every pass it was asked for ran, or it was stopped.
-enum class PlaybackEnd { AllPassesRan, Stopped };
+// How a playback ended: every pass it was asked for ran, or it was stopped,
+// or it would click on a desktop where no program may click, and so played
+// nothing.
+enum class PlaybackEnd { AllPassesRan, Stopped, NoClickPath };
 
 class Playback {
  public:
@@ -47,6 +49,7 @@ class Playback {
     std::int32_t passes;
   };
 
+  bool would_click() const;
   void take_stop_key();
   // The stop key free again is taken back; the caption follows.
   void retake_stop_key();

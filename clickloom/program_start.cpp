@@ -34,8 +34,24 @@ void play(frmMain& form, const std::string& file, std::int32_t passes) {
                           forms::ConsoleStream::Error);
     forms::End(command_line::kNotLoaded);
   }
-  const PlaybackEnd end = form.Play(passes);
-  forms::End(end == PlaybackEnd::Stopped ? command_line::kStopped : command_line::kAllPassesRan);
+  switch (form.Play(passes)) {
+    case PlaybackEnd::AllPassesRan:
+      forms::End(command_line::kAllPassesRan);
+    case PlaybackEnd::Stopped:
+      forms::End(command_line::kStopped);
+    case PlaybackEnd::NoClickPath:
+      forms::WriteToConsole(desktop::DesktopInputPaths().no_clicks + "\n",
+                            forms::ConsoleStream::Error);
+      forms::End(command_line::kNoClickPath);
+  }
+}
+
+int check() {
+  const desktop::InputPaths& paths = desktop::DesktopInputPaths();
+  tell(command_line::CheckText(
+           {paths.session, paths.clicks, paths.no_clicks, paths.stop, paths.pointer}),
+       forms::ConsoleStream::Output);
+  return paths.clicks.empty() ? command_line::kNoClickPath : 0;
 }
 
 int stop_every_playback() {
@@ -65,6 +81,12 @@ forms::Startup StartClickloom(const std::vector<std::string>& arguments) {
       return ended(command_line::kUsageError);
     case Kind::Stop:
       return ended(stop_every_playback());
+    case Kind::Check: {  // on the desktop, with no window
+      forms::Startup startup;
+      startup.on_desktop = check;
+      startup.exit_status_without_desktop = command_line::kNoClickPath;
+      return startup;
+    }
     case Kind::Window:
     case Kind::Play:
       break;
@@ -72,7 +94,7 @@ forms::Startup StartClickloom(const std::vector<std::string>& arguments) {
   forms::Startup startup;
   startup.make_form = [] { return std::make_unique<frmMain>(); };
   if (request.kind == Kind::Play) {
-    startup.exit_status_without_desktop = command_line::kNoDesktop;
+    startup.exit_status_without_desktop = command_line::kNoClickPath;
     startup.once_shown = [request](forms::Form& form) {
       play(static_cast<frmMain&>(form), request.file, request.passes);
     };

@@ -39,6 +39,24 @@ void mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::uin
                  std::uintptr_t extra_info);
 // Fills point with the cursor's position in screen pixels; nonzero on success.
 std::int32_t GetCursorPos(POINT* point);
+// After a failed GetCursorPos: true when the desktop keeps the pointer out of
+// this program's sight (on Wayland, while it is over no X11 window), so that
+// no number shown for it would be true.
+bool CursorOutOfSight();
+
+// How this program reaches the desktop it runs on, for `clickloom --check`
+// and for a playback on a desktop where no program may click. Chosen at the
+// first call (on some desktops the user is asked to consent) and kept for
+// the program's life.
+struct InputPaths {
+  std::string session;    // the kind of session: "X11", "Wayland (sway)", "Windows"
+  std::string clicks;     // how clicks are sent; empty when no program may click here
+  std::string no_clicks;  // with no clicks: the desktop and what it lacks, for the user
+  std::string stop;       // what stops a playback
+  std::string pointer;    // where Posiscope sees the pointer
+};
+const InputPaths& DesktopInputPaths();
+
 // Moves a window in the Z order; insert_after HWND_TOPMOST puts it into the
 // always-on-top band, HWND_NOTOPMOST takes it out. Nonzero on success.
 std::int32_t SetWindowPos(forms::NativeHandle window, std::intptr_t insert_after, std::int32_t x,
@@ -64,9 +82,16 @@ bool TakeStopKey(std::function<void()> on_press);
 // Gives the key back to whichever window has the focus; nothing when it is
 // not taken.
 void GiveBackStopKey();
-// True where a taken stop key still misses some windows: the Windows build
-// under Wine, whose keys reach only the Windows programs' windows.
-bool StopKeyOnlyInWindowsPrograms();
+// Which windows a taken stop key is pressed from.
+enum class StopKeyReach {
+  Everywhere,
+  // The Windows build under Wine: the keys reach only the Windows programs' windows.
+  WindowsProgramsOnly,
+  // A Wayland desktop that lets no program take a key (no layer shell, as on
+  // GNOME): only the X11 windows' keys; clickloom --stop stops from anywhere.
+  X11WindowsOnly,
+};
+StopKeyReach TakenStopKeyReach();
 
 // The playbacks of one desktop session (an X display, a Windows desktop)
 // hear each other: while `on_stop` is set, a StopOtherPlaybacks of any

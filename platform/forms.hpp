@@ -370,11 +370,15 @@ void TellUser(const std::string& text, ConsoleStream stream, const std::string& 
 
 // How a program starts, as its command line asks.
 struct Startup {
-  // Builds the startup form once the desktop is open. Empty: the program
-  // ends at once with exit_status, and no desktop is opened.
+  // Builds the startup form once the desktop is open. Empty, with no
+  // on_desktop either: the program ends at once with exit_status, and no
+  // desktop is opened.
   std::function<std::unique_ptr<Form>()> make_form;
   // Runs once, after the startup form is shown, with the event loop running.
   std::function<void(Form&)> once_shown;
+  // Instead of a startup form: runs once the desktop is open, with no window
+  // and no event loop; its result is the exit status.
+  std::function<int()> on_desktop;
   int exit_status = 0;
   // What the program ends with when the desktop cannot be opened.
   int exit_status_without_desktop = 1;

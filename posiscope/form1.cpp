@@ -9,7 +9,8 @@
 
 namespace {
 const forms::Icon kPosiscopeIcon{kPosiscope32, kPosiscope16};
-}
+constexpr const char* kOutOfSight = "?";
+}  // namespace
 
 Form1::Form1()
     : forms::Form({.caption = "Posiscope",
@@ -25,7 +26,12 @@ void Form1::Form_Load() { ViewerModule::SetTopmost(*this, -1); }
 
 void Form1::Timer1_Timer() {
   desktop::POINT point;
-  desktop::GetCursorPos(&point);
+  if (!desktop::GetCursorPos(&point) && desktop::CursorOutOfSight()) {
+    // Where the desktop hides the pointer, no number would be true.
+    lblXpos.SetCaption(kOutOfSight);
+    lblYpos.SetCaption(kOutOfSight);
+    return;
+  }
   lblXpos.SetCaption(std::to_string(point.x));
   lblYpos.SetCaption(std::to_string(point.y));
 }

@@ -34,6 +34,7 @@ Request Read(const std::vector<std::string>& arguments) {
     if (!options_ended && is_option(argument)) {
       if (argument == "--help") return of_kind(Request::Kind::Help);
       if (argument == "--version") return of_kind(Request::Kind::Version);
+      if (argument == "--check") return of_kind(Request::Kind::Check);
       if (argument == "--") {
         options_ended = true;
       } else if (argument == "--stop") {
@@ -85,23 +86,33 @@ std::string HelpText() {
          "                  window, then end; nothing waits for a person: what cannot\n"
          "                  start goes to standard error\n"
          "  --stop          stop every playback of this desktop session, as Esc does\n"
+         "  --check         show how clicks reach this desktop and what stops them\n"
          "  --              what follows is a FILE, even when it starts with -\n"
          "  --help          show this help and end\n"
          "  --version       show the version and end\n"
          "\n"
          "While a playback runs, Esc stops it, with or without Shift, Ctrl or Alt,\n"
          "whichever window has the keyboard; one Esc stops every playback of the\n"
-         "session. The window's title says when another program holds Esc.\n"
+         "session. The window's title says when another program holds Esc, and\n"
+         "where the desktop lets no program take it, that clickloom --stop stops.\n"
          "\n"
          "Exit status of --play: 0 when every pass ran, 1 when FILE could not be\n"
-         "loaded, 3 when the playback was stopped before its last pass, 4 when the\n"
-         "display could not be opened.\n"
+         "loaded, 3 when the playback was stopped before its last pass, 4 when clicks\n"
+         "cannot be sent: the display could not be opened, or the list would click\n"
+         "on a desktop where no program may click.\n"
          "Exit status of --stop: 0 when a playback was stopped, 1 when none was\n"
          "playing, 4 when the display could not be opened.\n"
+         "Exit status of --check: 0 when clicks can be sent, 4 when not.\n"
          "Exit status 2: the command line was not understood.\n";
 }
 
 std::string VersionText() { return "Clickloom 1.0\n"; }
+
+std::string CheckText(const DesktopPaths& paths) {
+  const std::string clicks = paths.clicks.empty() ? "none (" + paths.no_clicks + ")" : paths.clicks;
+  return "session: " + paths.session + "\nclicks: " + clicks + "\nstop: " + paths.stop +
+         "\nposiscope sees the pointer: " + paths.pointer + "\n";
+}
 
 std::string UsageErrorText(const std::string& error) {
   return "clickloom: " + error + "\n" + kUsage + "\n";

@@ -1,10 +1,15 @@
-// The cursor and the mouse buttons through XTest, so that every X client
-// takes the events as real input.
+// The cursor and the mouse buttons, through the click path of the session
+// (XTest on X11; on Wayland what the compositor offers).
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
+#include <optional>
+#include <utility>
+
 #include "platform/desktop.hpp"
+#include "platform/gtk/click_path.hpp"
+#include "platform/gtk/wayland_connection.hpp"
+#include "platform/gtk/wayland_stop_key.hpp"
 #include "platform/gtk/x11_screen_origin.hpp"
 
 namespace desktop {
@@ -14,34 +19,72 @@ Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_defau
 
 struct ButtonEvent {
   std::uint32_t flag;
-  unsigned int button;
+  int button;
   bool press;
 };
 
 // In the order Windows takes the bits of one call.
-constexpr ButtonEvent kButtonEvents[] = {{MOUSEEVENTF_LEFTDOWN, Button1, true},
-                                         {MOUSEEVENTF_LEFTUP, Button1, false},
-                                         {MOUSEEVENTF_RIGHTDOWN, Button3, true},
-                                         {MOUSEEVENTF_RIGHTUP, Button3, false}};
+constexpr ButtonEvent kButtonEvents[] = {{MOUSEEVENTF_LEFTDOWN, 1, true},
+                                         {MOUSEEVENTF_LEFTUP, 1, false},
+                                         {MOUSEEVENTF_RIGHTDOWN, 3, true},
+                                         {MOUSEEVENTF_RIGHTUP, 3, false}};
+
+bool pointer_out_of_sight = false;
+
+// XWayland starts with the pointer in the middle of its screen and learns
+// where it is only when it comes over an X11 window: until a reading differs
+// from the first, it may be a place the pointer never was.
+bool seen_moving(int x, int y) {
+  static std::optional<std::pair<int, int>> first;
+  static bool moved = false;
+  if (!first) {
+    first = std::pair{x, y};
+  } else if (*first != std::pair{x, y}) {
+    moved = true;
+  }
+  return moved;
+}
+
+std::string stop_way() {
+  if (!gtk_backend::on_xwayland()) return "Esc, taken from the whole X display";
+  if (gtk_backend::wayland_stop_key_offered()) return "Esc, taken by a layer-shell surface";
+  return "Esc from X11 windows only; elsewhere clickloom --stop";
+}
+
+InputPaths find_input_paths() {
+  InputPaths paths;
+  const gtk_backend::ClickPath& clicks = gtk_backend::click_path();
+  paths.clicks = clicks.name;
+  paths.no_clicks = clicks.why_not;
+  paths.stop = stop_way();
+  if (!gtk_backend::on_xwayland()) {
+    paths.session = "X11";
+    paths.pointer = "everywhere";
+  } else {
+    const gtk_backend::WaylandConnection* connection = gtk_backend::wayland_session();
+    paths.session = "Wayland (" +
+                    (connection != nullptr ? connection->desktop : std::string("unreachable")) +
+                    ")";
+    paths.pointer = "over X11 windows only; elsewhere it shows that it cannot";
+  }
+  return paths;
+}
 
 }  // namespace
 
 std::int32_t SetCursorPos(std::int32_t x, std::int32_t y) {
-  Display* display = x_display();
-  const gtk_backend::PixelPoint root = gtk_backend::root_point_of(display, x, y);
-  const Status sent =
-      XTestFakeMotionEvent(display, DefaultScreen(display), root.x, root.y, CurrentTime);
-  XFlush(display);
-  return sent != 0 ? 1 : 0;
+  gtk_backend::PointerPath* path = gtk_backend::click_path().path;
+  if (path == nullptr) return 0;
+  path->MoveTo(x, y);
+  return 1;
 }
 
 // Pure button events at the cursor's position: dx and dy move nothing.
 void mouse_event(std::uint32_t flags, std::int32_t, std::int32_t, std::uint32_t, std::uintptr_t) {
-  Display* display = x_display();
+  gtk_backend::PointerPath* path = gtk_backend::click_path().path;
+  if (path == nullptr) return;
   for (const ButtonEvent& event : kButtonEvents) {
-    if ((flags & event.flag) == 0) continue;
-    XTestFakeButtonEvent(display, event.button, event.press ? True : False, CurrentTime);
-    XFlush(display);
+    if ((flags & event.flag) != 0) path->Button(event.button, event.press);
   }
 }
 
@@ -56,11 +99,27 @@ std::int32_t GetCursorPos(POINT* point) {
   unsigned int buttons = 0;
   const Bool on_screen = XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x,
                                        &root_y, &window_x, &window_y, &buttons);
-  if (!on_screen) return 0;
-  const gtk_backend::PixelPoint screen = gtk_backend::screen_point_of(display, root_x, root_y);
+  // XWayland follows the pointer only over its own windows; when it leaves
+  // them, it puts it on the bare root window and keeps its last place there.
+  pointer_out_of_sight =
+      gtk_backend::on_xwayland() && (child == None || !seen_moving(root_x, root_y));
+  if (!on_screen || pointer_out_of_sight) return 0;
+  // The program counts from the primary monitor's corner: on X11 somewhere
+  // on the root; XWayland's root already counts as the compositor's layout
+  // does, from the program's (0, 0).
+  const gtk_backend::PixelPoint screen =
+      gtk_backend::on_xwayland() ? gtk_backend::PixelPoint{root_x, root_y}
+                                 : gtk_backend::screen_point_of(display, root_x, root_y);
   point->x = screen.x;
   point->y = screen.y;
   return 1;
+}
+
+bool CursorOutOfSight() { return pointer_out_of_sight; }
+
+const InputPaths& DesktopInputPaths() {
+  static const InputPaths paths = find_input_paths();
+  return paths;
 }
 
 }  // namespace desktop

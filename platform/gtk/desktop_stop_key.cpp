@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/desktop.hpp"
+#include "platform/gtk/click_path.hpp"
+#include "platform/gtk/wayland_stop_key.hpp"
 
 namespace desktop {
 namespace {
@@ -102,6 +104,10 @@ void grab_with_other_modifiers(Display* display, StopKey& key) {
 
 bool TakeStopKey(std::function<void()> on_press) {
   GiveBackStopKey();
+  // On Wayland an X grab would take the key from X11 windows alone.
+  if (gtk_backend::wayland_stop_key_offered()) {
+    return gtk_backend::take_wayland_stop_key(std::move(on_press));
+  }
   Display* display = x_display();
   GdkDisplay* gdk_display = gdk_display_get_default();
   StopKey& key = stop_key();
@@ -125,6 +131,7 @@ bool TakeStopKey(std::function<void()> on_press) {
 }
 
 void GiveBackStopKey() {
+  gtk_backend::give_back_wayland_stop_key();
   StopKey& key = stop_key();
   if (!key.on_press) return;
   key.on_press = nullptr;
@@ -132,6 +139,10 @@ void GiveBackStopKey() {
   ungrab(x_display(), key);
 }
 
-bool StopKeyOnlyInWindowsPrograms() { return false; }
+StopKeyReach TakenStopKeyReach() {
+  const bool x_grab_on_wayland =
+      gtk_backend::on_xwayland() && !gtk_backend::wayland_stop_key_offered();
+  return x_grab_on_wayland ? StopKeyReach::X11WindowsOnly : StopKeyReach::Everywhere;
+}
 
 }  // namespace desktop

@@ -27,11 +27,12 @@ int main(int argc, char** argv) {
   // A write past a file size limit fails instead of ending the program.
   signal(SIGXFSZ, SIG_IGN);
   const forms::Startup startup = forms::StartProgram({argv + 1, argv + argc});
-  if (!startup.make_form) return startup.exit_status;
+  if (!startup.make_form && !startup.on_desktop) return startup.exit_status;
   // The arguments are the program's alone: GTK is given none to read.
   int gtk_argc = 1;
   char** gtk_argv = argv;
   if (!gtk_backend::open_desktop(&gtk_argc, &gtk_argv)) return startup.exit_status_without_desktop;
+  if (startup.on_desktop) return startup.on_desktop();
   const std::unique_ptr<forms::Form> form = startup.make_form();
   form->Show();
   ShownStep step{&startup, form.get()};

@@ -28,4 +28,8 @@ std::int32_t GetCursorPos(POINT* point) {
   return 1;
 }
 
+bool CursorOutOfSight() { return false; }
+
+const InputPaths& DesktopInputPaths() { return null_backend::state().input_paths; }
+
 }  // namespace desktop

@@ -17,9 +17,7 @@ bool TakeStopKey(std::function<void()> on_press) {
 
 void GiveBackStopKey() { null_backend::state().stop_key_handler = nullptr; }
 
-bool StopKeyOnlyInWindowsPrograms() {
-  return null_backend::state().stop_key_only_in_windows_programs;
-}
+StopKeyReach TakenStopKeyReach() { return null_backend::state().stop_key_reach; }
 
 void ListenForStop(std::function<void()> on_stop) {
   null_backend::state().session_stop_handler = std::move(on_stop);

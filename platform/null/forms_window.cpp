@@ -45,6 +45,10 @@ bool WriteToConsole(const std::string& text, ConsoleStream stream) {
 
 null_platform::Started null_platform::start_program(const forms::Startup& startup) {
   Started started;
+  if (startup.on_desktop) {
+    started.exit_status = startup.on_desktop();
+    return started;
+  }
   if (!startup.make_form) {
     started.exit_status = startup.exit_status;
     return started;

@@ -58,6 +58,10 @@ std::vector<DialogCall> message_boxes() {
 
 const std::vector<MouseCall>& mouse_log() { return state().mouse; }
 void set_cursor_pos_fails(bool fails) { state().cursor_pos_fails = fails; }
+void set_no_click_path(const std::string& why_not) {
+  state().input_paths.clicks.clear();
+  state().input_paths.no_clicks = why_not;
+}
 void move_cursor(std::int32_t x, std::int32_t y) {
   state().cursor_x = x;
   state().cursor_y = y;
@@ -92,9 +96,7 @@ bool press_stop_key() {
   return true;
 }
 
-void set_stop_key_only_in_windows_programs(bool only) {
-  state().stop_key_only_in_windows_programs = only;
-}
+void set_stop_key_reach(desktop::StopKeyReach reach) { state().stop_key_reach = reach; }
 
 void set_other_playbacks(int count) { state().other_playbacks = count; }
 int other_playbacks() { return state().other_playbacks; }

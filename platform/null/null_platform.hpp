@@ -76,6 +76,8 @@ struct MouseCall {
 const std::vector<MouseCall>& mouse_log();
 void set_cursor_pos_fails(bool fails);
 void move_cursor(std::int32_t x, std::int32_t y);  // the user moving the mouse
+// A desktop where no program may click; `why_not` is what it lacks.
+void set_no_click_path(const std::string& why_not);
 
 struct WindowPosCall {
   forms::NativeHandle window;
@@ -95,9 +97,9 @@ std::vector<std::string> captions_written(const forms::Form& form);
 bool stop_key_taken();
 void hold_stop_key_elsewhere(bool held);
 bool press_stop_key();
-// The program runs where its stop key misses other programs' windows (the
-// Windows build under Wine).
-void set_stop_key_only_in_windows_programs(bool only);
+// The program runs where its stop key misses some windows (the Windows build
+// under Wine, a Wayland desktop with no layer shell).
+void set_stop_key_reach(desktop::StopKeyReach reach);
 
 // The desktop session's other playing programs: how many listen for a stop
 // now (each told one stops listening); another program of the session

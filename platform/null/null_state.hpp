@@ -38,7 +38,7 @@ struct State {
   std::vector<std::pair<const forms::Form*, std::string>> window_captions;
   std::function<void()> stop_key_handler;  // set while the stop key is taken
   bool stop_key_held_elsewhere = false;
-  bool stop_key_only_in_windows_programs = false;
+  desktop::StopKeyReach stop_key_reach = desktop::StopKeyReach::Everywhere;
   std::function<void()> session_stop_handler;  // set while this program listens
   int other_playbacks = 0;                     // other programs of the session that listen
   bool session_unreachable = false;
@@ -50,6 +50,7 @@ struct State {
   std::int32_t cursor_x = 0;
   std::int32_t cursor_y = 0;
   bool cursor_pos_fails = false;
+  desktop::InputPaths input_paths{"null", "recorded", "", "Esc", "everywhere"};
   bool start_fails = false;
   bool no_console = false;
   std::string console_output;

@@ -19,4 +19,11 @@ std::int32_t GetCursorPos(POINT* point) {
   return read;
 }
 
+bool CursorOutOfSight() { return false; }
+
+const InputPaths& DesktopInputPaths() {
+  static const InputPaths paths{"Windows", "mouse_event (user32)", "", "Esc", "everywhere"};
+  return paths;
+}
+
 }  // namespace desktop

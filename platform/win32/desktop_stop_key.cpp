@@ -104,10 +104,10 @@ void GiveBackStopKey() {
 }
 
 // Wine's own library exports its version; no Windows does.
-bool StopKeyOnlyInWindowsPrograms() {
+StopKeyReach TakenStopKeyReach() {
   static const bool under_wine =
       GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  return under_wine;
+  return under_wine ? StopKeyReach::WindowsProgramsOnly : StopKeyReach::Everywhere;
 }
 
 }  // namespace desktop

@@ -28,6 +28,7 @@ std::vector<std::string> program_arguments() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const forms::Startup startup = forms::StartProgram(program_arguments());
+  if (startup.on_desktop) return startup.on_desktop();
   if (!startup.make_form) return startup.exit_status;
   const std::unique_ptr<forms::Form> form = startup.make_form();
   form->Show();

@@ -53,6 +53,23 @@ TEST_F(CommandLineTest, PlayStoppedByEscInAnotherProgramEndsWithThree) {
   EXPECT_LT(clicks().size(), 20u);
 }
 
+// On X11 clicks go through XTest, and the caption's Esc is taken from the
+// whole display; without a display neither --check nor --play can click.
+TEST_F(CommandLineTest, CheckNamesTheX11PathsAndNoDisplayEndsCheckAndPlayWithFour) {
+  EXPECT_EQ(tests::run_and_read({program("clickloom"), "--check"}),
+            "session: X11\nclicks: XTest\nstop: Esc, taken from the whole X display\n"
+            "posiscope sees the pointer: everywhere\n");
+  const std::string list = folder_.file("two clicks.cla", kTwoClicksFile);
+  unsetenv("DISPLAY");
+  const std::vector<std::vector<std::string>> commands = {
+      {program("clickloom"), "--check"}, {program("clickloom"), "--play", "1", list}};
+  for (const std::vector<std::string>& command : commands) {
+    tests::ChildProcess refused(command, {.output_path = {}, .quiet = true});
+    ASSERT_TRUE(refused.wait_for_exit(10)) << command[1];
+    EXPECT_EQ(refused.exit_status(), 4) << command[1];
+  }
+}
+
 TEST_F(CommandLineTest, HelpAndUsageErrorsNeedNoDisplay) {
   unsetenv("DISPLAY");
   EXPECT_EQ(tests::run_and_read({program("clickloom"), "--version"}), "Clickloom 1.0\n");

@@ -205,13 +205,30 @@ TEST_F(PlaybackControlTest, APausePromptThatTheStopCancelledAddsNothing) {
             (std::vector<std::string>{"10-0001-0001-000", "00-0000-0001-"}));
 }
 
-TEST_F(PlaybackControlTest, UnderWineTheCaptionSaysEscStopsInWindowsProgramsOnly) {
+// Under Wine Esc reaches the Windows programs alone; on a Wayland desktop
+// that lets no program take it, only clickloom --stop stops from anywhere,
+// whether or not another program holds Esc.
+TEST_F(PlaybackControlTest, WhereEscMissesWindowsTheCaptionSaysWhatStops) {
+  using desktop::StopKeyReach;
+  const struct {
+    StopKeyReach reach;
+    bool held_elsewhere;
+    const char* caption;
+  } cases[] = {
+      {StopKeyReach::WindowsProgramsOnly, false,
+       "Clickloom - pass 1 of 1 - Esc stops in Windows programs"},
+      {StopKeyReach::X11WindowsOnly, false, "Clickloom - pass 1 of 1 - clickloom --stop stops"},
+      {StopKeyReach::X11WindowsOnly, true, "Clickloom - pass 1 of 1 - clickloom --stop stops"},
+  };
   add_action("< Left Click >", "1", "1");
-  null_platform::set_stop_key_only_in_windows_programs(true);
-  start_loop("1");
-  EXPECT_EQ(null_platform::captions_written(form),
-            (std::vector<std::string>{"Clickloom - pass 1 of 1 - Esc stops in Windows programs",
-                                      "Clickloom"}));
+  std::vector<std::string> expected;
+  for (const auto& each : cases) {
+    null_platform::set_stop_key_reach(each.reach);
+    null_platform::hold_stop_key_elsewhere(each.held_elsewhere);
+    start_loop("1");
+    expected.insert(expected.end(), {each.caption, "Clickloom"});
+  }
+  EXPECT_EQ(null_platform::captions_written(form), expected);
 }
 
 }  // namespace

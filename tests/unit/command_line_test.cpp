@@ -30,6 +30,7 @@ TEST(CommandLine, ReadsWhatItUnderstands) {
       {{"list.cla", "--help"}, Kind::Help, "", 0},
       {{"--stop"}, Kind::Stop, "", 0},
       {{"--", "--stop"}, Kind::Window, "--stop", 0},
+      {{"--check", "list.cla"}, Kind::Check, "", 0},
   };
   for (const Case& each : cases) {
     const command_line::Request request = Read(each.arguments);

@@ -1,0 +1,152 @@
+# The fixture of the Wayland stories (sourced): a headless compositor run as
+# an ordinary user (compositors refuse root), with an XDG_RUNTIME_DIR of its
+# own (mode 0700), the programs under test started as that user, each in a
+# session bus of its own, and everything stopped again at the end.
+#   fixture_start_programs CLICKLOOM RECORDER POSISCOPE   copies them where the user may run them
+#   as_user CMD...         runs CMD as the user, in the compositor's session
+#   start_compositor CMD...  the compositor, stopped at the end
+#   start_sway [CONFIG LINE...]  headless sway with XWayland: HEADLESS-1, 1280 x 1024 at (0, 0),
+#                          and $sway_outputs outputs in all (1 unless set)
+#   start_recorder         the native Wayland window; waits for it to fill the output
+#   fixture_skip WHY       ends the story as skipped (status 77), saying why
+set -euo pipefail
+
+readonly kSkipped=77
+fixture_user=clickloom-test
+fixture_dir=""
+fixture_pids=()
+
+fixture_skip() {
+  echo "SKIPPED: $*" >&2
+  exit "$kSkipped"
+}
+
+fail() {
+  echo "FAILED: $*" >&2
+  [ -n "${recorder_log:-}" ] && { echo "The recorder's log:"; cat "$recorder_log"; } >&2
+  exit 1
+}
+
+fixture_stop() {
+  local pid
+  for pid in "${fixture_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${fixture_pids[@]}"; do
+    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  [ -n "$fixture_dir" ] && rm -rf "$fixture_dir"
+}
+trap fixture_stop EXIT
+
+# As root, the stories run as an ordinary user made for them; otherwise as
+# whoever runs the tests.
+if [ "$(id -u)" -eq 0 ]; then
+  id "$fixture_user" >/dev/null 2>&1 || useradd -m "$fixture_user" 2>/dev/null ||
+    id "$fixture_user" >/dev/null 2>&1 || fixture_skip "cannot create the user $fixture_user"
+  as_root_prefix=(runuser -u "$fixture_user" --)
+  fixture_home=$(getent passwd "$fixture_user" | cut -d: -f6)
+else
+  as_root_prefix=()
+  fixture_home=$HOME
+fi
+fixture_dir=$(mktemp -d /tmp/clickloom-18-XXXXXX)
+chmod 755 "$fixture_dir"
+runtime_dir=$fixture_dir/runtime
+mkdir -m 700 "$runtime_dir"
+[ "$(id -u)" -eq 0 ] && chown "$fixture_user:" "$runtime_dir" "$fixture_dir"
+wayland_socket=""
+x_display=""
+
+as_user() {
+  "${as_root_prefix[@]}" env -i PATH=/usr/bin:/bin HOME="$fixture_home" XDG_RUNTIME_DIR="$runtime_dir" \
+    WAYLAND_DISPLAY="$wayland_socket" DISPLAY="$x_display" NO_AT_BRIDGE=1 \
+    GSETTINGS_BACKEND=memory "$@"
+}
+
+# Starts the compositor in the background as the user; its pid (its own,
+# not a wrapper's) is stopped at the end, and every client ends with it.
+start_compositor() {
+  local pid_file=$fixture_dir/pid.$RANDOM
+  as_user sh -c 'echo $$ > "$0"; exec "$@"' "$pid_file" "$@" &
+  for _ in $(seq 50); do [ -s "$pid_file" ] && break; sleep 0.05; done
+  fixture_pids+=("$(cat "$pid_file")")
+}
+
+wait_for() {  # wait_for SECONDS TEST...
+  local tenths=$(($1 * 10))
+  shift
+  for _ in $(seq "$tenths"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+start_sway() {
+  {
+    echo "output HEADLESS-1 mode 1280x1024 position 0 0"
+    echo "xwayland enable"
+    echo "exec echo \$DISPLAY > $runtime_dir/x-display"
+    printf '%s\n' "$@"
+  } > "$fixture_dir/sway.config"
+  chmod 644 "$fixture_dir/sway.config"
+  start_compositor env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS="${sway_outputs:-1}" \
+    WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$fixture_dir/sway.config"
+  wait_for 10 test -S "$runtime_dir/wayland-1" || fixture_skip "headless sway did not start"
+  wait_for 10 test -s "$runtime_dir/x-display" || fail "sway started no XWayland"
+  wayland_socket=wayland-1
+  x_display=$(cat "$runtime_dir/x-display")
+}
+
+fixture_start_programs() {
+  cp "$1" "$fixture_dir/clickloom"
+  cp "$2" "$fixture_dir/recorder"
+  cp "$3" "$fixture_dir/posiscope"
+  chmod 755 "$fixture_dir/clickloom" "$fixture_dir/recorder" "$fixture_dir/posiscope"
+  clickloom=$fixture_dir/clickloom
+  recorder_log=$fixture_dir/recorder.log
+  : > "$recorder_log"
+  chmod 666 "$recorder_log"
+}
+
+# A list file as the program saves it: the texts, "-", then the codes.
+write_list() {  # write_list FILE CODE...
+  local file=$1 code
+  shift
+  : > "$file"
+  for code in "$@"; do printf '"%s"\r\n' "$code" >> "$file"; done
+  printf '"-"\r\n' >> "$file"
+  for code in "$@"; do printf '"%s"\r\n' "$code" >> "$file"; done
+  chmod 644 "$file"
+}
+
+clickloom_as_user() {  # the program in a session bus of its own, as every desktop gives one
+  as_user timeout 60 dbus-run-session -- "$clickloom" "$@"
+}
+
+# On the focused output, logging to LOG ($recorder_log unless given); ends
+# with the compositor, as every client of it does.
+start_recorder() {
+  local log=${1:-$recorder_log}
+  : > "$log"
+  chmod 666 "$log"
+  as_user env GDK_BACKEND=wayland dbus-run-session -- "$fixture_dir/recorder" \
+    >> "$log" 2>> "$fixture_dir/recorder.errors" &
+  wait_for 15 grep -q '^ready' "$log" || fail "the recorder's window never filled the output"
+}
+
+# What Posiscope's window (X11 window id $1) shows of the pointer's x and y:
+# the digits, minus signs and question marks read from a picture of each
+# number's label.
+posiscope_reads() {
+  local label
+  as_user import -window "$1" "$runtime_dir/posiscope.png"
+  for label in 65x17+48+32 65x17+48+56; do  # lblXpos, lblYpos in pixels of the client area
+    # Enlarged, and black on white: an inactive window draws its text in grey.
+    convert "$runtime_dir/posiscope.png" -crop "$label" +repage -colorspace Gray -resize 400% -threshold 85% \
+      -bordercolor white -border 20 "$fixture_dir/label.png"
+    tesseract "$fixture_dir/label.png" stdout --psm 7 -c tessedit_char_whitelist=-0123456789? \
+      2>/dev/null | tr -cd -- '-0123456789?'
+    echo
+  done
+}
+
+# The presses and releases the recorder saw, without their times.
+presses() { grep -E '^(press|release)' "${1:-$recorder_log}" | cut -d' ' -f1-4 || true; }

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# On headless sway with two outputs: clicks through the wlroots virtual
+# pointer land on native Wayland windows at exactly the points of the list,
+# on either output, Esc taken by the
+# layer-shell surface stops a playback from whichever window has the focus
+# (and reaches no window), Posiscope shows the pointer over an X11 window and
+# no number where it cannot see it, and --check says so.
+#   sway_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
+source "$(dirname "$0")/compositor_fixture.sh"
+
+command -v sway >/dev/null || fixture_skip "sway is not installed (scripts/install-deps)"
+command -v Xwayland >/dev/null || fixture_skip "Xwayland is not installed (scripts/install-deps)"
+command -v wtype >/dev/null || fixture_skip "wtype is not installed (scripts/install-deps)"
+command -v tesseract >/dev/null || fixture_skip "tesseract is not installed (scripts/install-deps)"
+fixture_start_programs "$@"
+
+# A second output left of the primary one and lower: the layout reaches
+# left of the program's (0, 0).
+sway_outputs=2
+start_sway 'output HEADLESS-2 mode 640x480 position -640 200' \
+  'for_window [title="^Posiscope$"] move absolute position 100 100'
+swaymsg_as_user() { as_user env SWAYSOCK="$(ls "$runtime_dir"/sway-ipc.*.sock)" swaymsg "$@" > /dev/null; }
+swaymsg_as_user 'focus output HEADLESS-2'
+left_log=$fixture_dir/left-recorder.log
+start_recorder "$left_log"
+swaymsg_as_user 'focus output HEADLESS-1'
+start_recorder
+
+echo "--check"
+check=$(clickloom_as_user --check) || fail "--check ended with $? on sway: $check"
+expected_check="session: Wayland (sway)
+clicks: wlroots virtual pointer
+stop: Esc, taken by a layer-shell surface
+posiscope sees the pointer: over X11 windows only; elsewhere it shows that it cannot"
+[ "$check" = "$expected_check" ] || fail "--check said: $check"
+
+echo "two passes of left and right clicks, corners included"
+write_list "$fixture_dir/clicks.txt" 10-0100-0200-000 01-0640-0512-000 10-0000-0000-000 \
+  01-1279-1023-000 10--630-0220-000 01--001-0679-000
+clickloom_as_user --play 2 "$fixture_dir/clicks.txt" || fail "--play ended with $?"
+expected_presses=""
+for pass in 1 2; do
+  expected_presses+="press 1 100 200
+release 1 100 200
+press 3 640 512
+release 3 640 512
+press 1 0 0
+release 1 0 0
+press 3 1279 1023
+release 3 1279 1023
+"
+done
+[ "$(presses)" = "${expected_presses%$'\n'}" ] || fail "the recorder saw: $(presses)"
+# (-630, 220) and (-1, 679) are (10, 20) and (639, 479) on the left output.
+expected_left="press 1 10 20
+release 1 10 20
+press 3 639 479
+release 3 639 479"
+[ "$(presses "$left_log")" = "$expected_left"$'\n'"$expected_left" ] ||
+  fail "the recorder on the left output saw: $(presses "$left_log")"
+
+echo "Esc stops a playback while a native Wayland window has the focus"
+: > "$recorder_log"
+swaymsg_as_user '[title="wayland click recorder"] focus'
+write_list "$fixture_dir/long.txt" 10-0300-0400-000 00-0000-0000-030 10-0500-0600-000
+clickloom_as_user --play 1 "$fixture_dir/long.txt" &
+playback=$!
+wait_for 10 grep -q '^release 1 300 400' "$recorder_log" || fail "the first click never came"
+# The headless seat has no keyboard until wtype makes one: the pause lets
+# the program see the new keyboard before the key comes, as on a desktop
+# whose keyboard is there from the start.
+as_user wtype -s 500 -k Escape
+status=0
+wait "$playback" || status=$?
+[ "$status" -eq 3 ] || fail "--play ended with $status after Esc, not 3 (stopped)"
+[ "$(presses)" = $'press 1 300 400\nrelease 1 300 400' ] || fail "the recorder saw: $(presses)"
+! grep -q '^key' "$recorder_log" || fail "Esc reached the focused window during the playback"
+echo "Posiscope: the pointer over its own X11 window, then over the native window"
+swaymsg_as_user '[title="wayland click recorder"] fullscreen disable'
+as_user dbus-run-session -- "$fixture_dir/posiscope" > /dev/null 2>&1 &
+wait_for 10 as_user xdotool search --onlyvisible --name '^Posiscope$' > /dev/null ||
+  fail "Posiscope's window never showed"
+viewer=$(as_user xdotool search --onlyvisible --name '^Posiscope$' | tail -1)
+eval "$(as_user xdotool getwindowgeometry --shell "$viewer")"
+sleep 0.5  # past the first ticks: before them the labels read 0, as the window starts
+first_read=$(posiscope_reads "$viewer")
+[ "$first_read" = $'?\n?' ] || fail "Posiscope showed a number before it saw the pointer: $first_read"
+# Read during each pause, while the program's own window is still there.
+viewer_x=$((X + 100))
+viewer_y=$((Y + 20))
+# A second click a little further on: XWayland loses the pointer, until it
+# moves, when an X11 window (the program's own, as it opens) comes or goes.
+write_list "$fixture_dir/viewer.txt" \
+  "$(printf '01-%04d-%04d-000' $((viewer_x - 5)) $((viewer_y - 5)))" 00-0000-0000-001 \
+  "$(printf '01-%04d-%04d-000' "$viewer_x" "$viewer_y")" 00-0000-0000-003 \
+  01-0100-0900-000 00-0000-0000-003
+: > "$recorder_log"
+clickloom_as_user --play 1 "$fixture_dir/viewer.txt" &
+playback=$!
+expected="$viewer_x"$'\n'"$viewer_y"
+reads_pointer_on_viewer() { [ "$(posiscope_reads "$viewer")" = "$expected" ]; }
+wait_for 5 reads_pointer_on_viewer || fail "over its window Posiscope showed: $(posiscope_reads "$viewer")"
+wait_for 10 grep -q '^release 3 ' "$recorder_log" || fail "the click on the native window never came"
+sleep 0.5
+over_native=$(posiscope_reads "$viewer")
+[ "$over_native" = $'?\n?' ] || fail "over the native window Posiscope showed: $over_native"
+wait "$playback" || fail "--play ended with $?"
+echo "passed"
