@@ -27,6 +27,11 @@ bool FileSave::flush() {
   return sent;
 }
 
+bool SaveFile(const std::string& path, std::string_view bytes) {
+  FileSave file(path);
+  return file.Write(bytes) && file.Commit();
+}
+
 bool FileSave::Commit() {
   if (!flush()) return false;
   failed_ = !Finish(*target_);

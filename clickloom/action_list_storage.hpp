@@ -26,6 +26,10 @@ struct FileBytes {
 // open never waits for a partner, as a pipe's would.
 std::optional<FileBytes> ReadFile(const std::string& path);
 
+// Saves `bytes` as the whole file at `path`; returns only once the target holds its whole old
+// or its whole new content (locks released, temporary files gone). False: nothing changed.
+bool SaveFile(const std::string& path, std::string_view bytes);
+
 // One save of a file, written as its bytes come. Where the target lets it
 // (a folder that takes a new file, one link, owner, group, mode, ACL and
 // extended attributes that a new file can be given) a complete new file
