@@ -173,12 +173,7 @@ void load_and_save(frmMain& form, const Run& run, const BareSaveOf& bare_save_of
 }  // namespace
 
 void FillCodes(frmMain& form, const std::vector<std::string>& codes) {
-  form.lstActions.Clear();
-  form.lstCode.Clear();
-  for (const std::string& code : codes) {
-    form.lstActions.AddItem(code);
-    form.lstCode.AddItem(code);
-  }
+  form.ShowList(ActionList({.texts = codes, .codes = codes}));
   forms::DoEvents();  // the lists settled before anything is timed
 }
 

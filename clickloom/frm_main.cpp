@@ -42,17 +42,21 @@ void frmMain::cmdAction_Click() {
   if (entry == kPauseEntry) {
     pause_answer = forms::InputBox(kPausePrompt, "Enter Pause Time");
   } else if (KindCodeOf(entry).empty()) {
-    forms::MsgBox("Please select a valid action.", 48, "Actions");
+    forms::MsgBox("Please select a valid action.", forms::kMsgBoxExclamation, "Actions");
     return;
   }
-  const ComposedAction action = ComposeAction(entry, x_box, y_box, pause_answer);
-  lstActions.AddItem(action.text);
-  lstCode.AddItem(action.code);
+  ComposedAction action = ComposeAction(entry, x_box, y_box, pause_answer);
+  actions_.Append(std::move(action.text), std::move(action.code));
+  lstActions.ShowAppended();
+  lstCode.ShowAppended();
 }
 
-void frmMain::cmdClearList_Click() {
-  lstActions.Clear();
-  lstCode.Clear();
+void frmMain::cmdClearList_Click() { ShowList({}); }
+
+void frmMain::ShowList(ActionList list) {
+  actions_ = std::move(list);
+  lstActions.ShowAll();
+  lstCode.ShowAll();
 }
 
 // Delete removes the selected action from both lists, which stay in step,
@@ -60,7 +64,10 @@ void frmMain::cmdClearList_Click() {
 void frmMain::lstActions_KeyDown(int key_code) {
   const int index = lstActions.ListIndex();
   if (key_code != forms::kKeyDelete || index < 0) return;
-  lstActions.RemoveItem(index);
-  lstCode.RemoveItem(index);
+  // A list the other one outruns (a loaded file's) loses its entry alone.
+  const bool had_code = index < actions_.code_count();
+  actions_.Remove(index);
+  lstActions.ShowRemoved(index);
+  if (had_code) lstCode.ShowRemoved(index);
   lstActions.SetListIndex(std::min(index, lstActions.ListCount() - 1));
 }

@@ -4,31 +4,18 @@
 #include "clickloom/frm_main.hpp"
 
 namespace {
-
 constexpr const char* kFileNotFound = "File Not Found.";
-
-// A list box as the file writer reads it: entry by entry, straight from the control.
-action_list_file::EntrySource entries_of(const forms::ListBox& list) {
-  return [&list](int limit, const action_list_file::EntryVisitor& visit) {
-    list.VisitItems(limit, visit);
-  };
-}
-
 }  // namespace
 
+// A list longer than Load List takes is refused like any failed save,
+// before a byte is written.
 void frmMain::cmdSave_Click() {
   CommonDialog1.Filter = std::string(action_list_file::kFilter);
   if (!CommonDialog1.ShowSave()) return;
-  const std::string path = CommonDialog1.FileName;
-
-  const int count = lstActions.ListCount();
-  action_list_storage::FileSave file(path);
-  const bool saved =
-      action_list_file::WriteLists(
-          count, entries_of(lstActions), entries_of(lstCode),
-          [&file](std::initializer_list<std::string_view> pieces) { return file.Write(pieces); }) &&
-      file.Commit();
-  if (!saved) forms::MsgBox(kFileNotFound, 22, "Error");
+  const std::optional<std::string> bytes = actions_.Format();
+  if (!bytes || !action_list_storage::SaveFile(CommonDialog1.FileName, *bytes)) {
+    forms::MsgBox(kFileNotFound, forms::kMsgBoxStop, "Error");
+  }
 }
 
 void frmMain::cmdLoad_Click() {
@@ -38,20 +25,18 @@ void frmMain::cmdLoad_Click() {
 }
 
 bool frmMain::LoadList(const std::string& path) {
-  lstActions.Clear();
-  lstCode.Clear();
+  ShowList({});
   const std::optional<action_list_storage::FileBytes> file = action_list_storage::ReadFile(path);
   using action_list_file::Read;
-  const std::optional<action_list_file::Lists> lists =
+  std::optional<action_list_file::Lists> lists =
       file ? action_list_file::Parse(file->bytes, file->whole ? Read::Whole : Read::CutShort)
            : std::nullopt;
-  // A read error partway keeps the entries read before it, as any failure does.
-  if (lists) {
-    for (const std::string& text : lists->texts) lstActions.AddItem(text);
-    for (const std::string& code : lists->codes) lstCode.AddItem(code);
-  }
-  if (!lists || !file->whole) {
-    forms::MsgBox(kFileNotFound, 48, "Error");
+  // A read error partway keeps the entries read before it, as any failure
+  // does; so do too many entries.
+  const bool whole = lists && file->whole && !lists->too_many;
+  if (lists) ShowList(ActionList(std::move(*lists)));
+  if (!whole) {
+    forms::MsgBox(kFileNotFound, forms::kMsgBoxExclamation, "Error");
     return false;
   }
   return true;

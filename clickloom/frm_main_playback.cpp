@@ -57,9 +57,9 @@ PlaybackEnd frmMain::Play(std::int32_t passes) {
   for (std::int64_t pass = 1; pass <= passes; ++pass) {
     run.BeginPass(pass);
     bool acted = false;
-    const int last_index = lstCode.ListCount() - 1;
+    const int last_index = actions_.code_count() - 1;
     for (int index = 0; index <= last_index; ++index) {
-      acted |= play(action_record::DecodeAction(lstCode.List(index)));
+      acted |= play(action_record::DecodeAction(actions_.code(index)));
       if (MouseActions::PlaybackStopped()) return PlaybackEnd::Stopped;
     }
     // A pass that neither clicked nor waited let no handler run, so the

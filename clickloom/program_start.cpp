@@ -8,7 +8,10 @@ namespace {
 // Text for whoever started the program; a box where there is no console.
 void tell(const std::string& text, forms::ConsoleStream stream) {
   if (forms::WriteToConsole(text, stream)) return;
-  forms::MsgBox(text, stream == forms::ConsoleStream::Output ? 64 : 48, "Clickloom");
+  forms::MsgBox(text,
+                stream == forms::ConsoleStream::Output ? forms::kMsgBoxInformation
+                                                       : forms::kMsgBoxExclamation,
+                "Clickloom");
 }
 
 forms::Startup ended(int exit_status) {

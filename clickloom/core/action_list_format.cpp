@@ -46,40 +46,23 @@ class EntryReader {
 
 }  // namespace
 
-bool WriteLists(int count, const EntrySource& texts, const EntrySource& codes,
-                const ByteSink& sink) {
-  bool written = true;
-  const EntryVisitor write_entry = [&](std::string_view entry) {
-    written = sink({"\"", entry, "\"\r\n"});
-    return written;
-  };
-  texts(count, write_entry);
-  if (written) write_entry(kSectionSeparator);
-  int codes_written = 0;
-  if (written) {
-    codes(count, [&](std::string_view code) {
-      ++codes_written;
-      return write_entry(code);
-    });
-  }
-  for (; written && codes_written < count; ++codes_written) write_entry("");
-  return written;
-}
-
 std::string Format(const std::vector<std::string>& texts, const std::vector<std::string>& codes) {
-  const auto walk = [](const std::vector<std::string>& list) {
-    return [&list](int limit, const EntryVisitor& visit) {
-      const std::size_t count = std::min(static_cast<std::size_t>(std::max(limit, 0)), list.size());
-      for (std::size_t i = 0; i < count && visit(list[i]); ++i) {
-      }
-    };
-  };
+  constexpr std::size_t kQuotesAndLineEnd = 4;
+  std::size_t size = (texts.size() * 2 + 1) * kQuotesAndLineEnd + kSectionSeparator.size();
+  for (const std::string& text : texts) size += text.size();
+  for (std::size_t i = 0; i < texts.size() && i < codes.size(); ++i) size += codes[i].size();
   std::string out;
-  WriteLists(static_cast<int>(texts.size()), walk(texts), walk(codes),
-             [&out](std::initializer_list<std::string_view> pieces) {
-               for (std::string_view piece : pieces) out += piece;
-               return true;
-             });
+  out.reserve(size);
+  const auto write_entry = [&out](std::string_view entry) {
+    out += '"';
+    out += entry;
+    out += "\"\r\n";
+  };
+  for (const std::string& text : texts) write_entry(text);
+  write_entry(kSectionSeparator);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    write_entry(i < codes.size() ? std::string_view(codes[i]) : std::string_view());
+  }
   return out;
 }
 
@@ -164,9 +147,14 @@ std::optional<Lists> Parse(std::string_view bytes, Read read) {
     std::string entry = *reader.Next();
     if (entry == kSectionSeparator) {
       in_codes = true;
-    } else {
-      (in_codes ? lists.codes : lists.texts).push_back(std::move(entry));
+      continue;
     }
+    std::vector<std::string>& list = in_codes ? lists.codes : lists.texts;
+    if (list.size() == kMostEntries) {
+      lists.too_many = true;
+      break;
+    }
+    list.push_back(std::move(entry));
   }
   return lists;
 }

@@ -59,6 +59,10 @@ void rules::close_requested(Form& form) {
 
 int rules::picked_entry(int index, int count) { return index >= 0 && index < count ? index : -1; }
 
+std::string_view rules::shown_text(std::string_view entry) {
+  return backend::fitting_start({}, entry, kShownCharacters);
+}
+
 rules::Origin rules::children_origin(const Container& container) {
   if (&container == &container.form()) return {};
   // Forms and frames are the only containers.

@@ -52,6 +52,12 @@ void leave_next_dialog_open();
 
 // The user presses Delete with the keyboard in the list.
 void press_delete_in(forms::ListBox& list);
+// What the list draws in `row` (empty outside its rows), read where the
+// native view takes it.
+std::string shown_text(const forms::ListBox& list, int row);
+// The row at the top of the list's sight, and the user scrolling it there.
+int top_row(const forms::ListBox& list);
+void scroll_to(forms::ListBox& list, int row);
 
 // The title of the form's window as the desktop shows it.
 std::string window_title(const forms::Form& form);

@@ -336,7 +336,7 @@ TEST_F(SaveFaultTest, KilledAtAnyMomentTheTargetIsWholeOldOrWholeNew) {
   for (int i = 0; i < 100000; ++i) add_action("< Left Click >", std::to_string(i % 10000), "7");
   const std::string old_bytes = std::string(kTwoActionsFile);
   const std::string new_bytes =
-      action_list_file::Format(tests::items(form.lstActions), tests::items(form.lstCode));
+      action_list_file::Format(form.actions().texts(), form.actions().codes());
   const auto save_took = [&] {
     const auto begin = std::chrono::steady_clock::now();
     save_as(path);
