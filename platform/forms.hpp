@@ -12,7 +12,6 @@
 // in (AddItem, ListCount, Text, Caption, Show, Unload).
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -348,9 +347,6 @@ void DoEvents();
 // Blocks until an event arrives or max_seconds have passed, then runs every
 // pending event handler and returns. Never busy-waits.
 void WaitEvents(double max_seconds);
-// How many times DoEvents or WaitEvents ran since the program started. A
-// caller that sees it unchanged knows that no handler ran in between.
-std::uint64_t PumpRuns();
 
 // Closes every window and ends the program at once with `exit_status`; no
 // handler runs again.

@@ -1,6 +1,7 @@
 // The rules of the forms layer that every backend shares.
 #include "platform/common/backend.hpp"
 #include "platform/common/form_rules.hpp"
+#include "platform/common/pump_runs.hpp"
 
 namespace forms {
 namespace {

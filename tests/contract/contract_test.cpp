@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/common/pump_runs.hpp"
 #include "platform/desktop.hpp"
 #include "platform/forms.hpp"
 #include "tests/contract/contract_driver.hpp"
