@@ -5,14 +5,16 @@
 //   after 0.2 s, 1 s and 5 s against the system's sleep, and the
 //   single-precision quantum of the clock;
 // - the figures of program_figures.hpp (playback, Start Loop, the list
-//   files), with Save List also beside a bare walk of GTK list stores;
+//   files), with Save List also beside a bare walk of GTK list stores, and
+//   the time until the window answers (answer_figures.hpp);
 // - the CPU time of 20 passes of a click, a 1 s pause and a click, against
 //   xdotool doing the same clicks and sleeps;
 // - Esc during a pause and during a settle, to the playback's end;
 // - Start Loop answered with Enter and with a click on OK, against the OK
 //   button's own keyboard activation.
 // One JSON line per figure on standard output; --quick makes every run
-// short, --files takes the Load List and Save List figures alone.
+// short, --files takes the Load List and Save List figures alone, --answers
+// the times until the window answers alone.
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/answer_figures.hpp"
 #include "bench/delay_figures.hpp"
 #include "bench/dialog_answers.hpp"
 #include "bench/figures.hpp"
@@ -170,9 +173,11 @@ void answer_by_user(frmMain& form) {
 int main(int argc, char** argv) {
   if (!gtk_backend::open_desktop(&argc, &argv)) return 1;
   bool files_alone = false;
+  bool answers_alone = false;
   for (int i = 1; i < argc; ++i) {
     quick = quick || std::strcmp(argv[i], "--quick") == 0;
     files_alone = files_alone || std::strcmp(argv[i], "--files") == 0;
+    answers_alone = answers_alone || std::strcmp(argv[i], "--answers") == 0;
   }
   frmMain form;
   form.Show();
@@ -181,11 +186,16 @@ int main(int argc, char** argv) {
     bench::PrintListFileFigures(form, "", quick, bare_save_of);
     return 0;
   }
+  if (answers_alone) {
+    bench::PrintAnswerFigures(form, "", quick);
+    return 0;
+  }
 
   bench::PrintPauseFigures("", quick);
   playback_beside_xdotool(form);
   bench::PrintLatenessFigures("", quick);
   bench::PrintProgramFigures(form, "", quick, bare_save_of);
+  bench::PrintAnswerFigures(form, "", quick);
   stop_key(form);
   answer_by_user(form);
   return 0;

@@ -1,0 +1,158 @@
+#include "bench/answer_figures.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "bench/action_lists.hpp"
+#include "bench/answer_probe.hpp"
+#include "bench/dialog_answers.hpp"
+#include "bench/figures.hpp"
+#include "clickloom/action_list_storage.hpp"
+
+namespace bench {
+namespace {
+
+std::filesystem::path new_folder() {
+  std::random_device random;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("clickloom-answers-" + std::to_string(random()));
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+double milliseconds_of(const std::function<void()>& work) {
+  const double before = MonotonicSeconds();
+  work();
+  return (MonotonicSeconds() - before) * 1000;
+}
+
+// The window settled: every redraw and idle task of what came before done.
+void settle() {
+  for (int i = 0; i < 20; ++i) forms::WaitEvents(0.005);
+}
+
+// Milliseconds from the handler's start until the window answers again.
+double answered_ms(frmMain& form, const std::function<void()>& handler) {
+  AnswerProbe probe(form.hWnd());
+  probe.Start();
+  handler();
+  return probe.Wait() * 1000;
+}
+
+// The reference: the file's bytes read and parsed, nothing shown.
+double read_and_parse_ms(const std::string& path) {
+  return milliseconds_of([&] {
+    const auto file = action_list_storage::ReadFile(path);
+    if (file) action_list_file::Parse(file->bytes);
+  });
+}
+
+std::string size_name(std::size_t entries) {
+  return entries >= 1000000 ? std::to_string(entries / 1000000) + "m"
+         : entries >= 1000  ? std::to_string(entries / 1000) + "k"
+                            : std::to_string(entries);
+}
+
+std::string write_file(const std::filesystem::path& folder, const std::string& name,
+                       const std::string& bytes) {
+  const std::string path = (folder / name).string();
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+struct Into {
+  const char* name;
+  std::size_t entries;
+};
+
+void loads(frmMain& form, const std::string& prefix, int runs,
+           const std::filesystem::path& folder) {
+  const std::vector<Into> intos = {{"empty", 0}, {"short", 10}, {"long", 100000}};
+  for (std::size_t entries : {10u, 250u, 10000u, 100000u, 1000000u}) {
+    const auto lists = ActionLists(entries);
+    const std::string path =
+        write_file(folder, "load.cla", action_list_file::Format(lists.texts, lists.codes));
+    std::vector<double> read;
+    for (const Into& into : intos) {
+      std::vector<double> answered;
+      for (int each = 0; each < runs; ++each) {
+        form.ShowList(ActionList(ActionLists(into.entries)));
+        settle();
+        answered.push_back(answered_ms(form, [&] { form.LoadList(path); }));
+        read.push_back(read_and_parse_ms(path));
+      }
+      PrintFigure(prefix + "answer_load_" + size_name(entries) + "_into_" + into.name, "ms",
+                  answered);
+    }
+    PrintFigure(prefix + "answer_load_" + size_name(entries) + "_read", "ms", read);
+  }
+}
+
+// One text entry as large as a file may be.
+void largest_entry(frmMain& form, const std::string& prefix, int runs,
+                   const std::filesystem::path& folder) {
+  // The rest of the file: its quotes and line end, the separator's line and
+  // the code's.
+  constexpr std::size_t kOtherBytes = 4 + 5 + 20;
+  const std::size_t bytes = action_list_storage::kLargestFile - kOtherBytes;
+  const std::string path =
+      write_file(folder, "entry.cla",
+                 action_list_file::Format({std::string(bytes, 'x')}, {"10-0001-0001-000"}));
+  std::vector<double> answered, read;
+  for (int each = 0; each < runs; ++each) {
+    form.ShowList({});
+    settle();
+    answered.push_back(answered_ms(form, [&] { form.LoadList(path); }));
+    read.push_back(read_and_parse_ms(path));
+  }
+  PrintFigure(prefix + "answer_load_largest_entry", "ms", answered);
+  PrintFigure(prefix + "answer_load_largest_entry_read", "ms", read);
+}
+
+void clear_delete_save(frmMain& form, const std::string& prefix, int runs,
+                       const std::filesystem::path& folder) {
+  const ActionList million(ActionLists(1000000));
+  const std::string saved = (folder / "saved.cla").string();
+  std::vector<double> clear, remove, save, format_and_write;
+  for (int each = 0; each < runs; ++each) {
+    form.ShowList(million);
+    settle();
+    clear.push_back(answered_ms(form, [&] { form.cmdClearList.Click(); }));
+
+    form.ShowList(million);
+    form.lstActions.SetListIndex(500000);
+    settle();
+    remove.push_back(answered_ms(form, [&] { form.lstActions.KeyDown(forms::kKeyDelete); }));
+
+    form.ShowList(million);
+    settle();
+    std::filesystem::remove(saved);  // no question about replacing it
+    AnswerNextFileDialog(saved);
+    form.cmdSave.Click();
+    save.push_back((MonotonicSeconds() - LastAnswerTime()) * 1000);
+    std::filesystem::remove(saved);
+    format_and_write.push_back(
+        milliseconds_of([&] { action_list_storage::SaveFile(saved, *million.Format()); }));
+  }
+  PrintFigure(prefix + "answer_clear_1m", "ms", clear);
+  PrintFigure(prefix + "answer_delete_1m", "ms", remove);
+  PrintFigure(prefix + "answer_save_1m", "ms", save);
+  PrintFigure(prefix + "answer_save_1m_format_write", "ms", format_and_write);
+}
+
+}  // namespace
+
+void PrintAnswerFigures(frmMain& form, const std::string& prefix, bool quick) {
+  const int runs = quick ? 1 : 3;
+  const std::filesystem::path folder = new_folder();
+  loads(form, prefix, runs, folder);
+  largest_entry(form, prefix, runs, folder);
+  clear_delete_save(form, prefix, runs, folder);
+  form.ShowList({});
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace bench
