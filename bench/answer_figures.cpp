@@ -71,7 +71,8 @@ struct Into {
 void loads(frmMain& form, const std::string& prefix, int runs,
            const std::filesystem::path& folder) {
   const std::vector<Into> intos = {{"empty", 0}, {"short", 10}, {"long", 100000}};
-  for (std::size_t entries : {10u, 250u, 10000u, 100000u, 1000000u}) {
+  for (std::size_t entries : {std::size_t{10}, std::size_t{250}, std::size_t{10000},
+                              std::size_t{100000}, action_list_file::kMostEntries}) {
     const auto lists = ActionLists(entries);
     const std::string path =
         write_file(folder, "load.cla", action_list_file::Format(lists.texts, lists.codes));
@@ -112,22 +113,43 @@ void largest_entry(frmMain& form, const std::string& prefix, int runs,
   PrintFigure(prefix + "answer_load_largest_entry_read", "ms", read);
 }
 
+// As many texts and codes as a file may hold, each as long as the file
+// size limit leaves room for: the most work a file that loads can make.
+void largest_list(frmMain& form, const std::string& prefix, int runs,
+                  const std::filesystem::path& folder) {
+  const std::size_t entries = action_list_file::kMostEntries;
+  constexpr std::size_t kQuotesAndLineEnd = 4;
+  const std::size_t each =
+      action_list_storage::kLargestFile / (2 * entries + 1) - kQuotesAndLineEnd;
+  const std::vector<std::string> list(entries, std::string(each, 'x'));
+  const std::string path = write_file(folder, "list.cla", action_list_file::Format(list, list));
+  std::vector<double> answered, read;
+  for (int run = 0; run < runs; ++run) {
+    form.ShowList({});
+    settle();
+    answered.push_back(answered_ms(form, [&] { form.LoadList(path); }));
+    read.push_back(read_and_parse_ms(path));
+  }
+  PrintFigure(prefix + "answer_load_largest_list", "ms", answered);
+  PrintFigure(prefix + "answer_load_largest_list_read", "ms", read);
+}
+
 void clear_delete_save(frmMain& form, const std::string& prefix, int runs,
                        const std::filesystem::path& folder) {
-  const ActionList million(ActionLists(1000000));
+  const ActionList most(ActionLists(action_list_file::kMostEntries));
   const std::string saved = (folder / "saved.cla").string();
   std::vector<double> clear, remove, save, format_and_write;
   for (int each = 0; each < runs; ++each) {
-    form.ShowList(million);
+    form.ShowList(most);
     settle();
     clear.push_back(answered_ms(form, [&] { form.cmdClearList.Click(); }));
 
-    form.ShowList(million);
-    form.lstActions.SetListIndex(500000);
+    form.ShowList(most);
+    form.lstActions.SetListIndex(most.text_count() / 2);
     settle();
     remove.push_back(answered_ms(form, [&] { form.lstActions.KeyDown(forms::kKeyDelete); }));
 
-    form.ShowList(million);
+    form.ShowList(most);
     settle();
     std::filesystem::remove(saved);  // no question about replacing it
     AnswerNextFileDialog(saved);
@@ -135,12 +157,12 @@ void clear_delete_save(frmMain& form, const std::string& prefix, int runs,
     save.push_back((MonotonicSeconds() - LastAnswerTime()) * 1000);
     std::filesystem::remove(saved);
     format_and_write.push_back(
-        milliseconds_of([&] { action_list_storage::SaveFile(saved, *million.Format()); }));
+        milliseconds_of([&] { action_list_storage::SaveFile(saved, *most.Format()); }));
   }
-  PrintFigure(prefix + "answer_clear_1m", "ms", clear);
-  PrintFigure(prefix + "answer_delete_1m", "ms", remove);
-  PrintFigure(prefix + "answer_save_1m", "ms", save);
-  PrintFigure(prefix + "answer_save_1m_format_write", "ms", format_and_write);
+  PrintFigure(prefix + "answer_clear_most", "ms", clear);
+  PrintFigure(prefix + "answer_delete_most", "ms", remove);
+  PrintFigure(prefix + "answer_save_most", "ms", save);
+  PrintFigure(prefix + "answer_save_most_format_write", "ms", format_and_write);
 }
 
 }  // namespace
@@ -150,6 +172,7 @@ void PrintAnswerFigures(frmMain& form, const std::string& prefix, bool quick) {
   const std::filesystem::path folder = new_folder();
   loads(form, prefix, runs, folder);
   largest_entry(form, prefix, runs, folder);
+  largest_list(form, prefix, runs, folder);
   clear_delete_save(form, prefix, runs, folder);
   form.ShowList({});
   std::filesystem::remove_all(folder);

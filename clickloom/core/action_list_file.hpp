@@ -17,9 +17,11 @@ inline constexpr std::string_view kFilter =
     "Clickloom Action List (*.cla)|*.cla|All Files (*.*)|*.*";
 
 // The most entries a list may hold in a file, texts and codes each: Load
-// List takes no more (the window would stop answering for more than a
-// second while it showed them), and Save List writes no more.
-inline constexpr std::size_t kMostEntries = 1'000'000;
+// List takes no more, and Save List writes no more. Reading and parsing a
+// million of each kept the window from answering for about a second on
+// both builds (BENCHMARKS.md); half as many leave room for long entries
+// within the file size limit.
+inline constexpr std::size_t kMostEntries = 500'000;
 
 // A whole file: the texts, the separator, then one code for each text (an
 // empty entry where `codes` has none; codes beyond are not written).

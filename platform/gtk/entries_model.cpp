@@ -25,9 +25,9 @@ void entries_model_tree_model_init(GtkTreeModelIface* iface);
 G_DEFINE_TYPE_WITH_CODE(EntriesModel, entries_model, G_TYPE_OBJECT,
                         G_IMPLEMENT_INTERFACE(GTK_TYPE_TREE_MODEL, entries_model_tree_model_init))
 
-EntriesModel* entries_model(GtkTreeModel* model) {
-  return G_TYPE_CHECK_INSTANCE_CAST(model, entries_model_get_type(), EntriesModel);
-}
+// Unchecked: the view asks for each of its rows, and only this file hands
+// out entries models.
+EntriesModel* entries_model(GtkTreeModel* model) { return reinterpret_cast<EntriesModel*>(model); }
 
 void entries_model_class_init(EntriesModelClass*) {}
 void entries_model_init(EntriesModel* model) {
