@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <vector>
 
 #include "bench/action_lists.hpp"
@@ -14,14 +13,6 @@
 
 namespace bench {
 namespace {
-
-std::filesystem::path new_folder() {
-  std::random_device random;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("clickloom-answers-" + std::to_string(random()));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
 
 double milliseconds_of(const std::function<void()>& work) {
   const double before = MonotonicSeconds();
@@ -92,6 +83,19 @@ void loads(frmMain& form, const std::string& prefix, int runs,
   }
 }
 
+// Load List of `path` into an empty list, beside reading and parsing it.
+void load_into_empty(frmMain& form, const std::string& figure, int runs, const std::string& path) {
+  std::vector<double> answered, read;
+  for (int each = 0; each < runs; ++each) {
+    form.ShowList({});
+    settle();
+    answered.push_back(answered_ms(form, [&] { form.LoadList(path); }));
+    read.push_back(read_and_parse_ms(path));
+  }
+  PrintFigure(figure, "ms", answered);
+  PrintFigure(figure + "_read", "ms", read);
+}
+
 // One text entry as large as a file may be.
 void largest_entry(frmMain& form, const std::string& prefix, int runs,
                    const std::filesystem::path& folder) {
@@ -102,15 +106,7 @@ void largest_entry(frmMain& form, const std::string& prefix, int runs,
   const std::string path =
       write_file(folder, "entry.cla",
                  action_list_file::Format({std::string(bytes, 'x')}, {"10-0001-0001-000"}));
-  std::vector<double> answered, read;
-  for (int each = 0; each < runs; ++each) {
-    form.ShowList({});
-    settle();
-    answered.push_back(answered_ms(form, [&] { form.LoadList(path); }));
-    read.push_back(read_and_parse_ms(path));
-  }
-  PrintFigure(prefix + "answer_load_largest_entry", "ms", answered);
-  PrintFigure(prefix + "answer_load_largest_entry_read", "ms", read);
+  load_into_empty(form, prefix + "answer_load_largest_entry", runs, path);
 }
 
 // As many texts and codes as a file may hold, each as long as the file
@@ -123,15 +119,7 @@ void largest_list(frmMain& form, const std::string& prefix, int runs,
       action_list_storage::kLargestFile / (2 * entries + 1) - kQuotesAndLineEnd;
   const std::vector<std::string> list(entries, std::string(each, 'x'));
   const std::string path = write_file(folder, "list.cla", action_list_file::Format(list, list));
-  std::vector<double> answered, read;
-  for (int run = 0; run < runs; ++run) {
-    form.ShowList({});
-    settle();
-    answered.push_back(answered_ms(form, [&] { form.LoadList(path); }));
-    read.push_back(read_and_parse_ms(path));
-  }
-  PrintFigure(prefix + "answer_load_largest_list", "ms", answered);
-  PrintFigure(prefix + "answer_load_largest_list_read", "ms", read);
+  load_into_empty(form, prefix + "answer_load_largest_list", runs, path);
 }
 
 void clear_delete_save(frmMain& form, const std::string& prefix, int runs,
@@ -169,7 +157,7 @@ void clear_delete_save(frmMain& form, const std::string& prefix, int runs,
 
 void PrintAnswerFigures(frmMain& form, const std::string& prefix, bool quick) {
   const int runs = quick ? 1 : 3;
-  const std::filesystem::path folder = new_folder();
+  const std::filesystem::path folder = NewFolder("clickloom-answers-");
   loads(form, prefix, runs, folder);
   largest_entry(form, prefix, runs, folder);
   largest_list(form, prefix, runs, folder);

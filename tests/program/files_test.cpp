@@ -125,4 +125,43 @@ TEST_F(FilesTest, UnevenSectionsLoadAsTheyAreAndSaveInStepAgain) {
   EXPECT_EQ(read_bytes(path), "\"a\"\r\n\"b\"\r\n\"-\"\r\n\"1\"\r\n\"\"\r\n");
 }
 
+// One limit both ways: a file with too many entries in either list loads
+// those before the first one too many and says so; a list longer than the
+// limit is not saved, the old file kept.
+TEST_F(FilesTest, TheMostEntriesALoadTakesAreTheMostASaveWrites) {
+  const std::size_t most = action_list_file::kMostEntries;
+  const Entries at_most(most, "t");
+  Entries one_more = at_most;
+  one_more.push_back("t");
+  for (const auto& [texts, codes] :
+       {std::pair{one_more, Entries{"c"}}, std::pair{Entries{"t"}, one_more}}) {
+    SCOPED_TRACE(texts.size());
+    const std::size_t shown_before = null_platform::message_boxes().size();
+    std::string bytes = action_list_file::Format(texts, {});
+    if (codes.size() > 1) {  // codes beyond the texts, as a hand-made file may hold
+      bytes = "\"t\"\r\n\"-\"\r\n";
+      for (const std::string& code : codes) bytes += "\"" + code + "\"\r\n";
+    }
+    load(folder.file("many.cla", bytes));
+    ASSERT_EQ(null_platform::message_boxes().size(), shown_before + 1);
+    EXPECT_EQ(null_platform::message_boxes().back().prompt, "File Not Found.");
+    EXPECT_EQ(null_platform::message_boxes().back().style, 48);
+    EXPECT_EQ(form.actions().text_count(), static_cast<int>(std::min(texts.size(), most)));
+    EXPECT_EQ(form.actions().code_count(), codes.size() > 1 ? static_cast<int>(most) : 0);
+    EXPECT_EQ(form.lstActions.ListCount(), form.actions().text_count());
+  }
+
+  const std::string kept = folder.file("kept.cla", kTwoActionsFile);
+  form.ShowList(ActionList({.texts = one_more, .codes = {}}));
+  save_as(kept);
+  ASSERT_EQ(null_platform::message_boxes().size(), 3u);
+  EXPECT_EQ(null_platform::message_boxes().back().style, 22);
+  EXPECT_EQ(read_bytes(kept), kTwoActionsFile);
+
+  form.ShowList(ActionList({.texts = at_most, .codes = at_most}));
+  save_as(kept);
+  EXPECT_EQ(null_platform::message_boxes().size(), 3u);
+  EXPECT_EQ(read_bytes(kept), action_list_file::Format(at_most, at_most));
+}
+
 }  // namespace
