@@ -46,7 +46,7 @@ using DialogGuard = std::unique_ptr<GtkWidget, DialogDestroyer>;
 struct ObjectUnref {
   void operator()(gpointer object) const { g_object_unref(object); }
 };
-// One reference to a GObject (a list store, ...), given up with the guard.
+// One reference to a GObject (a tree model, ...), given up with the guard.
 template <class T>
 using ObjectRef = std::unique_ptr<T, ObjectUnref>;
 
