@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/common/pump_runs.hpp"
 #include "platform/desktop.hpp"
 #include "platform/forms.hpp"
 #include "platform/null/null_platform.hpp"
