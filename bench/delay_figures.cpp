@@ -7,6 +7,7 @@
 
 #include "bench/figures.hpp"
 #include "clickloom/mouse_actions.hpp"
+#include "platform/common/pump_runs.hpp"
 #include "platform/forms.hpp"
 
 namespace bench {

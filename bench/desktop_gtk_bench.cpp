@@ -5,7 +5,8 @@
 //   after 0.2 s, 1 s and 5 s against the system's sleep, and the
 //   single-precision quantum of the clock;
 // - the figures of program_figures.hpp (playback, Start Loop, the list
-//   files), with Save List also beside a bare walk of GTK list stores;
+//   files), with Save List also beside a bare walk of GTK list stores, and
+//   the time until the window answers (answer_figures.hpp);
 // - the CPU time of 20 passes of a click, a 1 s pause and a click, against
 //   xdotool doing the same clicks and sleeps;
 // - Esc during a pause and during a settle, to the playback's end;
@@ -14,7 +15,8 @@
 // - an idle recording against an idle window (recording_figures.hpp).
 // One JSON line per figure on standard output; --quick makes every run
 // short, --files takes the Load List and Save List figures alone,
-// --recording the idle recording's, --stops the stop figures.
+// --recording the idle recording's, --stops the stop figures, --answers
+// the times until the window answers.
 #include <gtk/gtk.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/answer_figures.hpp"
 #include "bench/delay_figures.hpp"
 #include "bench/dialog_answers.hpp"
 #include "bench/figures.hpp"
@@ -201,11 +204,13 @@ int main(int argc, char** argv) {
   bool files_alone = false;
   bool recording_alone = false;
   bool stops_alone = false;
+  bool answers_alone = false;
   for (int i = 1; i < argc; ++i) {
     quick = quick || std::strcmp(argv[i], "--quick") == 0;
     files_alone = files_alone || std::strcmp(argv[i], "--files") == 0;
     recording_alone = recording_alone || std::strcmp(argv[i], "--recording") == 0;
     stops_alone = stops_alone || std::strcmp(argv[i], "--stops") == 0;
+    answers_alone = answers_alone || std::strcmp(argv[i], "--answers") == 0;
   }
   frmMain form;
   form.Show();
@@ -222,11 +227,16 @@ int main(int argc, char** argv) {
     recording(form);
     return 0;
   }
+  if (answers_alone) {
+    bench::PrintAnswerFigures(form, "", quick);
+    return 0;
+  }
 
   bench::PrintPauseFigures("", quick);
   playback_beside_xdotool(form);
   bench::PrintLatenessFigures("", quick);
   bench::PrintProgramFigures(form, "", quick, bare_save_of);
+  bench::PrintAnswerFigures(form, "", quick);
   stop_key(form);
   answer_by_user(form);
   recording(form);

@@ -2,15 +2,16 @@
 // each with its reference, as on GTK: CPU share during a 10 s pause against
 // waiting by spinning, lateness of a wait's end against the system's sleep,
 // then the figures of program_figures.hpp (playback, Start Loop, the list
-// files), Esc during a pause and a settle to the playback's end beside
-// clickloom.exe --stop to the same end, and an idle recording against an
-// idle window, the pointer moved as input that the recording's mouse hook
-// sees. The
-// figures start with "win32_". One JSON line per figure; --quick makes
-// every run short, --recording takes the idle recording's figures alone,
-// --stops the stop figures.
+// files), the time until the window answers (answer_figures.hpp), Esc
+// during a pause and a settle to the playback's end beside clickloom.exe
+// --stop to the same end, and an idle recording against an idle window, the
+// pointer moved as input that the recording's mouse hook sees. The figures
+// start with "win32_". One JSON line per figure; --quick makes every run
+// short, --recording takes the idle recording's figures alone, --stops the
+// stop figures, --answers the times until the window answers.
 #include <cstring>
 
+#include "bench/answer_figures.hpp"
 #include "bench/delay_figures.hpp"
 #include "bench/program_figures.hpp"
 #include "bench/recording_figures.hpp"
@@ -23,10 +24,12 @@ int main(int argc, char** argv) {
   bool quick = false;
   bool recording_alone = false;
   bool stops_alone = false;
+  bool answers_alone = false;
   for (int i = 1; i < argc; ++i) {
     quick = quick || std::strcmp(argv[i], "--quick") == 0;
     recording_alone = recording_alone || std::strcmp(argv[i], "--recording") == 0;
     stops_alone = stops_alone || std::strcmp(argv[i], "--stops") == 0;
+    answers_alone = answers_alone || std::strcmp(argv[i], "--answers") == 0;
   }
   frmMain form;
   form.Show();
@@ -43,11 +46,16 @@ int main(int argc, char** argv) {
     bench::PrintRecordingFigures(form, "win32_", move_pointer, quick);
     return 0;
   }
+  if (answers_alone) {
+    bench::PrintAnswerFigures(form, "win32_", quick);
+    return 0;
+  }
 
   if (!stops_alone) {
     bench::PrintPauseFigures("win32_", quick);
     bench::PrintLatenessFigures("win32_", quick);
     bench::PrintProgramFigures(form, "win32_", quick);
+    bench::PrintAnswerFigures(form, "win32_", quick);
   }
   const auto press_escape = [] {
     INPUT keys[2] = {};

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <random>
 
 namespace bench {
 
@@ -14,6 +15,14 @@ void PrintFigure(const std::string& figure, const std::string& unit,
   }
   std::printf("]}\n");
   std::fflush(stdout);
+}
+
+std::filesystem::path NewFolder(const std::string& prefix) {
+  std::random_device random;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
+  std::filesystem::create_directories(folder);
+  return folder;
 }
 
 double MonotonicSeconds() {

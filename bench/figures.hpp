@@ -3,6 +3,7 @@
 //   {"figure": "pause_cpu", "unit": "%", "samples": [0.02, 0.03, 0.02]}
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,5 +17,9 @@ double ProcessCpuSeconds();
 double ThreadCpuSeconds();
 // Seconds on the monotonic clock.
 double MonotonicSeconds();
+
+// A new folder for a run's files, in the system's temporary folder, its
+// name `prefix` and a random number.
+std::filesystem::path NewFolder(const std::string& prefix);
 
 }  // namespace bench

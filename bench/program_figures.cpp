@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <sstream>
 #include <vector>
 
@@ -120,16 +119,8 @@ double milliseconds_of(const std::function<void()>& work) {
   return (MonotonicSeconds() - before) * 1000;
 }
 
-std::filesystem::path new_folder() {
-  std::random_device random;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("clickloom-bench-" + std::to_string(random()));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
 void load_and_save(frmMain& form, const Run& run, const BareSaveOf& bare_save_of) {
-  const std::filesystem::path folder = new_folder();
+  const std::filesystem::path folder = NewFolder("clickloom-bench-");
   for (std::size_t entries : {1000u, 10000u, 100000u}) {
     const auto lists = ActionLists(entries);
     const std::string bytes = action_list_file::Format(lists.texts, lists.codes);
@@ -173,12 +164,7 @@ void load_and_save(frmMain& form, const Run& run, const BareSaveOf& bare_save_of
 }  // namespace
 
 void FillCodes(frmMain& form, const std::vector<std::string>& codes) {
-  form.lstActions.Clear();
-  form.lstCode.Clear();
-  for (const std::string& code : codes) {
-    form.lstActions.AddItem(code);
-    form.lstCode.AddItem(code);
-  }
+  form.ShowList(ActionList({.texts = codes, .codes = codes}));
   forms::DoEvents();  // the lists settled before anything is timed
 }
 

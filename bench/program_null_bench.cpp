@@ -25,10 +25,7 @@ std::unique_ptr<frmMain> main_window() {
   return form;
 }
 
-void fill(frmMain& form, const action_list_file::Lists& lists) {
-  for (const std::string& text : lists.texts) form.lstActions.AddItem(text);
-  for (const std::string& code : lists.codes) form.lstCode.AddItem(code);
-}
+void fill(frmMain& form, const action_list_file::Lists& lists) { form.ShowList(ActionList(lists)); }
 
 std::string file_bytes(benchmark::State& state) {
   const auto lists = bench::ActionLists(static_cast<std::size_t>(state.range(0)));

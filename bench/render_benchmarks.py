@@ -336,6 +336,54 @@ def files_table(figures, shortfalls, missing):
     return table.text() + note
 
 
+def window_answers_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["until the window answers again (probe outside the program)", "program",
+                   "reference", "goal", ""])
+    for backend, prefix in BACKENDS:
+        def ms(figure):
+            return median(figure["samples"])
+        for size, label in [("10", "10"), ("250", "250"), ("10k", "10 k"), ("100k", "100 k"),
+                            ("500k", "500 k (the most a list takes)")]:
+            read = table.get(f"{prefix}answer_load_{size}_read",
+                             f"read-and-parse reference of {label} entries ({backend})")
+            for into in ["empty", "short", "long"]:
+                what = f"Load List of {label} entries into a{'n' if into == 'empty' else ''} {into} list ({backend})"
+                program = table.get(f"{prefix}answer_load_{size}_into_{into}", what)
+                if program is None or read is None:
+                    continue
+                table.row(what, [table.spread(program), f"{table.spread(read)}: read and parse"],
+                          "≤ reference × 1.2 + 50 ms", ms(program) <= ms(read) * 1.2 + 50)
+        for name, what in [("largest_entry", "the largest entry a file holds (64 MiB)"),
+                           ("largest_list", "the largest list (500 k texts and codes, 64 MiB)")]:
+            program = table.get(f"{prefix}answer_load_{name}", f"Load List of {what} ({backend})")
+            read = table.get(f"{prefix}answer_load_{name}_read", f"reference of {what} ({backend})")
+            if program is None or read is None:
+                continue
+            table.row(f"Load List of {what} ({backend})",
+                      [table.spread(program), f"{table.spread(read)}: read and parse"],
+                      "≤ 1 s", ms(program) <= 1000)
+        for name, what in [("clear_most", "Clear List of 500 k entries"),
+                           ("delete_most", "Delete in a list of 500 k entries")]:
+            program = table.get(f"{prefix}answer_{name}", f"{what} ({backend})")
+            if program is not None:
+                table.row(f"{what} ({backend})", [table.spread(program), "—"], "≤ 50 ms",
+                          ms(program) <= 50)
+        program = table.get(f"{prefix}answer_save_most", f"Save List of 500 k entries ({backend})")
+        write = table.get(f"{prefix}answer_save_most_format_write",
+                          f"format-and-write reference of 500 k entries ({backend})")
+        if program is not None and write is not None:
+            table.row(f"Save List of 500 k entries, from the dialog's answer ({backend})",
+                      [table.spread(program), f"{table.spread(write)}: format and save the bytes"],
+                      "≤ reference × 1.2", ms(program) <= ms(write) * 1.2)
+    note = ("\n\nA thread of the benchmark outside the window's event loop asks the window again"
+            " and again from the moment the command starts (an X `_NET_WM_PING` on a display"
+            " connection of its own on GTK; a `WM_NULL` sent with `SendMessageTimeout` under Wine)"
+            " and the time runs until an answer comes within 5 ms of its question. The reference"
+            " reads and parses the same file in the same run, nothing shown.")
+    return table.text() + note
+
+
 def save_walk_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["Save List (GTK)", "program", "bare walk of the list stores writing the file",
@@ -496,6 +544,7 @@ def main():
         ("Answering the Start Loop prompt", answer_table),
         ("Recording the user's clicks, idle", recording_table),
         ("Load List and Save List", files_table),
+        ("Until the window answers again", window_answers_table),
         ("Save List beside a bare walk of the list stores", save_walk_table),
         ("Posiscope", posiscope_table),
         ("Posiscope on Windows", posiscope_wine_table),

@@ -43,10 +43,10 @@ void ClickRecording::Start() {
     case desktop::ButtonWatch::Watching:
       break;
     case desktop::ButtonWatch::HiddenBySession:
-      forms::MsgBox(kHiddenBySession, 48, kTitle);
+      forms::MsgBox(kHiddenBySession, forms::kMsgBoxExclamation, kTitle);
       return;
     case desktop::ButtonWatch::Unavailable:
-      forms::MsgBox(kUnavailable, 48, kTitle);
+      forms::MsgBox(kUnavailable, forms::kMsgBoxExclamation, kTitle);
       return;
   }
   running_ = true;

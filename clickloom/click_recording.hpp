@@ -15,7 +15,7 @@
 class ClickRecording {
  public:
   // `add` appends one action to the lists, as Add Action appends it.
-  using AddAction = std::function<void(const action_record::ComposedAction&)>;
+  using AddAction = std::function<void(action_record::ComposedAction)>;
   ClickRecording(forms::Form& window, AddAction add) : window_(window), add_(std::move(add)) {}
   ~ClickRecording() { release_desktop(); }
   ClickRecording(const ClickRecording&) = delete;

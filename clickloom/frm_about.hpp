@@ -8,10 +8,12 @@ class frmAbout : public forms::Form {
   frmAbout();
 
   forms::Image Image1;
-  forms::Label Label1{
-      *this, {"Clickloom", 600, 120, 2895, 375}, {"Verdana", 14.25, true, false, true}};
-  forms::Label Label2{
-      *this, {"Version 1.0", 600, 600, 1455, 255}, {"Verdana", 9, true, true, false}};
+  forms::Label Label1{*this,
+                      {"Clickloom", 600, 120, 2895, 375},
+                      {.name = "Verdana", .points = 14.25, .bold = true, .underline = true}};
+  forms::Label Label2{*this,
+                      {"Version 1.0", 600, 600, 1455, 255},
+                      {.name = "Verdana", .points = 9, .bold = true, .italic = true}};
   // Where help is: the README.txt that comes beside the program file.
   forms::Label Label3{*this, {"By Clickloom's authors", 240, 960, 2415, 255}};
   forms::Label Label4{*this, {"Help: README.txt, in", 240, 1320, 2295, 255}};

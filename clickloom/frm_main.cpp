@@ -45,21 +45,27 @@ void frmMain::cmdAction_Click() {
     // command goes no further, as after any dialog the stop took away.
     if (playback.Stopped()) return;
   } else if (KindCodeOf(entry).empty()) {
-    forms::MsgBox("Please select a valid action.", 48, "Actions");
+    forms::MsgBox("Please select a valid action.", forms::kMsgBoxExclamation, "Actions");
     return;
   }
   add_to_lists(ComposeAction(entry, x_box, y_box, pause_answer));
 }
 
-void frmMain::add_to_lists(const action_record::ComposedAction& action) {
-  lstActions.AddItem(action.text);
-  lstCode.AddItem(action.code);
+void frmMain::add_to_lists(action_record::ComposedAction action) {
+  actions_.Append(std::move(action.text), std::move(action.code));
+  lstActions.ShowAppended();
+  lstCode.ShowAppended();
 }
 
 void frmMain::cmdClearList_Click() {
   recording.End();
-  lstActions.Clear();
-  lstCode.Clear();
+  ShowList({});
+}
+
+void frmMain::ShowList(ActionList list) {
+  actions_ = std::move(list);
+  lstActions.ShowAll();
+  lstCode.ShowAll();
 }
 
 // Delete removes the selected action from both lists, which stay in step,
@@ -67,7 +73,10 @@ void frmMain::cmdClearList_Click() {
 void frmMain::lstActions_KeyDown(int key_code) {
   const int index = lstActions.ListIndex();
   if (key_code != forms::kKeyDelete || index < 0) return;
-  lstActions.RemoveItem(index);
-  lstCode.RemoveItem(index);
+  // A list the other one outruns (a loaded file's) loses its entry alone.
+  const bool had_code = index < actions_.code_count();
+  actions_.Remove(index);
+  lstActions.ShowRemoved(index);
+  if (had_code) lstCode.ShowRemoved(index);
   lstActions.SetListIndex(std::min(index, lstActions.ListCount() - 1));
 }

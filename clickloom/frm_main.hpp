@@ -1,11 +1,13 @@
-// The main window: the entry controls for one action, the visible list of
-// action texts, the unseen list of action codes and a button per command.
+// The main window: the entry controls for one action, the action list with
+// its two views (the visible list of action texts, the unseen list of
+// action codes) and a button per command.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "clickloom/click_recording.hpp"
+#include "clickloom/core/action_list.hpp"
 #include "clickloom/frm_about.hpp"
 #include "clickloom/playback.hpp"
 #include "platform/forms.hpp"
@@ -18,6 +20,16 @@ class frmMain : public forms::Form {
   // Loop does once it has its answer; Esc stops it, from any window.
   PlaybackEnd Play(std::int32_t passes);
 
+  // What the window edits, plays and saves; lstActions shows its texts and
+  // lstCode its codes, and neither is read back.
+  const ActionList& actions() const { return actions_; }
+  // Puts `list` in the place of the action list and shows it, as Load List does.
+  void ShowList(ActionList list);
+
+ private:
+  ActionList actions_;  // before its views, which show it from their start
+
+ public:
   // In tab order, each as its layout gives it (twips within its container).
   forms::Frame fraSettings{*this, {"Settings:", 120, 120, 2415, 2775}};
   forms::Label lblX{fraSettings, {"X Pos :", 240, 360, 615, 255}};
@@ -30,7 +42,9 @@ class frmMain : public forms::Form {
       fraSettings, {"Add Action", 120, 2160, 2175, 375}, [this] { cmdAction_Click(); }};
   forms::Frame fraActions{*this, {"Action List:", 2640, 120, 3375, 2775}};
   forms::ListBox lstActions{
-      fraActions, {"", 120, 240, 3135, 2400}, [this](int key) { lstActions_KeyDown(key); }};
+      fraActions, {"", 120, 240, 3135, 2400}, actions_.texts(), [this](int key) {
+        lstActions_KeyDown(key);
+      }};
   forms::CommandButton cmdStart{
       *this, {"Start Loop", 120, 3000, 2415, 375}, [this] { cmdStart_Click(); }};
   forms::CommandButton cmdClearList{
@@ -39,8 +53,8 @@ class frmMain : public forms::Form {
       *this, {"Load List", 120, 3480, 1095, 375}, [this] { cmdLoad_Click(); }};
   forms::CommandButton cmdSave{
       *this, {"Save List", 1440, 3480, 1095, 375}, [this] { cmdSave_Click(); }};
-  // Below the client area (4020 high): never seen, read by playback and files.
-  forms::ListBox lstCode{*this, {"", 2760, 4440, 1935, 1425}};
+  // Below the client area (4020 high): never seen.
+  forms::ListBox lstCode{*this, {"", 2760, 4440, 1935, 1425}, actions_.codes()};
   forms::CommandButton cmdRunC{
       *this, {"Run Posiscope", 2640, 3000, 1575, 375}, [this] { cmdRunC_Click(); }};
   forms::CommandButton cmdAbout{
@@ -50,7 +64,7 @@ class frmMain : public forms::Form {
 
   forms::FormSlot<frmAbout> about;
 
-  // Fills both lists from the file at `path` as Load List does once its
+  // Fills the action list from the file at `path` as Load List does once its
   // dialog has given the path, message included; false when it could not.
   bool LoadList(const std::string& path);
   // The same without the message, for callers that tell it elsewhere.
@@ -78,13 +92,14 @@ class frmMain : public forms::Form {
   void cmdRunC_Click();
   void cmdAbout_Click();
   void cmdExit_Click();
-  // Appends an action's text to lstActions and its code to lstCode.
-  void add_to_lists(const action_record::ComposedAction& action);
+  // Appends an action to the action list and shows it in both views.
+  void add_to_lists(action_record::ComposedAction action);
   void take_point(bool then_add);
 
-  // Each entry is played from the code list, read when the pass reaches it.
-  Playback playback{
-      *this,
-      {[this] { return lstCode.ListCount(); }, [this](int index) { return lstCode.List(index); }}};
-  ClickRecording recording{*this, [this](const auto& action) { add_to_lists(action); }};
+  // Each entry is played from the action codes, read when the pass reaches it.
+  Playback playback{*this,
+                    {[this] { return actions_.code_count(); },
+                     [this](int index) { return std::string(actions_.code(index)); }}};
+  ClickRecording recording{
+      *this, [this](action_record::ComposedAction action) { add_to_lists(std::move(action)); }};
 };

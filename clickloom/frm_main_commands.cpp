@@ -17,6 +17,6 @@ void frmMain::cmdExit_Click() {
 void frmMain::cmdRunC_Click() {
   const std::string viewer = desktop::ProgramPath(desktop::ProgramDirectory(), "posiscope");
   if (desktop::StartProgram(viewer, kShowNormal) == 0) {
-    forms::MsgBox("Could not start " + viewer + ".", 48, "Run Posiscope");
+    forms::MsgBox("Could not start " + viewer + ".", forms::kMsgBoxExclamation, "Run Posiscope");
   }
 }

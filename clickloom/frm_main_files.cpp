@@ -4,32 +4,19 @@
 #include "clickloom/frm_main.hpp"
 
 namespace {
-
 constexpr const char* kFileNotFound = "File Not Found.";
-
-// A list box as the file writer reads it: entry by entry, straight from the control.
-action_list_file::EntrySource entries_of(const forms::ListBox& list) {
-  return [&list](int limit, const action_list_file::EntryVisitor& visit) {
-    list.VisitItems(limit, visit);
-  };
-}
-
 }  // namespace
 
+// A list longer than Load List takes is refused like any failed save,
+// before a byte is written.
 void frmMain::cmdSave_Click() {
   CommonDialog1.Filter = std::string(action_list_file::kFilter);
   if (!CommonDialog1.ShowSave()) return;
-  const std::string path = CommonDialog1.FileName;
-
   // The whole file is made first: the save is over, whole, before any message shows.
-  std::string bytes;
-  action_list_file::WriteLists(lstActions.ListCount(), entries_of(lstActions), entries_of(lstCode),
-                               [&bytes](std::initializer_list<std::string_view> pieces) {
-                                 for (std::string_view piece : pieces) bytes += piece;
-                                 return bytes.size() <= action_list_storage::kLargestFile;
-                               });
-  const bool saved = action_list_storage::SaveFile(path, bytes);
-  if (!saved) forms::MsgBox(kFileNotFound, 22, "Error");
+  const std::optional<std::string> bytes = actions_.Format();
+  if (!bytes || !action_list_storage::SaveFile(CommonDialog1.FileName, *bytes)) {
+    forms::MsgBox(kFileNotFound, forms::kMsgBoxStop, "Error");
+  }
 }
 
 void frmMain::cmdLoad_Click() {
@@ -41,22 +28,20 @@ void frmMain::cmdLoad_Click() {
 
 bool frmMain::LoadList(const std::string& path) {
   if (FillLists(path)) return true;
-  forms::MsgBox(kFileNotFound, 48, "Error");
+  forms::MsgBox(kFileNotFound, forms::kMsgBoxExclamation, "Error");
   return false;
 }
 
 bool frmMain::FillLists(const std::string& path) {
-  lstActions.Clear();
-  lstCode.Clear();
+  ShowList({});
   const std::optional<action_list_storage::FileBytes> file = action_list_storage::ReadFile(path);
   using action_list_file::Read;
-  const std::optional<action_list_file::Lists> lists =
+  std::optional<action_list_file::Lists> lists =
       file ? action_list_file::Parse(file->bytes, file->whole ? Read::Whole : Read::CutShort)
            : std::nullopt;
-  // A read error partway keeps the entries read before it, as any failure does.
-  if (lists) {
-    for (const std::string& text : lists->texts) lstActions.AddItem(text);
-    for (const std::string& code : lists->codes) lstCode.AddItem(code);
-  }
-  return lists && file->whole;
+  // A read error partway keeps the entries read before it, as any failure
+  // does; so do too many entries.
+  const bool whole = lists && file->whole && !lists->too_many;
+  if (lists) ShowList(ActionList(std::move(*lists)));
+  return whole;
 }

@@ -22,11 +22,11 @@ void frmMain::cmdStart_Click() {
       repeat_count::ReadRepeatCount(forms::InputBox(kLoopPrompt, kLoopTitle));
   if (answer.kind == repeat_count::Answer::Kind::Empty) return;
   if (answer.kind == repeat_count::Answer::Kind::Invalid) {
-    forms::MsgBox(kNotACount, 48, kLoopTitle);
+    forms::MsgBox(kNotACount, forms::kMsgBoxExclamation, kLoopTitle);
     return;
   }
   if (answer.kind == repeat_count::Answer::Kind::OutOfRange) {
-    forms::MsgBox(kCountOutOfRange, 48, kLoopTitle);
+    forms::MsgBox(kCountOutOfRange, forms::kMsgBoxExclamation, kLoopTitle);
     return;
   }
   if (Play(answer.count) == PlaybackEnd::NoClickPath) {

@@ -30,7 +30,8 @@ bool frmMain::Form_KeyDown(int key_code, bool shift) {
 void frmMain::take_point(bool then_add) {
   desktop::POINT point;
   if (desktop::GetCursorPos(&point) == 0) {
-    forms::MsgBox("Clickloom cannot read where the pointer is on this desktop.", 48, kPointTitle);
+    forms::MsgBox("Clickloom cannot read where the pointer is on this desktop.",
+                  forms::kMsgBoxExclamation, kPointTitle);
     return;
   }
   const std::string x = std::to_string(point.x);
@@ -38,7 +39,7 @@ void frmMain::take_point(bool then_add) {
   if (!action_record::FitsCoordinateBox(point.x) || !action_record::FitsCoordinateBox(point.y)) {
     forms::MsgBox("The pointer is at (" + x + "," + y + "), beyond what X Pos and Y Pos hold: " +
                       action_record::BoxCoordinateRange() + ".",
-                  48, kPointTitle);
+                  forms::kMsgBoxExclamation, kPointTitle);
     return;
   }
   txtXpos.SetText(x);

@@ -36,33 +36,33 @@ void Delay(float seconds, const StopToken& stop) {
   }
 }
 
-void PauseAction(const std::int16_t& seconds, const StopToken& stop) {
+void PauseAction(std::int16_t seconds, const StopToken& stop) {
   Delay(static_cast<float>(seconds), stop);
 }
 void EndActions(const StopToken& stop) { Delay(kEndActionsSeconds, stop); }
-void LeftClick(const std::int32_t& x, const std::int32_t& y, const StopToken& stop) {
+void LeftClick(std::int32_t x, std::int32_t y, const StopToken& stop) {
   click(x, y, {desktop::MOUSEEVENTF_LEFTDOWN, desktop::MOUSEEVENTF_LEFTUP}, stop);
 }
-void RightClick(const std::int32_t& x, const std::int32_t& y, const StopToken& stop) {
+void RightClick(std::int32_t x, std::int32_t y, const StopToken& stop) {
   click(x, y, {desktop::MOUSEEVENTF_RIGHTDOWN, desktop::MOUSEEVENTF_RIGHTUP}, stop);
 }
 
 // Outside a playback: a token that never stops.
 void Delay(float seconds) { Delay(seconds, StopToken{}); }
-void PauseAction(const std::int16_t& seconds) { PauseAction(seconds, StopToken{}); }
+void PauseAction(std::int16_t seconds) { PauseAction(seconds, StopToken{}); }
 void EndActions() { EndActions(StopToken{}); }
-void LeftClick(const std::int32_t& x, const std::int32_t& y) { LeftClick(x, y, StopToken{}); }
-void RightClick(const std::int32_t& x, const std::int32_t& y) { RightClick(x, y, StopToken{}); }
-void LeftDown(const std::int32_t& x, const std::int32_t& y) {
+void LeftClick(std::int32_t x, std::int32_t y) { LeftClick(x, y, StopToken{}); }
+void RightClick(std::int32_t x, std::int32_t y) { RightClick(x, y, StopToken{}); }
+void LeftDown(std::int32_t x, std::int32_t y) {
   click(x, y, {desktop::MOUSEEVENTF_LEFTDOWN}, StopToken{});
 }
-void LeftUp(const std::int32_t& x, const std::int32_t& y) {
+void LeftUp(std::int32_t x, std::int32_t y) {
   click(x, y, {desktop::MOUSEEVENTF_LEFTUP}, StopToken{});
 }
-void RightDown(const std::int32_t& x, const std::int32_t& y) {
+void RightDown(std::int32_t x, std::int32_t y) {
   click(x, y, {desktop::MOUSEEVENTF_RIGHTDOWN}, StopToken{});
 }
-void RightUp(const std::int32_t& x, const std::int32_t& y) {
+void RightUp(std::int32_t x, std::int32_t y) {
   click(x, y, {desktop::MOUSEEVENTF_RIGHTUP}, StopToken{});
 }
 

@@ -33,23 +33,23 @@ class StopToken {
 // their handlers meanwhile; zero or fewer seconds return at once, and so
 // does every wait once its playback is stopped.
 void Delay(float seconds);
-void PauseAction(const std::int16_t& seconds);
+void PauseAction(std::int16_t seconds);
 void EndActions();
 
 // Each positions the cursor and lets it settle before its button events.
-void LeftClick(const std::int32_t& x, const std::int32_t& y);
-void RightClick(const std::int32_t& x, const std::int32_t& y);
-void LeftDown(const std::int32_t& x, const std::int32_t& y);
-void LeftUp(const std::int32_t& x, const std::int32_t& y);
-void RightDown(const std::int32_t& x, const std::int32_t& y);
-void RightUp(const std::int32_t& x, const std::int32_t& y);
+void LeftClick(std::int32_t x, std::int32_t y);
+void RightClick(std::int32_t x, std::int32_t y);
+void LeftDown(std::int32_t x, std::int32_t y);
+void LeftUp(std::int32_t x, std::int32_t y);
+void RightDown(std::int32_t x, std::int32_t y);
+void RightUp(std::int32_t x, std::int32_t y);
 
 // The same inside a playback: a stop ends the wait, and a stop during a
 // click's settle sends none of its button events.
 void Delay(float seconds, const StopToken& stop);
-void PauseAction(const std::int16_t& seconds, const StopToken& stop);
+void PauseAction(std::int16_t seconds, const StopToken& stop);
 void EndActions(const StopToken& stop);
-void LeftClick(const std::int32_t& x, const std::int32_t& y, const StopToken& stop);
-void RightClick(const std::int32_t& x, const std::int32_t& y, const StopToken& stop);
+void LeftClick(std::int32_t x, std::int32_t y, const StopToken& stop);
+void RightClick(std::int32_t x, std::int32_t y, const StopToken& stop);
 
 }  // namespace MouseActions

@@ -12,7 +12,6 @@
 // in (AddItem, ListCount, Text, Caption, Show, Unload).
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -241,23 +240,26 @@ inline constexpr int kKeyF12 = 0x7B;
 inline constexpr int kKeyF8 = kKeyF1 + 7;
 inline constexpr int kKeyF9 = kKeyF1 + 8;
 
+// A list box shows entries that the program keeps (`entries`, which must
+// outlive it) and never holds a copy of them: the program changes them, then
+// tells the list what it changed. Between the change and the notice the
+// list may not be drawn, so both happen in one handler. An entry longer than
+// rules::kShownCharacters is shown cut there; it stays whole in `entries`.
 class ListBox : public Control {
  public:
   // on_key_down runs with the key code of each key pressed while the list
   // has the keyboard, of the keys it names: Delete.
-  ListBox(Container& parent, Design design, std::function<void(int)> on_key_down = {});
+  ListBox(Container& parent, Design design, const std::vector<std::string>& entries,
+          std::function<void(int)> on_key_down = {});
   ~ListBox();
-  void AddItem(const std::string& item);
-  void Clear();
-  // Removes the entry at `index` (nothing outside the entries); the entries
-  // after it move up one.
-  void RemoveItem(int index);
-  int ListCount() const;
-  std::string List(int index) const;  // empty at or beyond the count
-  // Hands entries 0 to `limit` - 1 (fewer if it holds fewer) to `visit` in
-  // order, each text valid during its call alone, and stops at the first
-  // that `visit` refuses: a walk of the whole list without a copy per entry.
-  void VisitItems(int limit, const std::function<bool(std::string_view)>& visit) const;
+  // One entry was added at the end; the selection and the scrolled place stay.
+  void ShowAppended();
+  // The entry at `index` was removed; the selection stays with its entry and
+  // goes with it.
+  void ShowRemoved(int index);
+  // Anything else changed (a load, a clear): shown afresh from the top, none selected.
+  void ShowAll();
+  int ListCount() const;         // how many entries it shows
   int ListIndex() const;         // the selected entry, -1 while none is
   void SetListIndex(int index);  // selects it; none outside the entries
   // Runs the key-down handler, as the user's key press in the list does.
@@ -265,6 +267,7 @@ class ListBox : public Control {
     if (on_key_down_) on_key_down_(key_code);
   }
   struct Impl;
+  Impl& impl() const { return *impl_; }
 
  private:
   std::function<void(int)> on_key_down_;
@@ -333,9 +336,13 @@ class CommonDialog {
   Form* owner_;
 };
 
-// Modal message box; style is the Windows message box type number
-// (48: exclamation and OK; 22: stop icon and Cancel / Try Again / Continue).
-// Returns the number of the button pressed.
+// Message box styles, by the Windows message box type numbers they are.
+inline constexpr int kMsgBoxExclamation = 48;  // exclamation icon and OK
+inline constexpr int kMsgBoxInformation = 64;  // information icon and OK
+inline constexpr int kMsgBoxStop = 22;         // stop icon and Cancel / Try Again / Continue
+
+// Modal message box of one of the styles above; returns the number of the
+// button pressed.
 int MsgBox(const std::string& prompt, int style, const std::string& title);
 
 // Modal input box with OK and Cancel and an empty default: the typed text,
@@ -351,9 +358,6 @@ void DoEvents();
 // Blocks until an event arrives or max_seconds have passed, then runs every
 // pending event handler and returns. Never busy-waits.
 void WaitEvents(double max_seconds);
-// How many times DoEvents or WaitEvents ran since the program started. A
-// caller that sees it unchanged knows that no handler ran in between.
-std::uint64_t PumpRuns();
 
 // Closes every window and ends the program at once with `exit_status`; no
 // handler runs again.

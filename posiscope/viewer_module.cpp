@@ -4,7 +4,7 @@
 
 namespace ViewerModule {
 
-void SetTopmost(forms::Form& window, const std::int16_t& topmost) {
+void SetTopmost(forms::Form& window, std::int16_t topmost) {
   using namespace desktop;
   constexpr std::uint32_t kKeepPlace = SWP_NOSIZE | SWP_NOMOVE;
   if (topmost == -1) {

@@ -9,6 +9,6 @@ namespace ViewerModule {
 
 // -1 puts the window into the always-on-top band, 0 takes it out; any other
 // flag does nothing. The window keeps its position and size.
-void SetTopmost(forms::Form& window, const std::int16_t& topmost);
+void SetTopmost(forms::Form& window, std::int16_t topmost);
 
 }  // namespace ViewerModule

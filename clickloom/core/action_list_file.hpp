@@ -4,8 +4,7 @@
 // file by its mark, and entries that are not UTF-8 as Windows-1252.
 #pragma once
 
-#include <functional>
-#include <initializer_list>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,21 +16,15 @@ inline constexpr std::string_view kSectionSeparator = "-";
 inline constexpr std::string_view kFilter =
     "Clickloom Action List (*.cla)|*.cla|All Files (*.*)|*.*";
 
-// Takes the next bytes of a file, one entry's line in a few pieces at a
-// time; false stops the writing.
-using ByteSink = std::function<bool(std::initializer_list<std::string_view> pieces)>;
-// Takes one entry after another; false stops the walk.
-using EntryVisitor = std::function<bool(std::string_view entry)>;
-// Hands the first `limit` entries of a list (fewer if it holds fewer) to a visitor.
-using EntrySource = std::function<void(int limit, const EntryVisitor& visit)>;
+// The most entries a list may hold in a file, texts and codes each: Load
+// List takes no more, and Save List writes no more. Reading and parsing a
+// million of each kept the window from answering for about a second on
+// both builds (BENCHMARKS.md); half as many leave room for long entries
+// within the file size limit.
+inline constexpr std::size_t kMostEntries = 500'000;
 
-// Writes a whole file piece by piece as the entries come: `count` texts,
-// the separator, then one code for each text (an empty entry where `codes`
-// has none; codes beyond are not asked for). False once `sink` refused.
-bool WriteLists(int count, const EntrySource& texts, const EntrySource& codes,
-                const ByteSink& sink);
-
-// The same file as one string, from lists in memory.
+// A whole file: the texts, the separator, then one code for each text (an
+// empty entry where `codes` has none; codes beyond are not written).
 std::string Format(const std::vector<std::string>& texts, const std::vector<std::string>& codes);
 
 // A file's bytes as UTF-8 text: a UTF-8 byte order mark is passed over; a
@@ -49,6 +42,9 @@ class FileText {
 struct Lists {
   std::vector<std::string> texts;
   std::vector<std::string> codes;
+  // The file held more than kMostEntries in a list: these are the entries
+  // before the first one too many.
+  bool too_many = false;
 };
 
 // How much of a file reached the reader.
@@ -57,7 +53,8 @@ enum class Read { Whole, CutShort };
 // Splits a file's entries into the two lists: the first entry is always a
 // text; the first "-" after it switches to the codes, and every "-" adds
 // nothing. A file cut short by a read error gives the entries of its whole
-// lines alone. Empty when the file holds no entry at all. How an entry is
+// lines alone, and a file with too many entries those before the first one
+// too many. Empty when the file holds no entry at all. How an entry is
 // read: EntryReader in action_list_format.cpp.
 std::optional<Lists> Parse(std::string_view bytes, Read read = Read::Whole);
 

@@ -46,50 +46,29 @@ class EntryReader {
 
 }  // namespace
 
-bool WriteLists(int count, const EntrySource& texts, const EntrySource& codes,
-                const ByteSink& sink) {
-  bool written = true;
-  std::string one_line;
-  const EntryVisitor write_entry = [&](std::string_view entry) {
+std::string Format(const std::vector<std::string>& texts, const std::vector<std::string>& codes) {
+  constexpr std::size_t kQuotesAndLineEnd = 4;
+  std::size_t size = (texts.size() * 2 + 1) * kQuotesAndLineEnd + kSectionSeparator.size();
+  for (const std::string& text : texts) size += text.size();
+  for (std::size_t i = 0; i < texts.size() && i < codes.size(); ++i) size += codes[i].size();
+  std::string out;
+  out.reserve(size);
+  const auto write_entry = [&out](std::string_view entry) {
+    out += '"';
+    const std::size_t start = out.size();
+    out += entry;
     // An entry is one line of the file: a line break in it is written as a
     // space, so that the file loads back with as many entries.
-    if (entry.find_first_of(kLineEnds) != std::string_view::npos) {
-      one_line.assign(entry);
-      std::replace_if(
-          one_line.begin(), one_line.end(),
-          [](char c) { return kLineEnds.find(c) != std::string_view::npos; }, ' ');
-      entry = one_line;
-    }
-    written = sink({"\"", entry, "\"\r\n"});
-    return written;
+    std::replace_if(
+        out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+        [](char c) { return kLineEnds.find(c) != std::string_view::npos; }, ' ');
+    out += "\"\r\n";
   };
-  texts(count, write_entry);
-  if (written) write_entry(kSectionSeparator);
-  int codes_written = 0;
-  if (written) {
-    codes(count, [&](std::string_view code) {
-      ++codes_written;
-      return write_entry(code);
-    });
+  for (const std::string& text : texts) write_entry(text);
+  write_entry(kSectionSeparator);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    write_entry(i < codes.size() ? std::string_view(codes[i]) : std::string_view());
   }
-  for (; written && codes_written < count; ++codes_written) write_entry("");
-  return written;
-}
-
-std::string Format(const std::vector<std::string>& texts, const std::vector<std::string>& codes) {
-  const auto walk = [](const std::vector<std::string>& list) {
-    return [&list](int limit, const EntryVisitor& visit) {
-      const std::size_t count = std::min(static_cast<std::size_t>(std::max(limit, 0)), list.size());
-      for (std::size_t i = 0; i < count && visit(list[i]); ++i) {
-      }
-    };
-  };
-  std::string out;
-  WriteLists(static_cast<int>(texts.size()), walk(texts), walk(codes),
-             [&out](std::initializer_list<std::string_view> pieces) {
-               for (std::string_view piece : pieces) out += piece;
-               return true;
-             });
   return out;
 }
 
@@ -174,9 +153,14 @@ std::optional<Lists> Parse(std::string_view bytes, Read read) {
     std::string entry = *reader.Next();
     if (entry == kSectionSeparator) {
       in_codes = true;
-    } else {
-      (in_codes ? lists.codes : lists.texts).push_back(std::move(entry));
+      continue;
     }
+    std::vector<std::string>& list = in_codes ? lists.codes : lists.texts;
+    if (list.size() == kMostEntries) {
+      lists.too_many = true;
+      break;
+    }
+    list.push_back(std::move(entry));
   }
   return lists;
 }

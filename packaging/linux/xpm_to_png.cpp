@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/win32/xpm_image.hpp"
+#include "platform/xpm/xpm_image.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -4,6 +4,8 @@
 // each of them on every backend.
 #pragma once
 
+#include <string_view>
+
 #include "platform/forms.hpp"
 
 namespace forms::rules {
@@ -17,6 +19,13 @@ void close_requested(Form& form);
 // The entry that picking `index` among `count` entries selects: that index,
 // or -1 (none picked) when it is out of range.
 int picked_entry(int index, int count);
+
+// The most characters of one entry that a list box shows: more would make
+// every drawing of the row lay out the whole entry (a 10 MB entry holds the
+// window for seconds), and no list box is that wide.
+inline constexpr int kShownCharacters = 1000;
+// What a list box shows of `entry`: its first kShownCharacters characters.
+std::string_view shown_text(std::string_view entry);
 
 // Where the children of a container sit on its form's client area, in twips:
 // a form's at its corner, a frame's at the frame's own place there. A frame

@@ -1,6 +1,7 @@
 // The rules of the forms layer that every backend shares.
 #include "platform/common/backend.hpp"
 #include "platform/common/form_rules.hpp"
+#include "platform/common/pump_runs.hpp"
 
 namespace forms {
 namespace {
@@ -59,6 +60,10 @@ void rules::close_requested(Form& form) {
 
 int rules::picked_entry(int index, int count) { return index >= 0 && index < count ? index : -1; }
 
+std::string_view rules::shown_text(std::string_view entry) {
+  return backend::fitting_start({}, entry, kShownCharacters);
+}
+
 rules::Origin rules::children_origin(const Container& container) {
   if (&container == &container.form()) return {};
   // Forms and frames are the only containers.
@@ -69,7 +74,7 @@ rules::Origin rules::children_origin(const Container& container) {
 
 void TellUser(const std::string& text, ConsoleStream stream, const std::string& title) {
   if (WriteToConsole(text, stream)) return;
-  MsgBox(text, stream == ConsoleStream::Output ? 64 : 48, title);
+  MsgBox(text, stream == ConsoleStream::Output ? kMsgBoxInformation : kMsgBoxExclamation, title);
 }
 
 }  // namespace forms

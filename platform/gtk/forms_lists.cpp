@@ -1,6 +1,7 @@
 // The pick-only drop-down (a GtkComboBoxText) and the list box (a
-// one-column GtkTreeView over a GtkListStore).
+// one-column GtkTreeView over an entries model of the program's entries).
 #include "platform/common/form_rules.hpp"
+#include "platform/gtk/entries_model.hpp"
 #include "platform/gtk/gtk_forms.hpp"
 
 namespace forms {
@@ -35,8 +36,8 @@ GtkWidget* new_combo() {
   return combo;
 }
 
-GtkWidget* new_list_view(GtkListStore* store) {
-  GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
+GtkWidget* new_list_view(GtkTreeModel* model) {
+  GtkWidget* view = gtk_tree_view_new_with_model(model);
   gtk_tree_view_set_headers_visible(GTK_TREE_VIEW(view), FALSE);
   gtk_tree_view_set_enable_search(GTK_TREE_VIEW(view), FALSE);
   GtkCellRenderer* renderer = gtk_cell_renderer_text_new();
@@ -45,7 +46,7 @@ GtkWidget* new_list_view(GtkListStore* store) {
   GtkTreeViewColumn* column =
       gtk_tree_view_column_new_with_attributes("", renderer, "text", 0, nullptr);
   // Every row one text line high: the view need not measure each row that
-  // comes, which makes a Load List of many entries many times faster.
+  // comes, so showing a list of any length costs a row's node each.
   gtk_tree_view_column_set_sizing(column, GTK_TREE_VIEW_COLUMN_FIXED);
   gtk_tree_view_column_set_expand(column, TRUE);
   gtk_tree_view_append_column(GTK_TREE_VIEW(view), column);
@@ -59,32 +60,6 @@ GtkWidget* new_list_view(GtkListStore* store) {
   return scroller;
 }
 
-// A handler that changes a list many times in one go (Load List of a large
-// file) would make its view follow every row. Past a few hundred changes
-// the view lets go of its model until the main loop is idle again, before
-// it next draws; small changes keep the view as it is, scrolled place and all.
-constexpr int kChangesBeforeHolding = 256;
-
-gboolean end_burst(gpointer data) {
-  auto& list = *static_cast<ListBox::Impl*>(data);
-  if (list.view_held) gtk_tree_view_set_model(list.view(), GTK_TREE_MODEL(list.store.get()));
-  list.view_held = false;
-  list.burst_changes = 0;
-  list.burst_end = 0;
-  return G_SOURCE_REMOVE;
-}
-
-void note_changes(ListBox::Impl& list, int changes) {
-  if (list.burst_end == 0) {
-    list.burst_end = g_idle_add_full(G_PRIORITY_HIGH_IDLE, end_burst, &list, nullptr);
-  }
-  list.burst_changes += changes;
-  if (!list.view_held && list.burst_changes > kChangesBeforeHolding) {
-    gtk_tree_view_set_model(list.view(), nullptr);
-    list.view_held = true;
-  }
-}
-
 gboolean on_key_press(GtkWidget*, GdkEventKey* key, gpointer list) {
   if (key->keyval != GDK_KEY_Delete && key->keyval != GDK_KEY_KP_Delete) return FALSE;
   static_cast<ListBox*>(list)->KeyDown(kKeyDelete);
@@ -93,11 +68,7 @@ gboolean on_key_press(GtkWidget*, GdkEventKey* key, gpointer list) {
 
 }  // namespace
 
-ListBox::Impl::Impl(GtkListStore* model) : scroller(new_list_view(model)), store(model) {}
-
-ListBox::Impl::~Impl() {
-  if (burst_end != 0) g_source_remove(burst_end);
-}
+ListBox::Impl::Impl(GtkTreeModel* entries) : scroller(new_list_view(entries)), model(entries) {}
 
 GtkTreeView* ListBox::Impl::view() const {
   return GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(scroller.get())));
@@ -132,39 +103,37 @@ void DropDownList::SetListIndex(int index) {
 
 std::string DropDownList::Text() const { return List(ListIndex()); }
 
-ListBox::ListBox(Container& parent, Design design, std::function<void(int)> on_key_down)
+ListBox::ListBox(Container& parent, Design design, const std::vector<std::string>& entries,
+                 std::function<void(int)> on_key_down)
     : Control(parent, std::move(design)),
       on_key_down_(std::move(on_key_down)),
-      impl_(std::make_unique<Impl>(gtk_list_store_new(1, G_TYPE_STRING))) {
+      impl_(std::make_unique<Impl>(gtk_backend::new_entries_model(entries))) {
   gtk_backend::place(parent, this->design(), impl_->scroller.get());
   g_signal_connect(impl_->view(), "key-press-event", G_CALLBACK(on_key_press), this);
 }
 ListBox::~ListBox() = default;
 
-void ListBox::AddItem(const std::string& item) {
-  note_changes(*impl_, 1);
-  gtk_list_store_insert_with_values(impl_->store.get(), nullptr, -1, 0, item.c_str(), -1);
-}
+void ListBox::ShowAppended() { gtk_backend::entries_appended(impl_->model.get()); }
 
-void ListBox::Clear() {
-  note_changes(*impl_, ListCount());
-  gtk_list_store_clear(impl_->store.get());
-}
-
-void ListBox::RemoveItem(int index) {
-  GtkTreeIter row;
-  if (index < 0 ||
-      !gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(impl_->store.get()), &row, nullptr, index)) {
-    return;
-  }
+void ListBox::ShowRemoved(int index) {
   const bool selected = ListIndex() == index;
-  note_changes(*impl_, 1);
-  gtk_list_store_remove(impl_->store.get(), &row);
+  gtk_backend::entry_removed(impl_->model.get(), index);
   // The view would select the row that took the removed one's place.
   if (selected) gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(impl_->view()));
 }
 
-int ListBox::ListCount() const { return count_of(GTK_TREE_MODEL(impl_->store.get())); }
+// The view lets go of the model while it takes the new rows in, so it
+// builds them once when it takes the model back, rather than following
+// each row's notice.
+void ListBox::ShowAll() {
+  GtkTreeView* view = impl_->view();
+  gtk_tree_view_set_model(view, nullptr);
+  gtk_backend::entries_replaced(impl_->model.get());
+  gtk_tree_view_set_model(view, impl_->model.get());
+  gtk_adjustment_set_value(gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view)), 0);
+}
+
+int ListBox::ListCount() const { return gtk_backend::shown_count(impl_->model.get()); }
 
 int ListBox::ListIndex() const {
   GtkTreeModel* model = nullptr;
@@ -182,33 +151,13 @@ int ListBox::ListIndex() const {
 // Delete go on from it.
 void ListBox::SetListIndex(int index) {
   GtkTreeView* view = impl_->view();
-  if (index < 0 || index >= ListCount()) {
+  if (rules::picked_entry(index, ListCount()) < 0) {
     gtk_tree_selection_unselect_all(gtk_tree_view_get_selection(view));
     return;
   }
   GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
   gtk_tree_view_set_cursor(view, path, nullptr, FALSE);
   gtk_tree_path_free(path);
-}
-
-std::string ListBox::List(int index) const {
-  return row_text(GTK_TREE_MODEL(impl_->store.get()), index);
-}
-
-void ListBox::VisitItems(int limit, const std::function<bool(std::string_view)>& visit) const {
-  GtkTreeModel* model = GTK_TREE_MODEL(impl_->store.get());
-  GtkTreeIter row;
-  bool more = gtk_tree_model_get_iter_first(model, &row);
-  for (int i = 0; more && i < limit; ++i, more = gtk_tree_model_iter_next(model, &row)) {
-    // The store hands out a copy of its text, the only one made; a single
-    // value is a third cheaper to take than through the varargs getter.
-    GValue value = G_VALUE_INIT;
-    gtk_tree_model_get_value(model, &row, 0, &value);
-    const gchar* text = g_value_get_string(&value);
-    const bool go_on = visit(text != nullptr ? text : "");
-    g_value_unset(&value);
-    if (!go_on) return;
-  }
 }
 
 }  // namespace forms

@@ -46,7 +46,7 @@ using DialogGuard = std::unique_ptr<GtkWidget, DialogDestroyer>;
 struct ObjectUnref {
   void operator()(gpointer object) const { g_object_unref(object); }
 };
-// One reference to a GObject (a list store, ...), given up with the guard.
+// One reference to a GObject (a tree model, ...), given up with the guard.
 template <class T>
 using ObjectRef = std::unique_ptr<T, ObjectUnref>;
 
@@ -131,15 +131,10 @@ struct DropDownList::Impl {
 };
 
 struct ListBox::Impl {
-  explicit Impl(GtkListStore* model);  // takes the store's reference
-  ~Impl();
+  explicit Impl(GtkTreeModel* entries);  // takes the model's reference
   GtkTreeView* view() const;
   gtk_backend::WidgetRef scroller;
-  gtk_backend::ObjectRef<GtkListStore> store;  // given up before the view
-  // A burst of changes within one handler (see forms_lists.cpp).
-  int burst_changes = 0;
-  guint burst_end = 0;  // the idle source that ends the burst
-  bool view_held = false;
+  gtk_backend::ObjectRef<GtkTreeModel> model;  // an entries model (entries_model.hpp)
 };
 
 struct CommandButton::Impl {

@@ -120,6 +120,12 @@ void hide_button_presses(bool hidden);
 // The desktop asks to close the form, as its close box or a window manager does.
 void request_close(forms::Form& form);
 
+// A list box as the user sees it: the text shown in a row (empty outside
+// its rows), the row at the top of its sight, and the user scrolling it.
+std::string shown_text(const forms::ListBox& list, int row);
+int top_row(const forms::ListBox& list);
+void scroll_to(forms::ListBox& list, int row);
+
 struct StartCall {
   std::string path;
   int show_command;

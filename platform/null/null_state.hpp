@@ -104,8 +104,10 @@ struct DropDownList::Impl {
 };
 
 struct ListBox::Impl {
-  std::vector<std::string> items;
+  const std::vector<std::string>* entries;
+  int count = 0;  // how many of them it shows
   int index = -1;
+  int top = 0;  // the first row in sight, as a scroll bar would leave it
 };
 
 struct Timer::Impl {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/win32/win32_forms.hpp"
-#include "platform/win32/xpm_image.hpp"
+#include "platform/xpm/xpm_image.hpp"
 
 namespace win32_backend {
 

@@ -97,9 +97,11 @@ LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
                    suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
-    case win32_backend::kEndListBurst:
-      win32_backend::end_list_burst(reinterpret_cast<HWND>(wparam));
-      return 0;
+    case WM_DRAWITEM:
+      if (win32_backend::draw_list_row(*reinterpret_cast<const DRAWITEMSTRUCT*>(lparam))) {
+        return TRUE;
+      }
+      break;
     case WM_CLOSE:
       rules::close_requested(*form);
       return 0;

@@ -4,8 +4,8 @@
 //
 // Where it differs from gtk/ and null/: the cursor, button and Z order calls
 // are the user32 calls they are named after; each form is laid out at its
-// monitor's DPI and again when it moves to another; a list box takes a burst
-// of changes without redrawing; a modal dialog disables the program's other
+// monitor's DPI and again when it moves to another; a list box holds no
+// entries and draws only the rows in sight; a modal dialog disables the program's other
 // windows; the stop key is a hot key, else a low-level keyboard hook; the
 // console is the starter's, when it has one; End leaves the process at once.
 #pragma once
@@ -79,10 +79,9 @@ IconHandle create_icon(const char* const* xpm_rows);
 // Whether a top-level window is one of the program's forms.
 bool is_form_window(HWND window);
 
-// Posted to a form when a list box of it sees a burst of changes begin
-// (wparam: the box's window); it ends the burst.
-constexpr UINT kEndListBurst = WM_APP + 1;
-void end_list_burst(HWND list_window);
+// Draws a row of one of the form's list boxes (which draw none themselves:
+// they hold no text); false for any other control's drawing.
+bool draw_list_row(const DRAWITEMSTRUCT& item);
 
 // Hands a function key pressed in a form to the form's key-down handler
 // before its control sees it; true when the handler took it.
@@ -125,14 +124,12 @@ struct TextBox::Impl {
 struct DropDownList::Impl {
   HWND window = nullptr;
 };
+// A list box without data of its own (LBS_NODATA): it counts its rows and
+// asks the form to draw each from the entries.
 struct ListBox::Impl {
   HWND window = nullptr;
   ListBox* owner = nullptr;  // whose key-down handler Delete runs
-  // A burst of changes within one handler (see forms_lists.cpp).
-  bool burst_open = false;  // an end of it is posted to the box
-  int burst_changes = 0;
-  bool redraw_held = false;
-  int room = 0;  // entries that LB_INITSTORAGE has made room for, still free
+  const std::vector<std::string>* entries = nullptr;
   ~Impl();
 };
 struct CommandButton::Impl {

@@ -59,6 +59,12 @@ void press_delete_in(forms::ListBox& list);
 // The user presses function key F`number`, Shift held or not, with the
 // keyboard wherever the form has it; the event pump runs meanwhile.
 void press_function_key(forms::Form& form, int number, bool shift);
+// What the list draws in `row` (empty outside its rows), read where the
+// native view takes it.
+std::string shown_text(const forms::ListBox& list, int row);
+// The row at the top of the list's sight, and the user scrolling it there.
+int top_row(const forms::ListBox& list);
+void scroll_to(forms::ListBox& list, int row);
 
 // The title of the form's window as the desktop shows it.
 std::string window_title(const forms::Form& form);

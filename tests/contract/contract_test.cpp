@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/common/pump_runs.hpp"
 #include "platform/desktop.hpp"
 #include "platform/forms.hpp"
 #include "tests/contract/contract_driver.hpp"
@@ -20,13 +21,29 @@ class TestForm : public forms::Form {
   forms::Frame frame{*this, {"Frame:", 120, 120, 4200, 2700}};
   forms::TextBox box{frame, {"0", 240, 360, 1095, 285}, /*max_length=*/4};
   forms::DropDownList drop{frame, {"", 240, 840, 1935, 315}};
-  forms::ListBox list{*this, {"", 2400, 480, 1800, 1200}, [this](int key) { keys.push_back(key); }};
+  std::vector<std::string> entries;  // what the list shows, kept as a program keeps its own
+  forms::ListBox list{
+      *this, {"", 2400, 480, 1800, 1200}, entries, [this](int key) { keys.push_back(key); }};
   forms::Label label{frame, {"Caption", 240, 1320, 1455, 255}};
   forms::CommandButton button{*this, {"Press", 2400, 2040, 1200, 375}, [this] { ++clicks; }};
   int clicks = 0;
   int loads = 0;
   std::vector<int> keys;                            // pressed in the list
   std::vector<std::pair<int, bool>> function_keys;  // seen by the form, with Shift or not
+
+  // The program's changes to the entries, each told to the list.
+  void append(std::string entry) {
+    entries.push_back(std::move(entry));
+    list.ShowAppended();
+  }
+  void remove(int index) {
+    entries.erase(entries.begin() + index);
+    list.ShowRemoved(index);
+  }
+  void replace(std::vector<std::string> all) {
+    entries = std::move(all);
+    list.ShowAll();
+  }
 
  protected:
   void Form_Load() override { ++loads; }
@@ -51,63 +68,106 @@ double seconds_between(double start, double end) {
   return elapsed < 0 ? elapsed + 86400 : elapsed;
 }
 
-TEST_F(ContractTest, ListBoxAppendsCountsAndClears) {
-  EXPECT_EQ(form.list.ListCount(), 0);
-  for (const char* item : {"b", "a", "\xC3\xA4 c"}) form.list.AddItem(item);
-  EXPECT_EQ(form.list.ListCount(), 3);
-  EXPECT_EQ(form.list.List(0), "b");  // no sorting
-  EXPECT_EQ(form.list.List(2), "\xC3\xA4 c");
-  EXPECT_EQ(form.list.List(3), "");  // past the end
-  EXPECT_EQ(form.list.List(-1), "");
-  form.list.Clear();
-  EXPECT_EQ(form.list.ListCount(), 0);
-  EXPECT_EQ(form.list.List(0), "");
+// What the list shows, row by row, one past its end included.
+std::vector<std::string> shown_rows(const forms::ListBox& list) {
+  std::vector<std::string> rows;
+  for (int row = 0; row <= list.ListCount(); ++row) rows.push_back(contract::shown_text(list, row));
+  return rows;
 }
 
-TEST_F(ContractTest, ListBoxWalkHandsOverEntriesInOrderUpToTheLimit) {
-  for (const char* item : {"b", "", "\xC3\xA4 c", "d"}) form.list.AddItem(item);
-  const auto walk = [&](int limit, std::size_t refused_at) {
-    std::vector<std::string> seen;
-    form.list.VisitItems(limit, [&](std::string_view item) {
-      seen.emplace_back(item);
-      return seen.size() != refused_at;
-    });
-    return seen;
+// After every kind of change, shown at once and again once the pump has run
+// (a view that caught up late, or not at all, fails either way).
+TEST_F(ContractTest, AListShowsItsEntriesAfterEveryKindOfChange) {
+  form.Show();
+  using Rows = std::vector<std::string>;
+  const auto expect_shown = [&](const Rows& rows, const char* after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(form.list.ListCount(), static_cast<int>(rows.size()) - 1);
+    EXPECT_EQ(shown_rows(form.list), rows);
+    forms::DoEvents();
+    EXPECT_EQ(shown_rows(form.list), rows);
   };
-  using Items = std::vector<std::string>;
-  EXPECT_EQ(walk(9, 0), (Items{"b", "", "\xC3\xA4 c", "d"}));  // the limit beyond the count
-  EXPECT_EQ(walk(2, 0), (Items{"b", ""}));
-  EXPECT_EQ(walk(9, 3), (Items{"b", "", "\xC3\xA4 c"}));  // stops where it is refused
-  EXPECT_EQ(walk(0, 0), Items{});
-  EXPECT_EQ(walk(-1, 0), Items{});
+  expect_shown({""}, "nothing yet");
+  for (const char* entry : {"b", "a", "\xC3\xA4 c"}) form.append(entry);
+  expect_shown({"b", "a", "\xC3\xA4 c", ""}, "appends, never sorted");
+  form.remove(1);
+  expect_shown({"b", "\xC3\xA4 c", ""}, "a removal");
+  form.remove(1);
+  form.remove(0);
+  expect_shown({""}, "removing the last");
+
+  std::vector<std::string> many;
+  for (int i = 0; i < 3000; ++i) many.push_back(std::to_string(i));
+  form.replace(many);
+  EXPECT_EQ(form.list.ListCount(), 3000);
+  EXPECT_EQ(contract::shown_text(form.list, 2999), "2999");
+  form.append("last");
+  forms::DoEvents();
+  EXPECT_EQ(form.list.ListCount(), 3001);
+  EXPECT_EQ(contract::shown_text(form.list, 0), "0");
+  EXPECT_EQ(contract::shown_text(form.list, 3000), "last");
+  form.replace({});
+  expect_shown({""}, "a clear");
+}
+
+// An entry is shown up to its first kShownCharacters characters, never cut
+// inside one; the entry itself stays whole.
+TEST_F(ContractTest, AListShowsTheStartOfALongEntry) {
+  form.Show();
+  std::string umlauts;
+  for (int i = 0; i < 1500; ++i) umlauts += "\xC3\xA4";
+  form.replace({std::string(1500, 'x'), umlauts, std::string(999, 'y')});
+  EXPECT_EQ(contract::shown_text(form.list, 0), std::string(1000, 'x'));
+  EXPECT_EQ(contract::shown_text(form.list, 1), umlauts.substr(0, 2000));
+  EXPECT_EQ(contract::shown_text(form.list, 2), std::string(999, 'y'));
+  EXPECT_EQ(form.entries[0].size(), 1500u);
 }
 
 TEST_F(ContractTest, ListBoxRemovesAndSelectsEntries) {
-  for (const char* item : {"a", "b", "c", "d"}) form.list.AddItem(item);
+  form.Show();
+  for (const char* entry : {"a", "b", "c", "d"}) form.append(entry);
   EXPECT_EQ(form.list.ListIndex(), -1);
   form.list.SetListIndex(2);
   EXPECT_EQ(form.list.ListIndex(), 2);
-  form.list.RemoveItem(2);
+  form.remove(2);
   EXPECT_EQ(form.list.ListIndex(), -1);  // the selection goes with its entry
-  form.list.RemoveItem(0);
-  form.list.RemoveItem(7);  // nothing outside the entries
-  form.list.RemoveItem(-1);
+  form.list.SetListIndex(2);
+  form.remove(0);
+  EXPECT_EQ(form.list.ListIndex(), 1);  // and stays with it
   EXPECT_EQ(form.list.ListCount(), 2);
-  EXPECT_EQ((std::vector{form.list.List(0), form.list.List(1)}),
-            (std::vector<std::string>{"b", "d"}));
   for (int outside : {2, -1, 5}) {
     form.list.SetListIndex(0);
     form.list.SetListIndex(outside);
     EXPECT_EQ(form.list.ListIndex(), -1) << outside;
   }
   form.list.SetListIndex(1);
-  form.list.Clear();
+  form.append("e");
+  EXPECT_EQ(form.list.ListIndex(), 1);  // an append keeps it
+  form.replace({"x", "y"});
   EXPECT_EQ(form.list.ListIndex(), -1);
+}
+
+// The user scrolled down a long list; the program adds an action: the list
+// stays where the user left it. A new list starts at its top.
+TEST_F(ContractTest, AnAppendKeepsTheScrolledPlace) {
+  form.Show();
+  std::vector<std::string> many;
+  for (int i = 0; i < 200; ++i) many.push_back("entry " + std::to_string(i));
+  form.replace(many);
+  contract::scroll_to(form.list, 150);
+  const int top = contract::top_row(form.list);
+  ASSERT_GT(top, 100);
+  form.append("one more");
+  forms::DoEvents();
+  EXPECT_EQ(contract::top_row(form.list), top);
+  form.replace(many);
+  forms::DoEvents();
+  EXPECT_EQ(contract::top_row(form.list), 0);
 }
 
 TEST_F(ContractTest, DeleteInAListReachesItsKeyDownHandler) {
   form.Show();
-  form.list.AddItem("a");
+  form.append("a");
   form.list.SetListIndex(0);
   contract::press_delete_in(form.list);
   EXPECT_EQ(form.keys, std::vector<int>{forms::kKeyDelete});
@@ -148,26 +208,6 @@ TEST_F(ContractTest, CancelDialogsEndsTheOpenDialogsAsTheirEscWould) {
   contract::post_event_after(0.2, [] { forms::CancelDialogs(); });
   forms::MsgBox("Stopped?", 48, "Message");  // returns: the test goes on
   forms::CancelDialogs();                    // nothing open: nothing happens
-}
-
-// Thousands of changes in one handler, as Load List makes them: every entry
-// is there at once, and again after the pump has run, with small changes
-// after the burst still in place.
-TEST_F(ContractTest, ListBoxTakesALongBurstWhole) {
-  form.Show();
-  for (int i = 0; i < 3000; ++i) form.list.AddItem(std::to_string(i));
-  EXPECT_EQ(form.list.ListCount(), 3000);
-  EXPECT_EQ(form.list.List(2999), "2999");
-  forms::DoEvents();
-  form.list.Clear();
-  for (int i = 0; i < 3000; ++i) form.list.AddItem("again " + std::to_string(i));
-  forms::DoEvents();
-  form.list.AddItem("last");
-  forms::DoEvents();
-  EXPECT_EQ(form.list.ListCount(), 3001);
-  EXPECT_EQ(form.list.List(0), "again 0");
-  EXPECT_EQ(form.list.List(3000), "last");
-  EXPECT_EQ(form.list.List(3001), "");
 }
 
 TEST_F(ContractTest, DropDownTextIsThePickedEntry) {
@@ -302,7 +342,7 @@ TEST_F(ContractTest, ShowRunsTheLoadHandlerOnceAndUnloadEndsTheForm) {
   forms::FormSlot<TestForm> slot;
   TestForm& first = slot.Show();
   EXPECT_EQ(&slot.Show(), &first);  // one instance while it is loaded
-  first.list.AddItem("x");
+  first.append("x");
   first.Unload();
   EXPECT_EQ(slot.get(), nullptr);
   EXPECT_EQ(slot.Show().list.ListCount(), 0);  // rebuilt from its design

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/forms.hpp"
 #include "tests/contract/contract_driver.hpp"
@@ -25,7 +27,8 @@ class RulesForm : public forms::Form {
   forms::TextBox box{inner, {"typed", 240, 360, 1095, 285}, /*max_length=*/8};
   forms::Label label{outer, {"Caption", 240, 2310, 1455, 255}};
   forms::DropDownList drop{*this, {"", 3240, 120, 1200, 315}};
-  forms::ListBox list{*this, {"", 3240, 600, 1200, 1200}};
+  std::vector<std::string> entries{"x", "y"};
+  forms::ListBox list{*this, {"", 3240, 600, 1200, 1200}, entries};
   forms::CommandButton button{*this, {"Press", 3240, 2040, 1200, 375}, [this] { ++presses; }};
   int presses = 0;
 };
@@ -79,6 +82,7 @@ TEST_F(FormRulesTest, AnOutOfRangePickMeansNonePicked) {
   EXPECT_EQ(form.drop.ListIndex(), -1);
   form.drop.AddItem("a");
   form.drop.AddItem("b");
+  form.list.ShowAll();
   for (const int index : {2, 7, -1, -5}) {
     SCOPED_TRACE(index);
     contract::pick(form.drop, 1);
@@ -86,6 +90,9 @@ TEST_F(FormRulesTest, AnOutOfRangePickMeansNonePicked) {
     form.drop.SetListIndex(index);
     EXPECT_EQ(form.drop.ListIndex(), -1);
     EXPECT_EQ(form.drop.Text(), "");
+    form.list.SetListIndex(1);
+    form.list.SetListIndex(index);
+    EXPECT_EQ(form.list.ListIndex(), -1);
   }
 }
 
@@ -106,15 +113,14 @@ TEST_F(FormRulesTest, ControlsOfAClosedFormStayReadable) {
   form.drop.AddItem("a");
   form.drop.AddItem("b");
   contract::pick(form.drop, 1);
-  form.list.AddItem("x");
-  form.list.AddItem("y");
+  form.list.ShowAll();
   form.Unload();
   EXPECT_EQ(form.box.Text(), "typed");
   EXPECT_EQ(form.label.Caption(), "-12");
   EXPECT_EQ(form.drop.ListCount(), 2);
   EXPECT_EQ(form.drop.Text(), "b");
   EXPECT_EQ(form.list.ListCount(), 2);
-  EXPECT_EQ(form.list.List(1), "y");
+  EXPECT_EQ(contract::shown_text(form.list, 1), "y");
 }
 
 TEST_F(FormRulesTest, AButtonPressRunsItsHandlerOnce) {

@@ -62,6 +62,11 @@ void leave_next_dialog_open() {
 }
 
 void press_delete_in(forms::ListBox& list) { list.KeyDown(forms::kKeyDelete); }
+std::string shown_text(const forms::ListBox& list, int row) {
+  return null_platform::shown_text(list, row);
+}
+int top_row(const forms::ListBox& list) { return null_platform::top_row(list); }
+void scroll_to(forms::ListBox& list, int row) { null_platform::scroll_to(list, row); }
 
 std::string window_title(const forms::Form& form) {
   const auto captions = null_platform::captions_written(form);

@@ -177,6 +177,22 @@ void press_function_key(forms::Form& form, int number, bool shift) {
   pump_until([&] { return GetTickCount64() >= until; });
 }
 
+std::string shown_text(const forms::ListBox& list, int row) {
+  return win32_platform::shown_text(list, row);
+}
+
+int top_row(const forms::ListBox& list) {
+  HWND window = static_cast<HWND>(win32_platform::control_window(list));
+  return static_cast<int>(SendMessageW(window, LB_GETTOPINDEX, 0, 0));
+}
+
+// As the scroll bar's thumb dragged there leaves it.
+void scroll_to(forms::ListBox& list, int row) {
+  HWND window = static_cast<HWND>(win32_platform::control_window(list));
+  SendMessageW(window, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, row), 0);
+  for (int i = 0; i < 5; ++i) forms::DoEvents();
+}
+
 std::string window_title(const forms::Form& form) {
   wchar_t title[256] = {};
   GetWindowTextW(static_cast<HWND>(form.hWnd()), title, 256);

@@ -151,6 +151,28 @@ TEST_F(SaveUnderASizeLimitTest, TheFileIsWholeBeforeTheMessageAndACloseThenChang
   EXPECT_EQ(folder_.entries(), (std::vector<std::string>{"list.cla", "other.cla"}));
 }
 
+// A load of 100,000 actions, and at once the user's next keys: the window
+// answered, and they land in the X and Y boxes of the action that follows.
+TEST_F(FilesTest, AHundredThousandActionsLoadAndTheNextKeysLandInTheBoxes) {
+  constexpr int kActions = 100'000;
+  std::string texts;
+  std::string codes;
+  for (int i = 0; i < kActions; ++i) {
+    const std::string x = std::to_string(i % 1000);
+    texts += "\"< Left Click > at (" + x + ",5)\"\r\n";
+    codes += "\"10-" + std::string(4 - x.size(), '0') + x + "-0005-000\"\r\n";
+  }
+  const std::string path = folder_.file("large.cla", texts + "\"-\"\r\n" + codes);
+  open(path);
+  ASSERT_TRUE(wait_for_no_window("Open"));
+  add_action(kLeftClick, "7", "8");
+  const std::string saved = folder_.path() + "/saved.cla";
+  save_as(saved);
+  const std::string bytes = tests::read_bytes(saved);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 2 * (kActions + 1) + 1);
+  EXPECT_TRUE(bytes.ends_with("\"10-0999-0005-000\"\r\n\"10-0007-0008-000\"\r\n"));
+}
+
 // A user's own home, without the test session's private settings folders:
 // what GTK would write for the program lands here, where the test sees it.
 // The user's recently used files hold one file of another program.

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Load List of 10,000 actions through the real Open dialog: the window
+# Load List of 100,000 actions through the real Open dialog: the window
 # answers again at once, the focus is back on Load List (Space presses it
 # again), and what the user types next lands in the X box.
 source "$(dirname "$0")/e2e_lib.sh" "$1"
 
 list="$work/large.cla"
 awk 'BEGIN {
-  for (i = 0; i < 10000; i++) printf "\"< Left Click > at (%d,%d)\"\r\n", i % 1000, i % 700
+  for (i = 0; i < 100000; i++) printf "\"< Left Click > at (%d,%d)\"\r\n", i % 1000, i % 700
   printf "\"-\"\r\n"
-  for (i = 0; i < 10000; i++) printf "\"10-%04d-%04d-000\"\r\n", i % 1000, i % 700
+  for (i = 0; i < 100000; i++) printf "\"10-%04d-%04d-000\"\r\n", i % 1000, i % 700
 }' >"$list"
 
 start_clickloom
@@ -34,6 +34,6 @@ saved="$work/saved.cla"
 press_save_list
 answer_input_box "Save As" "$(windows_path "$saved")"
 for _ in $(seq 50); do [ -s "$saved" ] && break; sleep 0.1; done
-[ "$(wc -l <"$saved")" -eq 20003 ] || fail "saved $(wc -l <"$saved") lines, not 20003"
+[ "$(wc -l <"$saved")" -eq 200003 ] || fail "saved $(wc -l <"$saved") lines, not 200003"
 [ "$(tail -1 "$saved")" = $'"10-0007-0008-000"\r' ] || fail "last entry: $(tail -1 "$saved")"
-echo "large list: 10,000 actions loaded, the window answered at once and took the next keys"
+echo "large list: 100,000 actions loaded, the window answered at once and took the next keys"

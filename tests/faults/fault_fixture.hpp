@@ -34,7 +34,7 @@ inline void PrintTo(const Lists& lists, std::ostream* out) {
 
 class FaultTest : public tests::MainWindowTest {
  protected:
-  Lists lists() const { return {tests::items(form.lstActions), tests::items(form.lstCode)}; }
+  Lists lists() const { return {form.actions().texts(), form.actions().codes()}; }
 
   // What the two file commands say on any failure, each with its own style.
   static std::string file_not_found_failure(int style) {

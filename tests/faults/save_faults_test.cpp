@@ -355,7 +355,7 @@ TEST_F(SaveFaultTest, KilledAtAnyMomentTheTargetIsWholeOldOrWholeNew) {
   for (int i = 0; i < 100000; ++i) add_action("< Left Click >", std::to_string(i % 10000), "7");
   const std::string old_bytes = std::string(kTwoActionsFile);
   const std::string new_bytes =
-      action_list_file::Format(tests::items(form.lstActions), tests::items(form.lstCode));
+      action_list_file::Format(form.actions().texts(), form.actions().codes());
   const auto save_took = [&] {
     const auto begin = std::chrono::steady_clock::now();
     save_as(path);
@@ -498,8 +498,7 @@ TEST_F(SaveFaultTest, ANewFileTakesItsFoldersDefaultAclAsAShellsFileDoes) {
 TEST_F(SaveFaultTest, AListLargerThanLoadTakesIsRefusedBeforeWriting) {
   const std::string path = folder.file("list.cla", kOldContent);
   const std::string half(action_list_storage::kLargestFile / 2, 'x');
-  form.lstActions.AddItem(half);
-  form.lstCode.AddItem(half);
+  form.ShowList(ActionList({.texts = {half}, .codes = {half}}));
   save_fails(path);
   EXPECT_EQ(read_bytes(path), kOldContent);
   EXPECT_EQ(folder.entries(), Entries{"list.cla"});

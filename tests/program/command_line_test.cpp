@@ -7,7 +7,6 @@
 
 namespace {
 
-using tests::items;
 using Entries = std::vector<std::string>;
 
 constexpr const char* kOneClickFile =
@@ -99,8 +98,8 @@ TEST_F(CommandLineTest, AFileIsLoadedAsLoadListLoadsItAndNamesTheNextDialog) {
   ASSERT_TRUE(started.form);
   EXPECT_FALSE(started.exit_status);
   const frmMain& form = main_window(started);
-  EXPECT_EQ(items(form.lstActions), Entries{"< Left Click > at (120,45)"});
-  EXPECT_EQ(items(form.lstCode), Entries{"10-0120-0045-000"});
+  EXPECT_EQ(form.actions().texts(), Entries{"< Left Click > at (120,45)"});
+  EXPECT_EQ(form.actions().codes(), Entries{"10-0120-0045-000"});
   EXPECT_EQ(form.CommonDialog1.FileName, list);
   EXPECT_TRUE(null_platform::dialogs().empty());
   EXPECT_EQ(button_events(), 0u);
@@ -118,7 +117,7 @@ TEST_F(CommandLineTest, AFileThatCannotBeLoadedGivesLoadListsMessageInTheOpenWin
     EXPECT_EQ(boxes[0].prompt, "File Not Found.");
     EXPECT_EQ(boxes[0].style, 48);
     EXPECT_EQ(boxes[0].title, "Error");
-    EXPECT_TRUE(items(main_window(started).lstActions).empty());
+    EXPECT_TRUE(main_window(started).actions().texts().empty());
   }
 }
 

@@ -6,7 +6,6 @@
 
 namespace {
 
-using tests::items;
 using tests::MainWindowTest;
 using Entries = std::vector<std::string>;
 
@@ -105,9 +104,10 @@ TEST_F(MainWindowTest, AddActionAppendsTheTextAndTheCode) {
   form.cmdAction.Click();
   form.cmdAction.Click();  // pressed again: the same action again
   add_action("[ End Actions  ]", "7", "");
-  EXPECT_EQ(items(form.lstActions), (Entries{"< Left Click > at (0,0)", "< Left Click > at (0,0)",
+  EXPECT_EQ(form.actions().texts(), (Entries{"< Left Click > at (0,0)", "< Left Click > at (0,0)",
                                              "[ End Actions  ] at (7,)"}));
-  EXPECT_EQ(items(form.lstCode), (Entries{"10-0000-0000-000", "10-0000-0000-000", "11-0007--000"}));
+  EXPECT_EQ(form.actions().codes(),
+            (Entries{"10-0000-0000-000", "10-0000-0000-000", "11-0007--000"}));
   EXPECT_EQ(form.txtXpos.Text(), "7");  // the boxes and the pick stay as they were
   EXPECT_EQ(form.cboActions.Text(), "[ End Actions  ]");
   EXPECT_TRUE(null_platform::message_boxes().empty());
@@ -124,9 +124,9 @@ TEST_F(MainWindowTest, PauseAsksForItsLengthAndTakesCancelAsEmpty) {
             "Please enter the length of time (in seconds) you want to pause the actions (max of "
             "three digits, including a decimal): ");
   EXPECT_EQ(asked[0].title, "Enter Pause Time");
-  EXPECT_EQ(items(form.lstActions), (Entries{"[ Pause Action ] for 005 seconds  at (0,0)",
+  EXPECT_EQ(form.actions().texts(), (Entries{"[ Pause Action ] for 005 seconds  at (0,0)",
                                              "[ Pause Action ] for  seconds  at (0,0)"}));
-  EXPECT_EQ(items(form.lstCode), (Entries{"00-0000-0000-005", "00-0000-0000-"}));
+  EXPECT_EQ(form.actions().codes(), (Entries{"00-0000-0000-005", "00-0000-0000-"}));
 }
 
 TEST_F(MainWindowTest, ClearListEmptiesBothListsAndKeepsThemInStep) {
@@ -159,8 +159,8 @@ TEST_F(MainWindowTest, DeleteRemovesTheSelectedActionFromBothListsAndSelectsTheN
       texts.push_back(std::string("< Left Click > at (") + x + ",0)");
       codes.push_back(std::string("10-000") + x + "-0000-000");
     }
-    EXPECT_EQ(items(form.lstActions), texts) << each.selected;
-    EXPECT_EQ(items(form.lstCode), codes) << each.selected;
+    EXPECT_EQ(form.actions().texts(), texts) << each.selected;
+    EXPECT_EQ(form.actions().codes(), codes) << each.selected;
     EXPECT_EQ(form.lstActions.ListIndex(), each.selected_after) << each.selected;
   }
 
@@ -207,14 +207,15 @@ TEST_F(MainWindowTest, APastedLineBreakStaysOutOfTheBoxAndTheFile) {
   EXPECT_EQ(form.txtYpos.Text(), "1");
   pick("< Left Click >");
   form.cmdAction.Click();
-  form.lstActions.AddItem("from elsewhere\r\nover two lines");  // as a list could hold one
-  form.lstCode.AddItem("10-0001-0002-000");
+  ActionList list = form.actions();
+  list.Append("from elsewhere\r\nover two lines", "10-0001-0002-000");  // as a list could hold one
+  form.ShowList(std::move(list));
   const std::string path = folder.path() + "/pasted.cla";
   save_as(path);
   load(path);
-  EXPECT_EQ(items(form.lstActions),
+  EXPECT_EQ(form.actions().texts(),
             (Entries{"< Left Click > at (0,1)", "from elsewhere  over two lines"}));
-  EXPECT_EQ(items(form.lstCode).size(), 2u);
+  EXPECT_EQ(form.actions().codes().size(), 2u);
 }
 
 }  // namespace

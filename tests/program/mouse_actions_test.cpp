@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "platform/common/pump_runs.hpp"
 #include "platform/desktop.hpp"
 #include "platform/forms.hpp"
 #include "platform/null/null_platform.hpp"
@@ -74,7 +75,7 @@ TEST_F(MouseActionsTest, ClicksPositionSettleThenSendTheirButtonEvents) {
   using desktop::MOUSEEVENTF_RIGHTDOWN, desktop::MOUSEEVENTF_RIGHTUP;
   const struct {
     const char* name;
-    void (*procedure)(const std::int32_t&, const std::int32_t&);
+    void (*procedure)(std::int32_t, std::int32_t);
     std::vector<std::uint32_t> flags;
   } procedures[] = {
       {"LeftClick", MouseActions::LeftClick, {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}},

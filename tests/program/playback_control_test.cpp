@@ -34,7 +34,7 @@ TEST_F(PlaybackControlTest, EscInASettleSendsNoButtonEventAndEndsThePlayback) {
   EXPECT_NEAR(null_platform::now() - start, 0.1, 1e-9);  // the wait ended at once
   ASSERT_EQ(null_platform::mouse_log().size(), 1u);
   EXPECT_EQ(null_platform::mouse_log()[0].kind, Kind::Move);
-  EXPECT_EQ(tests::items(form.lstCode), std::vector<std::string>{"10-0001-0001-000"});
+  EXPECT_EQ(form.actions().codes(), std::vector<std::string>{"10-0001-0001-000"});
   expect_idle_and_playable();
 }
 
@@ -46,7 +46,7 @@ TEST_F(PlaybackControlTest, EscInAPausePlaysNothingMoreOfAnyPass) {
   start_loop("3");
   EXPECT_NEAR(null_platform::now() - start, 2, 1e-9);
   EXPECT_EQ(buttons().size(), 2u);  // the first click alone
-  EXPECT_EQ(tests::items(form.lstActions).size(), 3u);
+  EXPECT_EQ(form.actions().texts().size(), 3u);
   expect_idle_and_playable();
 }
 
@@ -195,13 +195,13 @@ TEST_F(PlaybackControlTest, APausePromptThatTheStopCancelledAddsNothing) {
   add_pause_inside(0.1, true);
   press_stop_key_after(0.15);
   start_loop("1,000");
-  EXPECT_EQ(tests::items(form.lstActions).size(), 1u);
-  EXPECT_EQ(tests::items(form.lstCode), std::vector<std::string>{"10-0001-0001-000"});
+  EXPECT_EQ(form.actions().texts().size(), 1u);
+  EXPECT_EQ(form.actions().codes(), std::vector<std::string>{"10-0001-0001-000"});
 
   add_pause_inside(0.1, false);
   press_stop_key_after(0.3);
   start_loop("1,000");
-  EXPECT_EQ(tests::items(form.lstCode),
+  EXPECT_EQ(form.actions().codes(),
             (std::vector<std::string>{"10-0001-0001-000", "00-0000-0001-"}));
 }
 

@@ -117,9 +117,8 @@ TEST_F(PlaybackTest, ListsThatPlayNothingReturnAtOnceWhateverTheCount) {
   start_loop("2147483647");  // the prompt is shown for an empty list too
   EXPECT_EQ(null_platform::dialogs().size(), 1u);
   // Entries with no kind code of the four, a display text among them.
-  form.lstCode.AddItem("< Left Click > at (120,45)");
-  form.lstCode.AddItem("");
-  form.lstCode.AddItem("99-0001-0001-000");
+  form.ShowList(
+      ActionList({.texts = {}, .codes = {"< Left Click > at (120,45)", "", "99-0001-0001-000"}}));
   add_pause("0");
   start_loop("2,000,000,000");
   EXPECT_TRUE(null_platform::mouse_log().empty());
@@ -215,9 +214,8 @@ TEST_F(PlaybackTest, ClosingTheWindowDuringASettleEndsTheProgramLikeExit) {
 }
 
 TEST_F(PlaybackTest, FollowsTheCodeListAloneWhenTheListsAreOutOfStep) {
-  form.lstActions.AddItem("< Left Click > at (1,1)");
-  form.lstCode.AddItem("10-0003-0004-000");
-  form.lstCode.AddItem("01-0005-0006-000");
+  form.ShowList(ActionList(
+      {.texts = {"< Left Click > at (1,1)"}, .codes = {"10-0003-0004-000", "01-0005-0006-000"}}));
   start_loop("1");
   const auto events = buttons();
   ASSERT_EQ(events.size(), 4u);

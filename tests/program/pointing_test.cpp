@@ -10,7 +10,6 @@ namespace {
 
 using Button = desktop::MouseButtonPress::Button;
 using Entries = std::vector<std::string>;
-using tests::items;
 using tests::MainWindowTest;
 
 class PointingTest : public MainWindowTest {
@@ -55,7 +54,7 @@ TEST_F(PointingTest, F8TakesThePointerPositionIntoTheBoxesWhereTheyCanHoldIt) {
       EXPECT_EQ(box.style, 48);
     }
   }
-  EXPECT_TRUE(items(form.lstActions).empty());  // F8 alone adds nothing
+  EXPECT_TRUE(form.actions().texts().empty());  // F8 alone adds nothing
   EXPECT_FALSE(press_key(forms::kKeyF1));       // the other keys stay the controls'
 }
 
@@ -80,14 +79,14 @@ TEST_F(PointingTest, ShiftF8AddsThePointWithThePickedEntryAsAddActionDoes) {
     const std::size_t dialogs = null_platform::dialogs().size();
     if (c.pick == 4) null_platform::answer_input_box("5");
     EXPECT_TRUE(press_key(forms::kKeyF8, /*shift=*/true));
-    EXPECT_EQ(items(form.lstActions), c.texts);
-    EXPECT_EQ(items(form.lstCode).size(), c.texts.size());
+    EXPECT_EQ(form.actions().texts(), c.texts);
+    EXPECT_EQ(form.actions().codes().size(), c.texts.size());
     ASSERT_EQ(null_platform::dialogs().size(), dialogs + (c.dialog.empty() ? 0 : 1));
     if (!c.dialog.empty()) {
       EXPECT_EQ(null_platform::dialogs().back().title, c.dialog);
     }
   }
-  EXPECT_EQ(items(form.lstCode), Entries{"11-0640-0048-000"});
+  EXPECT_EQ(form.actions().codes(), Entries{"11-0640-0048-000"});
 }
 
 TEST_F(PointingTest, ARecordingAddsEachClickWithPausesThatKeepItsRhythm) {
@@ -100,13 +99,13 @@ TEST_F(PointingTest, ARecordingAddsEachClickWithPausesThatKeepItsRhythm) {
   press_after(2.6, Button::Right, 30, 40);
   press_after(1200, Button::Left, 50, 60);
   EXPECT_EQ(form.Caption(), "Clickloom - recording, 5 clicks - Esc ends");
-  EXPECT_EQ(items(form.lstActions),
+  EXPECT_EQ(form.actions().texts(),
             (Entries{"< Left Click > at (900,200)", "< Right Click > at (300,400)",
                      "[ Pause Action ] for 001 seconds  at (10,20)", "< Left Click > at (10,20)",
                      "[ Pause Action ] for 002 seconds  at (30,40)", "< Right Click > at (30,40)",
                      "[ Pause Action ] for 999 seconds  at (50,60)", "< Left Click > at (50,60)"}));
   EXPECT_EQ(
-      items(form.lstCode),
+      form.actions().codes(),
       (Entries{"10-0900-0200-000", "01-0300-0400-000", "00-0010-0020-001", "10-0010-0020-000",
                "00-0030-0040-002", "01-0030-0040-000", "00-0050-0060-999", "10-0050-0060-000"}));
   EXPECT_TRUE(press_key(forms::kKeyF9));
@@ -134,7 +133,7 @@ TEST_F(PointingTest, APauseAcrossMidnightIsTheTimeBetweenThePresses) {
   press_key(forms::kKeyF9);
   press_after(0, Button::Left, 600, 10);
   press_after(3.6, Button::Left, 600, 10);  // 2.6 s after midnight
-  EXPECT_EQ(items(form.lstCode),
+  EXPECT_EQ(form.actions().codes(),
             (Entries{"10-0600-0010-000", "00-0600-0010-003", "10-0600-0010-000"}));
 }
 
@@ -144,7 +143,7 @@ TEST_F(PointingTest, PressesOnTheProgramsWindowsAndBeyondTheBoxesAreLeftOut) {
   form.cmdAbout.Click();
   press_after(5, Button::Left, -1200, 300);  // a monitor left of the boxes' range
   press_after(1, Button::Right, 20, 30);
-  EXPECT_EQ(items(form.lstActions), Entries{"< Right Click > at (20,30)"});
+  EXPECT_EQ(form.actions().texts(), Entries{"< Right Click > at (20,30)"});
   EXPECT_EQ(form.Caption(), "Clickloom - recording, 1 click, 1 beyond -999 to 9999 - Esc ends");
 }
 
@@ -161,7 +160,7 @@ TEST_F(PointingTest, EscOrF9EndsTheRecordingAndNothingMoreIsAdded) {
     }
     expect_not_recording();
     EXPECT_FALSE(null_platform::press_button(Button::Left, 3, 4));
-    EXPECT_EQ(items(form.lstCode), Entries{"10-0001-0002-000"});
+    EXPECT_EQ(form.actions().codes(), Entries{"10-0001-0002-000"});
   }
 }
 

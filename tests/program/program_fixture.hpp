@@ -16,12 +16,6 @@ struct FreshDesktop {
   FreshDesktop() { null_platform::reset(); }
 };
 
-inline std::vector<std::string> items(const forms::ListBox& list) {
-  std::vector<std::string> entries;
-  for (int i = 0; i < list.ListCount(); ++i) entries.push_back(list.List(i));
-  return entries;
-}
-
 // What MainWindowTest::two_actions() saves.
 inline constexpr const char* kTwoActionsFile =
     "\"< Left Click > at (120,45)\"\r\n\"[ Pause Action ] for 005 seconds  at (0,0)\"\r\n"

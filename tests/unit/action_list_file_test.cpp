@@ -121,32 +121,6 @@ TEST(ActionListFormat, AFileCutShortGivesTheEntriesOfItsWholeLines) {
   EXPECT_FALSE(Parse("\"a", Read::CutShort));
 }
 
-TEST(ActionListFormat, WritesAsTheEntriesComeAndStopsWhenTheWriterRefuses) {
-  const auto texts = [](int limit, const action_list_file::EntryVisitor& visit) {
-    for (int i = 0; i < limit && visit("t" + std::to_string(i)); ++i) {
-    }
-  };
-  const auto one_code = [](int limit, const action_list_file::EntryVisitor& visit) {
-    if (limit > 0) visit("c");
-  };
-  std::string out;
-  int lines_taken = 0;
-  EXPECT_TRUE(action_list_file::WriteLists(2, texts, one_code,
-                                           [&](std::initializer_list<std::string_view> pieces) {
-                                             for (std::string_view piece : pieces) out += piece;
-                                             ++lines_taken;
-                                             return true;
-                                           }));
-  EXPECT_EQ(out, "\"t0\"\r\n\"t1\"\r\n\"-\"\r\n\"c\"\r\n\"\"\r\n");
-  EXPECT_EQ(lines_taken, 5);  // line by line, never the whole file at once
-
-  int lines_offered = 0;
-  EXPECT_FALSE(action_list_file::WriteLists(
-      1000, texts, one_code,
-      [&](std::initializer_list<std::string_view>) { return ++lines_offered < 4; }));
-  EXPECT_EQ(lines_offered, 4);  // nothing more after the refusal
-}
-
 TEST(ActionListFormat, WhatIsWrittenReadsBackEntryForEntry) {
   const Texts texts = {"< Left Click > at (120,45)", "[ Pause Action ] for 005 seconds  at (7,8)",
                        "< Left Click > at (1\",2)",

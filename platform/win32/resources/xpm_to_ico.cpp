@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win32/xpm_image.hpp"
+#include "platform/xpm/xpm_image.hpp"
 
 namespace {
 

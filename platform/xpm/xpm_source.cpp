@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/win32/xpm_image.hpp"
+#include "platform/xpm/xpm_image.hpp"
 
 namespace xpm {
 namespace {

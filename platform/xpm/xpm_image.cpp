@@ -1,4 +1,4 @@
-#include "platform/win32/xpm_image.hpp"
+#include "platform/xpm/xpm_image.hpp"
 
 #include <charconv>
 #include <cstring>
