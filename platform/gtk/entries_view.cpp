@@ -93,7 +93,7 @@ void select_row(EntriesView* self, int row) {
     const double top = row * height;
     const double value = gtk_adjustment_get_value(self->vadjustment);
     const double page = gtk_adjustment_get_page_size(self->vadjustment);
-    if (top < value) {
+    if (top < value || page <= 0) {  // not yet laid out: from the top
       scroll_to(self, top);
     } else if (top + height > value + page) {
       scroll_to(self, top + height - page);
@@ -247,6 +247,10 @@ gboolean draw(GtkWidget* widget, cairo_t* cr) {
     gtk_style_context_restore(style);
   }
   g_object_unref(layout);
+  // With none selected, the mark goes round the view: its keys start there.
+  if (self->selected < 0 && gtk_widget_has_visible_focus(widget)) {
+    gtk_render_focus(style, cr, 0, 0, width, height);
+  }
   return FALSE;
 }
 
@@ -319,6 +323,7 @@ void entries_view_class_init(EntriesViewClass* klass) {
   widget_class->button_press_event = button_press;
   widget_class->key_press_event = key_press;
   gtk_widget_class_set_css_name(widget_class, "treeview");
+  gtk_widget_class_set_accessible_role(widget_class, ATK_ROLE_LIST);
 }
 
 void entries_view_init(EntriesView* self) {
