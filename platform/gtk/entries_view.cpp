@@ -224,10 +224,12 @@ gboolean draw(GtkWidget* widget, cairo_t* cr) {
   gtk_render_background(style, cr, 0, 0, width, height);
   const int row_h = row_height(self);
   const double top = scrolled_to(self);
+  GtkBorder padding;  // the theme's inset of the text from the view's sides
+  gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &padding);
   PangoLayout* layout = gtk_widget_create_pango_layout(widget, nullptr);
   pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
   pango_layout_set_single_paragraph_mode(layout, TRUE);
-  pango_layout_set_width(layout, width * PANGO_SCALE);
+  pango_layout_set_width(layout, std::max(width - padding.left - padding.right, 0) * PANGO_SCALE);
   for (int row = static_cast<int>(top / row_h); row < self->count; ++row) {
     const double y = row * static_cast<double>(row_h) - top;
     if (y >= height) break;
@@ -240,7 +242,7 @@ gboolean draw(GtkWidget* widget, cairo_t* cr) {
           static_cast<GtkStateFlags>(gtk_style_context_get_state(style) | GTK_STATE_FLAG_SELECTED));
       gtk_render_background(style, cr, 0, y, width, row_h);
     }
-    gtk_render_layout(style, cr, 0, y, layout);
+    gtk_render_layout(style, cr, padding.left, y, layout);
     if (row == self->selected && gtk_widget_has_visible_focus(widget)) {
       gtk_render_focus(style, cr, 0, y, width, row_h);
     }
