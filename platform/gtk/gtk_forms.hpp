@@ -7,7 +7,8 @@
 // raises itself where none offers it; the stop key is a passive X grab;
 // timers tick on absolute monotonic times and a wait ends on a timer
 // descriptor, where GLib's own timeouts drift or end late; the file dialogs
-// keep the pick off the recently used files; another program starts in a
+// keep the pick off the recently used files; the list box is a view of
+// our own that draws only the rows in sight; another program starts in a
 // session of its own, named without ".exe"; End leaves the process after
 // flushing the display.
 #pragma once
@@ -42,13 +43,6 @@ struct DialogDestroyer {
 };
 // A top-level dialog of a single call, destroyed as the call ends.
 using DialogGuard = std::unique_ptr<GtkWidget, DialogDestroyer>;
-
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-// One reference to a GObject (a tree model, ...), given up with the guard.
-template <class T>
-using ObjectRef = std::unique_ptr<T, ObjectUnref>;
 
 // Twips to pixels at the screen's real resolution (15 twips a pixel at 96 dpi).
 int to_pixels(int twips);
@@ -131,10 +125,9 @@ struct DropDownList::Impl {
 };
 
 struct ListBox::Impl {
-  explicit Impl(GtkTreeModel* entries);  // takes the model's reference
-  GtkTreeView* view() const;
+  explicit Impl(GtkWidget* scrolled_view);
+  GtkWidget* view() const;  // an entries view (entries_view.hpp)
   gtk_backend::WidgetRef scroller;
-  gtk_backend::ObjectRef<GtkTreeModel> model;  // an entries model (entries_model.hpp)
 };
 
 struct CommandButton::Impl {

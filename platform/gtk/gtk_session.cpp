@@ -26,7 +26,7 @@ window.form entry { padding: 0 3px; }
 window.form combobox button { padding: 0 2px; }
 window.form combobox arrow { min-height: 0; min-width: 12px; -gtk-icon-source: -gtk-recolor(url("resource:///org/gtk/libgtk/icons/16x16/status/pan-down-symbolic.symbolic.png")); }
 window.form frame > border { border-radius: 0; }
-window.form treeview.view { padding: 0 2px; min-height: 0; -GtkTreeView-vertical-separator: 0; }
+window.form treeview.view { padding: 0 2px; min-height: 0; }
 )css";
 
 void load_form_style() {

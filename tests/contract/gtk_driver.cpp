@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/gtk/entries_view.hpp"
 #include "platform/gtk/gtk_forms.hpp"
 #include "platform/gtk/gtk_platform.hpp"
 #include "platform/gtk/gtk_session.hpp"
@@ -218,50 +219,35 @@ void post_event_after(double seconds, std::function<void()> handler) {
 
 void leave_next_dialog_open() {}
 
-GtkTreeView* tree_view_of(const forms::ListBox& list) {
+GtkWidget* entries_view_of(const forms::ListBox& list) {
   GtkWidget* scroller = widget_of(list, GTK_TYPE_SCROLLED_WINDOW);
-  return scroller != nullptr ? GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(scroller))) : nullptr;
+  return scroller != nullptr ? gtk_bin_get_child(GTK_BIN(scroller)) : nullptr;
 }
 
 void press_delete_in(forms::ListBox& list) {
-  GtkTreeView* view = tree_view_of(list);
+  GtkWidget* view = entries_view_of(list);
   ASSERT_NE(view, nullptr);
-  gtk_widget_grab_focus(GTK_WIDGET(view));
+  gtk_widget_grab_focus(view);
   press_key(XK_Delete);
   const gint64 handled_by = g_get_monotonic_time() + 200'000;
   while (g_get_monotonic_time() < handled_by) forms::WaitEvents(0.01);
 }
 
-// The text column's value as the view's cell renderer takes it.
+// The text that the view draws in the row.
 std::string shown_text(const forms::ListBox& list, int row) {
-  GtkTreeModel* model = gtk_tree_view_get_model(tree_view_of(list));
-  GtkTreeIter iter;
-  if (model == nullptr || row < 0 || !gtk_tree_model_iter_nth_child(model, &iter, nullptr, row)) {
-    return {};
-  }
-  gchar* text = nullptr;
-  gtk_tree_model_get(model, &iter, 0, &text, -1);
-  std::string shown = text != nullptr ? text : "";
-  g_free(text);
-  return shown;
+  return gtk_backend::shown_entry_text(entries_view_of(list), row);
 }
 
 // The rows are laid out once the pump has run; the first one in sight is
 // the one at the top of the visible area.
 int top_row(const forms::ListBox& list) {
   for (int i = 0; i < 5; ++i) forms::DoEvents();
-  GtkTreePath* start = nullptr;
-  if (!gtk_tree_view_get_visible_range(tree_view_of(list), &start, nullptr)) return -1;
-  const int row = gtk_tree_path_get_indices(start)[0];
-  gtk_tree_path_free(start);
-  return row;
+  return gtk_backend::top_entry(entries_view_of(list));
 }
 
 void scroll_to(forms::ListBox& list, int row) {
   for (int i = 0; i < 5; ++i) forms::DoEvents();
-  GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
-  gtk_tree_view_scroll_to_cell(tree_view_of(list), path, nullptr, TRUE, 0, 0);
-  gtk_tree_path_free(path);
+  gtk_backend::scroll_to_top_entry(entries_view_of(list), row);
   for (int i = 0; i < 5; ++i) forms::DoEvents();
 }
 
