@@ -1,0 +1,57 @@
+// A native Wayland client that sees the clicks as any Wayland program would:
+// a full-screen GTK window on the first output that prints every button
+// event it receives with its surface coordinates, one line each, flushed at
+// once. Full screen, the surface's coordinates are the output's.
+//   ready <width> <height>
+//   press <button> <x> <y>
+//   release <button> <x> <y>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+
+namespace {
+
+gboolean on_button(GtkWidget*, GdkEventButton* event, gpointer) {
+  if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return FALSE;
+  std::printf("%s %u %d %d\n", event->type == GDK_BUTTON_PRESS ? "press" : "release", event->button,
+              static_cast<int>(event->x), static_cast<int>(event->y));
+  std::fflush(stdout);
+  return TRUE;
+}
+
+// Ready once the compositor has made the window as large as the output:
+// before that, a surface point is not yet a screen point.
+gboolean on_configure(GtkWidget* window, GdkEventConfigure* event, gpointer) {
+  static bool told = false;
+  GdkMonitor* monitor =
+      gdk_display_get_monitor_at_window(gdk_display_get_default(), gtk_widget_get_window(window));
+  GdkRectangle area{};
+  gdk_monitor_get_geometry(monitor, &area);
+  if (!told && event->width == area.width && event->height == area.height) {
+    told = true;
+    std::printf("ready %d %d\n", event->width, event->height);
+    std::fflush(stdout);
+  }
+  return FALSE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gdk_set_allowed_backends("wayland");
+  if (!gtk_init_check(&argc, &argv)) {
+    std::fprintf(stderr, "%s: no Wayland display\n", argv[0]);
+    return 1;
+  }
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), "Wayland click recorder");
+  gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+  g_signal_connect(window, "button-press-event", G_CALLBACK(on_button), nullptr);
+  g_signal_connect(window, "button-release-event", G_CALLBACK(on_button), nullptr);
+  g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), nullptr);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_window_fullscreen(GTK_WINDOW(window));
+  gtk_widget_show(window);
+  gtk_main();
+  return 0;
+}
