@@ -6,9 +6,9 @@
 // them moves nothing. Commands from standard input, one a line, each
 // answered with "ok" or "failed <why>":
 //   wait-window <seconds> <title>   waits until a window of that title shows
+//   wait-gone <seconds>             waits until that window is gone
 //   click <role>|<name>             clicks the middle of that control of it
-//   check <role>|<name>             clicks it until it shows as checked (a
-//                                   window just shown may miss a first click)
+//   check <role>|<name>             clicks it until it shows as checked
 // A Wayland client cannot learn where its window is; mutter centres a new
 // dialog on the output, so the window's corner is taken from its size.
 #include <gio/gio.h>
@@ -78,19 +78,16 @@ class Hand {
   }
 
   bool wait_window(double seconds, const std::string& title) {
-    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(seconds * 1e6);
-    do {
-      for (const Node& application : children({"org.a11y.atspi.Registry", kRootPath})) {
-        for (const Node& window : children(application)) {
-          if (name(window) == title && area(window).width > 0) {
-            window_ = window;
-            return true;
-          }
-        }
-      }
-      g_usleep(100000);
-    } while (g_get_monotonic_time() < end);
-    return false;
+    return wait(seconds, [&] {
+      window_ = window_named(title);
+      return window_.has_value();
+    });
+  }
+
+  bool wait_gone(double seconds) {
+    if (!window_) return false;
+    const std::string title = name(*window_);
+    return wait(seconds, [&] { return title.empty() || !window_named(title); });
   }
 
   bool click(const std::string& role, const std::string& control_name) {
@@ -112,6 +109,7 @@ class Hand {
 
  private:
   static constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
+  static constexpr gulong kRestMicroseconds = 150000;
   static constexpr guint32 kCheckedState = 1u << 4;  // ATSPI_STATE_CHECKED
 
   bool click(const Node& control) {
@@ -121,9 +119,14 @@ class Hand {
     const double y = (kOutputHeight - window.height) / 2 + place.y + place.height / 2;
     // From the corner by relative motion: absolute motion needs a
     // screen-cast stream of its own.
-    return pointer_call("NotifyPointerMotionRelative", g_variant_new("(dd)", -1e5, -1e5)) &&
-           pointer_call("NotifyPointerMotionRelative", g_variant_new("(dd)", x, y)) &&
-           pointer_call("NotifyPointerButton", g_variant_new("(ib)", kLeftButtonCode, TRUE)) &&
+    if (!pointer_call("NotifyPointerMotionRelative", g_variant_new("(dd)", -1e5, -1e5)) ||
+        !pointer_call("NotifyPointerMotionRelative", g_variant_new("(dd)", x, y)))
+      return false;
+    // As a person's hand rests on the point: mutter finds the surface under
+    // a moved pointer at its next frame, and a press sent before then goes
+    // to the surface it left.
+    g_usleep(kRestMicroseconds);
+    return pointer_call("NotifyPointerButton", g_variant_new("(ib)", kLeftButtonCode, TRUE)) &&
            pointer_call("NotifyPointerButton", g_variant_new("(ib)", kLeftButtonCode, FALSE));
   }
 
@@ -146,6 +149,23 @@ class Hand {
       g_error_free(error);
     }
     return false;
+  }
+
+  template <typename Condition>
+  static bool wait(double seconds, Condition condition) {
+    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(seconds * 1e6);
+    while (!condition()) {
+      if (g_get_monotonic_time() >= end) return false;
+      g_usleep(100000);
+    }
+    return true;
+  }
+
+  std::optional<Node> window_named(const std::string& title) {
+    for (const Node& application : children({"org.a11y.atspi.Registry", kRootPath}))
+      for (const Node& window : children(application))
+        if (name(window) == title && area(window).width > 0) return window;
+    return std::nullopt;
   }
 
   bool pointer_call(const char* method, GVariant* parameters) {
@@ -243,6 +263,8 @@ int main() {
     bool done = false;
     if (std::sscanf(line, "wait-window %lf %n", &seconds, &title_at) == 1 && title_at > 0) {
       done = hand.wait_window(seconds, line + title_at);
+    } else if (std::sscanf(line, "wait-gone %lf", &seconds) == 1) {
+      done = hand.wait_gone(seconds);
     } else if (const char* bar = std::strchr(line, '|'); bar != nullptr) {
       const std::string command(line, std::strcspn(line, " "));
       const std::string role(static_cast<const char*>(line) + command.size() + 1, bar);

@@ -1,0 +1,100 @@
+# What the Wayland stories share: the desktop's services, the session's
+# environment, the native Wayland click recorder, a list of clicks played
+# by Clickloom through the remote-desktop portal, and the presses it saw.
+#   source story_lib.sh RUNTIME   (as the test user, inside its own bus)
+set -euo pipefail
+runtime=$1
+bin=$runtime/bin
+cd "$runtime"
+
+skip() {
+  echo "SKIP: $*" >&2
+  exit 77
+}
+fail() {
+  echo "FAIL: $*" >&2
+  for log in "$runtime"/*.log; do
+    echo "--- $(basename "$log")" >&2
+    tail -n 15 "$log" >&2
+  done
+  exit 1
+}
+
+# Stops everything of this session: what the story started and what the
+# bus started for it (the portals), found by the runtime folder they share.
+finish() {
+  # The document portal's file system, mounted in the runtime folder.
+  fusermount3 -u -z "$runtime/doc" 2>/dev/null || fusermount -u -z "$runtime/doc" 2>/dev/null || true
+  for pid in $(pgrep -u "$(id -u)"); do
+    [ "$pid" -eq $$ ] || [ "$pid" -eq "$PPID" ] && continue
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$runtime" &&
+      kill "$pid" 2>/dev/null
+  done
+  return 0
+}
+trap finish EXIT
+
+# wait_for_line FILE PATTERN SECONDS: true once a line of FILE matches.
+wait_for_line() {
+  local tries=$(($3 * 10))
+  while [ $tries -gt 0 ]; do
+    grep -q -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+# The screen share's and the portals' services, as a desktop session has them.
+start_media_services() {
+  pipewire >pipewire.log 2>&1 &
+  wireplumber >wireplumber.log 2>&1 &
+}
+
+# enter_session DESKTOP: takes the display names that the compositor gave
+# the first program it started (written to session.env), for this story and
+# for every service the bus starts from now on.
+enter_session() {
+  wait_for_line session.env '^WAYLAND_DISPLAY=' 20 || skip "the compositor did not come up"
+  wait_for_line session.env '^DISPLAY=' 1 || skip "the compositor started no Xwayland"
+  export XDG_CURRENT_DESKTOP=$1 XDG_SESSION_TYPE=wayland
+  export "$(grep '^WAYLAND_DISPLAY=' session.env)" "$(grep '^DISPLAY=' session.env)"
+  grep -q '^XAUTHORITY=' session.env && export "$(grep '^XAUTHORITY=' session.env)"
+  dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY XDG_CURRENT_DESKTOP \
+    XDG_SESSION_TYPE ${XAUTHORITY:+XAUTHORITY}
+}
+
+# A native Wayland window over the whole output, logging every press.
+start_recorder() {
+  GDK_BACKEND=wayland "$bin/wayland_click_recorder" >recorder.log 2>&1 &
+  wait_for_line recorder.log '^ready 1280 1024$' 20 || fail "the click recorder did not show"
+}
+
+# The clicks played: away from Clickloom's own window at the top left, one
+# on the output's last pixel and one past it (taken to the edge, as a cursor
+# stays on the screen).
+write_list() {
+  printf '"%s"\r\n' "< Left Click > at (700,100)" "< Right Click > at (640,800)" \
+    "< Left Click > at (1279,1023)" "< Left Click > at (1500,1100)" "-" \
+    "10-0700-0100-000" "01-0640-0800-000" "10-1279-1023-000" "10-1500-1100-000" >clicks.cla
+}
+expected_presses() {
+  local pass
+  for pass in $(seq "$1"); do
+    printf 'press 1 700 100\npress 3 640 800\npress 1 1279 1023\npress 1 1279 1023\n'
+  done
+}
+
+# start_playback PASSES: Clickloom plays the list in the background.
+start_playback() {
+  timeout 60 "$bin/clickloom" --play "$1" clicks.cla >clickloom.log 2>&1 &
+  playback=$!
+}
+# finish_playback: waits for it; its exit status.
+finish_playback() {
+  local status=0
+  wait "$playback" || status=$?
+  return $status
+}
+
+presses() { grep '^press' recorder.log || true; }
