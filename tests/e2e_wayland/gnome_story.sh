@@ -12,7 +12,7 @@ command -v /usr/libexec/xdg-desktop-portal-gnome >/dev/null ||
 
 start_media_services
 mutter --headless --wayland --virtual-monitor 1280x1024 --wayland-display clickloom-e2e-gnome \
-  -- sh -c 'env >session.env; exec sleep 600' >mutter.log 2>&1 &
+  -- "$first_program" >mutter.log 2>&1 &
 enter_session GNOME
 start_recorder
 write_list

@@ -7,16 +7,20 @@ runtime=$1
 bin=$runtime/bin
 cd "$runtime"
 
-skip() {
-  echo "SKIP: $*" >&2
-  exit 77
-}
-fail() {
-  echo "FAIL: $*" >&2
+show_logs() {
   for log in "$runtime"/*.log; do
     echo "--- $(basename "$log")" >&2
     tail -n 15 "$log" >&2
   done
+}
+skip() {
+  echo "SKIP: $*" >&2
+  show_logs
+  exit 77
+}
+fail() {
+  echo "FAIL: $*" >&2
+  show_logs
   exit 1
 }
 
@@ -27,7 +31,7 @@ finish() {
   fusermount3 -u -z "$runtime/doc" 2>/dev/null || fusermount -u -z "$runtime/doc" 2>/dev/null || true
   for pid in $(pgrep -u "$(id -u)"); do
     [ "$pid" -eq $$ ] || [ "$pid" -eq "$PPID" ] && continue
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$runtime" &&
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "XDG_RUNTIME_DIR=$runtime" &&
       kill "$pid" 2>/dev/null
   done
   return 0
@@ -51,9 +55,14 @@ start_media_services() {
   wireplumber >wireplumber.log 2>&1 &
 }
 
-# enter_session DESKTOP: takes the display names that the compositor gave
-# the first program it started (written to session.env), for this story and
-# for every service the bus starts from now on.
+# The first program a compositor starts: it writes down the display names
+# the compositor gave it (compositors split a command line of their own).
+first_program=$bin/first_program
+printf '#!/bin/sh\nenv >"%s/session.env"\nexec sleep 600\n' "$runtime" >"$first_program"
+chmod +x "$first_program"
+
+# enter_session DESKTOP: takes those names for this story and for every
+# service the bus starts from now on.
 enter_session() {
   wait_for_line session.env '^WAYLAND_DISPLAY=' 20 || skip "the compositor did not come up"
   wait_for_line session.env '^DISPLAY=' 1 || skip "the compositor started no Xwayland"

@@ -1,0 +1,31 @@
+# KDE: headless kwin_wayland with the desktop's own portal, which starts a
+# remote-desktop session without a dialog. Clickloom's window runs on
+# kwin's Xwayland; its clicks go through the portal to a native Wayland
+# window, every point of two passes exactly.
+#   bash kde_story.sh RUNTIME
+source "$(dirname "$0")/story_lib.sh" "$1"
+kwin=$(command -v kwin_wayland) || skip "kwin_wayland is not installed"
+[ -x /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde ] ||
+  ls /usr/lib/*/libexec/xdg-desktop-portal-kde >/dev/null 2>&1 ||
+  skip "xdg-desktop-portal-kde is not installed"
+# Where the system refuses the binary's file capability, a copy of it
+# without the capability runs (under the same name, which kwin expects).
+if ! "$kwin" --version >/dev/null 2>&1; then
+  cp "$kwin" "$bin/kwin_wayland"
+  kwin=$bin/kwin_wayland
+fi
+
+start_media_services
+"$kwin" --virtual --width 1280 --height 1024 --socket clickloom-e2e-kde --xwayland \
+  --no-lockscreen -- "$first_program" >kwin.log 2>&1 &
+enter_session KDE
+start_recorder
+write_list
+
+started=$(date +%s%N)
+start_playback 2
+finish_playback || fail "the playback ended with status $?"
+[ "$(presses)" = "$(expected_presses 2)" ] ||
+  fail "presses seen: $(presses | tr '\n' ';') expected: $(expected_presses 2 | tr '\n' ';')"
+! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
+echo "kwin: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
