@@ -106,4 +106,4 @@ finish_playback() {
   return $status
 }
 
-presses() { grep '^press' recorder.log || true; }
+presses() { awk '$1 == "press" { print $1, $2, $3, $4 }' recorder.log; }

@@ -1,10 +1,12 @@
 // A native Wayland client that sees the clicks as any Wayland program would:
-// a full-screen GTK window on the first output that prints every button
-// event it receives with its surface coordinates, one line each, flushed at
-// once. Full screen, the surface's coordinates are the output's.
+// a full-screen GTK window on the first output that prints every pointer
+// event it receives with its surface coordinates and the compositor's event
+// time, one line each, flushed at once. Full screen, the surface's
+// coordinates are the output's.
 //   ready <width> <height>
-//   press <button> <x> <y>
-//   release <button> <x> <y>
+//   motion <x> <y> <time, ms>
+//   press <button> <x> <y> <time, ms>
+//   release <button> <x> <y> <time, ms>
 #include <gtk/gtk.h>
 
 #include <cstdio>
@@ -13,8 +15,15 @@ namespace {
 
 gboolean on_button(GtkWidget*, GdkEventButton* event, gpointer) {
   if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return FALSE;
-  std::printf("%s %u %d %d\n", event->type == GDK_BUTTON_PRESS ? "press" : "release", event->button,
-              static_cast<int>(event->x), static_cast<int>(event->y));
+  std::printf("%s %u %d %d %u\n", event->type == GDK_BUTTON_PRESS ? "press" : "release",
+              event->button, static_cast<int>(event->x), static_cast<int>(event->y), event->time);
+  std::fflush(stdout);
+  return TRUE;
+}
+
+gboolean on_motion(GtkWidget*, GdkEventMotion* event, gpointer) {
+  std::printf("motion %d %d %u\n", static_cast<int>(event->x), static_cast<int>(event->y),
+              event->time);
   std::fflush(stdout);
   return TRUE;
 }
@@ -45,9 +54,11 @@ int main(int argc, char** argv) {
   }
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Wayland click recorder");
-  gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+  gtk_widget_add_events(window,
+                        GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
   g_signal_connect(window, "button-press-event", G_CALLBACK(on_button), nullptr);
   g_signal_connect(window, "button-release-event", G_CALLBACK(on_button), nullptr);
+  g_signal_connect(window, "motion-notify-event", G_CALLBACK(on_motion), nullptr);
   g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_window_fullscreen(GTK_WINDOW(window));
