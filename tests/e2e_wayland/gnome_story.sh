@@ -6,35 +6,10 @@
 # click every point without asking again.
 #   bash gnome_story.sh RUNTIME
 source "$(dirname "$0")/story_lib.sh" "$1"
-command -v mutter >/dev/null || skip "mutter is not installed"
-command -v /usr/libexec/xdg-desktop-portal-gnome >/dev/null ||
-  skip "xdg-desktop-portal-gnome is not installed"
-
-start_media_services
-mutter --headless --wayland --virtual-monitor 1280x1024 --wayland-display clickloom-e2e-gnome \
-  -- "$first_program" >mutter.log 2>&1 &
-enter_session GNOME
+start_mutter
 start_recorder
 write_list
-
-mkfifo hand.in
-"$bin/mutter_hand" <hand.in >hand.log 2>&1 &
-exec 3>hand.in
-wait_for_line hand.log '^ready$' 10 || fail "the fixture's hand found no remote-desktop API"
-# answer COMMANDS...: the hand does each; all must succeed.
-answer() {
-  local before
-  for command in "$@"; do
-    before=$(grep -c . hand.log)
-    echo "$command" >&3
-    local tries=300
-    until [ "$(grep -c . hand.log)" -gt "$before" ] || [ $tries -eq 0 ]; do
-      sleep 0.1
-      tries=$((tries - 1))
-    done
-    [ "$(tail -n 1 hand.log)" = ok ] || fail "the hand could not: $command"
-  done
-}
+start_hand
 
 # Refused: nothing clicks, and the program says why.
 start_playback 1
@@ -46,8 +21,7 @@ grep -q 'refused' clickloom.log || fail "the refusal was not told"
 # Given: every point of both passes, exactly, and one consent only.
 started=$(date +%s%N)
 start_playback 2
-answer "wait-window 20 Remote desktop" "check switch|Allow remote interaction" \
-  "click button|_Share Share"
+give_consent_on_gnome
 finish_playback || fail "the playback ended with status $?"
 [ "$(presses)" = "$(expected_presses 2)" ] ||
   fail "presses seen: $(presses | tr '\n' ';') expected: $(expected_presses 2 | tr '\n' ';')"

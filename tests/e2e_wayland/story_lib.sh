@@ -107,3 +107,40 @@ finish_playback() {
 }
 
 presses() { awk '$1 == "press" { print $1, $2, $3, $4 }' recorder.log; }
+
+# GNOME: headless mutter, with its Xwayland for Clickloom's window.
+start_mutter() {
+  command -v mutter >/dev/null || skip "mutter is not installed"
+  [ -x /usr/libexec/xdg-desktop-portal-gnome ] || skip "xdg-desktop-portal-gnome is not installed"
+  start_media_services
+  mutter --headless --wayland --virtual-monitor 1280x1024 --wayland-display clickloom-e2e-gnome \
+    -- "$first_program" >mutter.log 2>&1 &
+  enter_session GNOME
+}
+
+# The fixture's hand on mutter (mutter_hand), taking commands on descriptor 3.
+start_hand() {
+  mkfifo hand.in
+  "$bin/mutter_hand" <hand.in >hand.log 2>&1 &
+  exec 3>hand.in
+  wait_for_line hand.log '^ready$' 10 || fail "the fixture's hand found no remote-desktop API"
+}
+# answer COMMANDS...: the hand does each in turn; all must succeed.
+answer() {
+  local command before tries
+  for command in "$@"; do
+    before=$(grep -c . hand.log)
+    echo "$command" >&3
+    tries=300
+    until [ "$(grep -c . hand.log)" -gt "$before" ] || [ $tries -eq 0 ]; do
+      sleep 0.1
+      tries=$((tries - 1))
+    done
+    [ "$(tail -n 1 hand.log)" = ok ] || fail "the hand could not: $command"
+  done
+}
+# As a person gives it: the pointer switched on, then Share.
+give_consent_on_gnome() {
+  answer "wait-window 20 Remote desktop" "check switch|Allow remote interaction" \
+    "click button|_Share Share"
+}
