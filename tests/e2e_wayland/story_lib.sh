@@ -94,9 +94,10 @@ expected_presses() {
   done
 }
 
-# start_playback PASSES: Clickloom plays the list in the background.
+# start_playback PASSES: Clickloom plays the list in the background (the
+# test's own time limit ends a playback that hangs).
 start_playback() {
-  timeout 60 "$bin/clickloom" --play "$1" clicks.cla >clickloom.log 2>&1 &
+  "$bin/clickloom" --play "$1" clicks.cla >clickloom.log 2>&1 &
   playback=$!
 }
 # finish_playback: waits for it; its exit status.
