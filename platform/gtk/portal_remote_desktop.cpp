@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -171,11 +172,23 @@ class PortalRequests {
     return "clickloom_" + std::to_string(getpid()) + "_" + std::to_string(++tokens_);
   }
 
-  // Calls `method` with `parameters` (whose options carry `token` as their
-  // handle_token) and waits, pumping events, for the request's answer.
-  // False with `why_not` set when the call failed or no answer came.
-  bool ask(const char* interface, const char* method, GVariant* parameters,
-           const std::string& token, guint answer_seconds, Answer& answer, std::string& why_not) {
+  // Calls `method` on `session` (none for a new one; with an empty parent
+  // window for a dialog's sake) with `options` and a token of its own, and
+  // waits, pumping events, for the request's answer. False with `why_not`
+  // set when the call failed or no answer came.
+  bool ask(const char* interface, const char* method, const std::string& session,
+           bool parent_window, std::initializer_list<std::pair<const char*, GVariant*>> options,
+           guint answer_seconds, Answer& answer, std::string& why_not) {
+    const std::string token = new_token();
+    GVariantBuilder builder;
+    g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&builder, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    for (const auto& [key, value] : options) g_variant_builder_add(&builder, "{sv}", key, value);
+    GVariant* all_options = g_variant_builder_end(&builder);
+    GVariant* parameters = session.empty() ? g_variant_new("(@a{sv})", all_options)
+                           : parent_window
+                               ? g_variant_new("(os@a{sv})", session.c_str(), "", all_options)
+                               : g_variant_new("(o@a{sv})", session.c_str(), all_options);
     const std::string request_path = request_prefix_ + token;
     const guint subscription = g_dbus_connection_signal_subscribe(
         bus_, kPortalName, "org.freedesktop.portal.Request", "Response", request_path.c_str(),
@@ -216,15 +229,6 @@ class PortalRequests {
   unsigned tokens_ = 0;
 };
 
-GVariant* options_with_token(const std::string& token, GVariantBuilder* more = nullptr) {
-  GVariantBuilder* builder =
-      more != nullptr ? more : g_variant_builder_new(G_VARIANT_TYPE("a{sv}"));
-  g_variant_builder_add(builder, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-  GVariant* options = g_variant_builder_end(builder);
-  g_variant_builder_unref(builder);
-  return options;
-}
-
 // The streams of a started session: each one's node and its area, from the
 // results' "streams" (a(ua{sv})).
 std::vector<Stream> streams_of(GVariant* results) {
@@ -259,13 +263,9 @@ std::unique_ptr<PointerPath> OpenRemoteDesktopPortal(std::string& why_not) {
   PortalRequests requests(bus.get());
 
   Answer created;
-  const std::string create_token = requests.new_token();
-  GVariantBuilder* create_options = g_variant_builder_new(G_VARIANT_TYPE("a{sv}"));
-  g_variant_builder_add(create_options, "{sv}", "session_handle_token",
-                        g_variant_new_string(requests.new_token().c_str()));
-  if (!requests.ask(kRemoteDesktop, "CreateSession",
-                    g_variant_new("(@a{sv})", options_with_token(create_token, create_options)),
-                    create_token, kSetupAnswerSeconds, created, why_not))
+  if (!requests.ask(kRemoteDesktop, "CreateSession", "", false,
+                    {{"session_handle_token", g_variant_new_string(requests.new_token().c_str())}},
+                    kSetupAnswerSeconds, created, why_not))
     return nullptr;
   const char* session_handle = nullptr;
   if (!g_variant_lookup(created.results.get(), "session_handle", "&s", &session_handle)) {
@@ -275,32 +275,17 @@ std::unique_ptr<PointerPath> OpenRemoteDesktopPortal(std::string& why_not) {
   const std::string session = session_handle;
 
   Answer devices;
-  const std::string devices_token = requests.new_token();
-  GVariantBuilder* device_options = g_variant_builder_new(G_VARIANT_TYPE("a{sv}"));
-  g_variant_builder_add(device_options, "{sv}", "types", g_variant_new_uint32(kPointerDevice));
-  if (!requests.ask(kRemoteDesktop, "SelectDevices",
-                    g_variant_new("(o@a{sv})", session.c_str(),
-                                  options_with_token(devices_token, device_options)),
-                    devices_token, kSetupAnswerSeconds, devices, why_not))
-    return nullptr;
-
   Answer sources;
-  const std::string sources_token = requests.new_token();
-  GVariantBuilder* source_options = g_variant_builder_new(G_VARIANT_TYPE("a{sv}"));
-  g_variant_builder_add(source_options, "{sv}", "types", g_variant_new_uint32(kMonitorSource));
-  g_variant_builder_add(source_options, "{sv}", "multiple", g_variant_new_boolean(TRUE));
-  if (!requests.ask(kScreenCast, "SelectSources",
-                    g_variant_new("(o@a{sv})", session.c_str(),
-                                  options_with_token(sources_token, source_options)),
-                    sources_token, kSetupAnswerSeconds, sources, why_not))
-    return nullptr;
-
   Answer started;
-  const std::string start_token = requests.new_token();
-  if (!requests.ask(
-          kRemoteDesktop, "Start",
-          g_variant_new("(os@a{sv})", session.c_str(), "", options_with_token(start_token)),
-          start_token, kConsentAnswerSeconds, started, why_not))
+  if (!requests.ask(kRemoteDesktop, "SelectDevices", session, false,
+                    {{"types", g_variant_new_uint32(kPointerDevice)}}, kSetupAnswerSeconds, devices,
+                    why_not) ||
+      !requests.ask(kScreenCast, "SelectSources", session, false,
+                    {{"types", g_variant_new_uint32(kMonitorSource)},
+                     {"multiple", g_variant_new_boolean(TRUE)}},
+                    kSetupAnswerSeconds, sources, why_not) ||
+      !requests.ask(kRemoteDesktop, "Start", session, true, {}, kConsentAnswerSeconds, started,
+                    why_not))
     return nullptr;
   guint32 granted = 0;
   g_variant_lookup(started.results.get(), "devices", "u", &granted);
