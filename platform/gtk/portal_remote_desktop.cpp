@@ -205,8 +205,7 @@ class PortalRequests {
     }
     g_dbus_connection_signal_unsubscribe(bus_, subscription);
     if (error != nullptr) {
-      why_not = std::string("the desktop portal refused ") + interface + "." + method + ": " +
-                error->message;
+      why_not = refusal(*error, interface, method);
       return false;
     }
     if (!answer.arrived) {
@@ -224,6 +223,17 @@ class PortalRequests {
   }
 
  private:
+  static std::string refusal(const GError& error, const char* interface, const char* method) {
+    if (g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+        g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER))
+      return "no desktop portal runs on this session (xdg-desktop-portal)";
+    if (g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_INTERFACE) ||
+        g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD))
+      return std::string("the desktop portal offers no ") + interface;
+    return std::string("the desktop portal refused ") + interface + "." + method + ": " +
+           error.message;
+  }
+
   GDBusConnection* bus_;
   std::string request_prefix_;
   unsigned tokens_ = 0;

@@ -1,7 +1,8 @@
 # KDE: headless kwin_wayland with the desktop's own portal, which starts a
 # remote-desktop session without a dialog. Clickloom's window runs on
 # kwin's Xwayland; its clicks go through the portal to a native Wayland
-# window, every point of two passes exactly.
+# window, every point of two passes exactly. On a session bus where no
+# portal runs, it clicks nothing and says so.
 #   bash kde_story.sh RUNTIME
 source "$(dirname "$0")/story_lib.sh" "$1"
 kwin=$(command -v kwin_wayland) || skip "kwin_wayland is not installed"
@@ -21,6 +22,25 @@ start_media_services
 enter_session KDE
 start_recorder
 write_list
+
+# A bus of its own that starts no service: no portal.
+cat >bare_bus.conf <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/><allow send_destination="*"/><allow receive_sender="*"/><allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+# (Its exit status is the click-path chooser's to set.)
+NO_AT_BRIDGE=1 dbus-run-session --config-file=bare_bus.conf -- "$bin/clickloom" --play 1 clicks.cla \
+  >clickloom.log 2>&1 || true
+grep -q 'no desktop portal runs' clickloom.log || fail "no portal, and nothing said: $(cat clickloom.log)"
+[ -z "$(presses)" ] || fail "clicks without a portal: $(presses | tr '\n' ';')"
 
 started=$(date +%s%N)
 start_playback 2
