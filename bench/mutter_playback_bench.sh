@@ -57,10 +57,13 @@ for run in $(seq "$runs"); do
   finish_playback || fail "run $run: the playback ended with status $?"
   shares+=("$(awk -v t="$((last_ticks - first_ticks))" -v hz="$ticks_per_second" \
     -v ns="$((last_time - first_time))" 'BEGIN { printf "%.3f", 100 * t / hz / (ns / 1e9) }')")
-  # Each press's time less that of the last move before it, to the same point.
+  # Each press's time less that of the first motion to its point since the
+  # press before: the compositor repeats a motion where the pointer rests
+  # when the surfaces under it change.
   tail -n +$((lines_before + 1)) recorder.log | awk '
-    $1 == "motion" { at[$2 " " $3] = $4 }
-    $1 == "press" && presses++ > 0 && ($3 " " $4) in at { print $5 - at[$3 " " $4] }' >>move_to_press
+    $1 == "motion" && !(($2 " " $3) in at) { at[$2 " " $3] = $4 }
+    $1 == "press" && presses++ > 0 && ($3 " " $4) in at { print $5 - at[$3 " " $4] }
+    $1 == "press" { delete at }' >>move_to_press
 done
 
 join() { paste -sd, -; }

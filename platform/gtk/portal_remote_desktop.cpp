@@ -135,9 +135,9 @@ class PortalSession final : public PointerPath {
     return *nearest;
   }
 
-  // Waits for the portal to take each event, so that a move has arrived
-  // before the press that follows it is timed. The first failure is told on
-  // standard error; a session that the desktop closed fails every call.
+  // Waits for the portal to take each event, so that a playback never runs
+  // ahead of it. The first failure is told on standard error; a session that
+  // the desktop closed fails every call.
   void notify(const char* method, GVariant* parameters) {
     GError* raw_error = nullptr;
     VariantPtr reply(g_dbus_connection_call_sync(
