@@ -21,7 +21,9 @@ start_media_services
   --no-lockscreen -- "$first_program" >kwin.log 2>&1 &
 enter_session KDE
 start_recorder
-write_list
+# Away from Clickloom's window at the top left; the output's last pixel; a
+# point past it, taken to its edge as a cursor stays on the screen.
+write_clicks "L 700 100" "R 640 800" "L 1279 1023" "L 1500 1100"
 
 # A bus of its own that starts no service: no portal.
 cat >bare_bus.conf <<'CONF'
@@ -45,7 +47,7 @@ grep -q 'no desktop portal runs' clickloom.log || fail "no portal, and nothing s
 started=$(date +%s%N)
 start_playback 2
 finish_playback || fail "the playback ended with status $?"
-[ "$(presses)" = "$(expected_presses 2)" ] ||
-  fail "presses seen: $(presses | tr '\n' ';') expected: $(expected_presses 2 | tr '\n' ';')"
+[ "$(presses)" = "$(repeat 2 "press 1 700 100" "press 3 640 800" "press 1 1279 1023" \
+  "press 1 1279 1023")" ] || fail "presses seen: $(presses | tr '\n' ';')"
 ! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
 echo "kwin: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"

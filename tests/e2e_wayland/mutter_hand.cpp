@@ -8,7 +8,8 @@
 //   wait-window <seconds> <title>   waits until a window of that title shows
 //   wait-gone <seconds>             waits until that window is gone
 //   click <role>|<name>             clicks the middle of that control of it
-//   check <role>|<name>             clicks it until it shows as checked
+//   check <role>|<name>             clicks each control of that role and name
+//                                   until it shows as checked or selected
 // A Wayland client cannot learn where its window is; mutter centres a new
 // dialog on the output, so the window's corner is taken from its size.
 #include <gio/gio.h>
@@ -92,25 +93,29 @@ class Hand {
 
   bool click(const std::string& role, const std::string& control_name) {
     if (!window_) return false;
-    const std::optional<Node> control = find(*window_, role, control_name);
-    return control && click(*control);
+    std::vector<Node> controls;
+    find(*window_, role, control_name, controls);
+    return !controls.empty() && click(controls.front());
   }
 
   bool check(const std::string& role, const std::string& control_name) {
     if (!window_) return false;
-    const std::optional<Node> control = find(*window_, role, control_name);
-    for (int attempt = 0; control && attempt < 20; ++attempt) {
-      if (checked(*control)) return true;
-      if (!click(*control)) return false;
-      g_usleep(250000);
+    std::vector<Node> controls;
+    find(*window_, role, control_name, controls);
+    for (const Node& control : controls) {
+      int attempts = 20;
+      while (!checked(control)) {
+        if (--attempts == 0 || !click(control)) return false;
+        g_usleep(250000);
+      }
     }
-    return false;
+    return !controls.empty();
   }
 
  private:
   static constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
   static constexpr gulong kRestMicroseconds = 150000;
-  static constexpr guint32 kCheckedState = 1u << 4;  // ATSPI_STATE_CHECKED
+  static constexpr guint32 kCheckedStates = 1u << 4 | 1u << 23;  // ATSPI_STATE_CHECKED, _SELECTED
 
   bool click(const Node& control) {
     const Area window = area(*window_);
@@ -139,7 +144,7 @@ class Hand {
     g_variant_iter_next(iter, "u", &low_bits);
     g_variant_iter_free(iter);
     g_variant_unref(reply);
-    return (low_bits & kCheckedState) != 0;
+    return (low_bits & kCheckedStates) != 0;
   }
 
   static bool fail(std::string& why_not, const char* what, GError* error = nullptr) {
@@ -228,13 +233,13 @@ class Hand {
     return result;
   }
 
-  std::optional<Node> find(const Node& node, const std::string& wanted_role,
-                           const std::string& wanted_name) {
+  // Every control of that role and name under the node, in the tree's order.
+  void find(const Node& node, const std::string& wanted_role, const std::string& wanted_name,
+            std::vector<Node>& found) {
     for (const Node& child : children(node)) {
-      if (role(child) == wanted_role && name(child) == wanted_name) return child;
-      if (std::optional<Node> deeper = find(child, wanted_role, wanted_name)) return deeper;
+      if (role(child) == wanted_role && name(child) == wanted_name) found.push_back(child);
+      find(child, wanted_role, wanted_name, found);
     }
-    return std::nullopt;
   }
 
   GDBusConnection* session_bus_ = nullptr;

@@ -73,25 +73,36 @@ enter_session() {
     XDG_SESSION_TYPE ${XAUTHORITY:+XAUTHORITY}
 }
 
-# A native Wayland window over the whole output, logging every press.
+# start_recorder [OUTPUT]: a native Wayland window over the whole of an
+# output (the first by default), logging every press to recorder[OUTPUT].log.
 start_recorder() {
-  GDK_BACKEND=wayland "$bin/wayland_click_recorder" >recorder.log 2>&1 &
-  wait_for_line recorder.log '^ready 1280 1024$' 20 || fail "the click recorder did not show"
+  GDK_BACKEND=wayland "$bin/wayland_click_recorder" "${1:-0}" >"recorder${1:-}.log" 2>&1 &
+  wait_for_line "recorder${1:-}.log" '^ready 1280 1024$' 20 ||
+    fail "the click recorder did not show on output ${1:-0}"
 }
 
-# The clicks played: away from Clickloom's own window at the top left, one
-# on the output's last pixel and one past it (taken to the edge, as a cursor
-# stays on the screen).
-write_list() {
-  printf '"%s"\r\n' "< Left Click > at (700,100)" "< Right Click > at (640,800)" \
-    "< Left Click > at (1279,1023)" "< Left Click > at (1500,1100)" "-" \
-    "10-0700-0100-000" "01-0640-0800-000" "10-1279-1023-000" "10-1500-1100-000" >clicks.cla
+# write_clicks CLICK...: the list Clickloom plays, each CLICK "L x y" or
+# "R x y" (left or right), written as Save List writes it.
+write_clicks() {
+  local click button x y kind
+  {
+    for click in "$@"; do
+      read -r button x y <<<"$click"
+      kind=$([ "$button" = R ] && echo "Right" || echo "Left")
+      printf '"< %s Click > at (%d,%d)"\r\n' "$kind" "$x" "$y"
+    done
+    printf '"-"\r\n'
+    for click in "$@"; do
+      read -r button x y <<<"$click"
+      printf '"%s-%04d-%04d-000"\r\n' "$([ "$button" = R ] && echo 01 || echo 10)" "$x" "$y"
+    done
+  } >clicks.cla
 }
-expected_presses() {
-  local pass
-  for pass in $(seq "$1"); do
-    printf 'press 1 700 100\npress 3 640 800\npress 1 1279 1023\npress 1 1279 1023\n'
-  done
+# repeat TIMES LINE...: the lines, TIMES over.
+repeat() {
+  local times=$1
+  shift
+  for _ in $(seq "$times"); do printf '%s\n' "$@"; done
 }
 
 # start_playback PASSES: Clickloom plays the list in the background (the
@@ -107,14 +118,19 @@ finish_playback() {
   return $status
 }
 
-presses() { awk '$1 == "press" { print $1, $2, $3, $4 }' recorder.log; }
+# presses [OUTPUT]: the presses that output's recorder saw, without their times.
+presses() { awk '$1 == "press" { print $1, $2, $3, $4 }' "recorder${1:-}.log"; }
 
-# GNOME: headless mutter, with its Xwayland for Clickloom's window.
+# start_mutter [OUTPUTS]: headless mutter with that many outputs of
+# 1280 x 1024 (one by default), side by side, and its Xwayland for
+# Clickloom's window.
 start_mutter() {
   command -v mutter >/dev/null || skip "mutter is not installed"
   [ -x /usr/libexec/xdg-desktop-portal-gnome ] || skip "xdg-desktop-portal-gnome is not installed"
+  local outputs=()
+  for _ in $(seq "${1:-1}"); do outputs+=(--virtual-monitor 1280x1024); done
   start_media_services
-  mutter --headless --wayland --virtual-monitor 1280x1024 --wayland-display clickloom-e2e-gnome \
+  mutter --headless --wayland "${outputs[@]}" --wayland-display clickloom-e2e-gnome \
     -- "$first_program" >mutter.log 2>&1 &
   enter_session GNOME
 }
@@ -140,8 +156,8 @@ answer() {
     [ "$(tail -n 1 hand.log)" = ok ] || fail "the hand could not: $command"
   done
 }
-# As a person gives it: the pointer switched on, then Share.
+# As a person gives it: every screen picked, the pointer switched on, Share.
 give_consent_on_gnome() {
-  answer "wait-window 20 Remote desktop" "check switch|Allow remote interaction" \
-    "click button|_Share Share"
+  answer "wait-window 20 Remote desktop" "check list item|MetaVendor" \
+    "check switch|Allow remote interaction" "click button|_Share Share"
 }

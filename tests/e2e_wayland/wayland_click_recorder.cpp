@@ -1,5 +1,6 @@
 // A native Wayland client that sees the clicks as any Wayland program would:
-// a full-screen GTK window on the first output that prints every pointer
+// a full-screen GTK window on one output (the first, or the one numbered by
+// its argument, from 0) that prints every pointer
 // event it receives with its surface coordinates and the compositor's event
 // time, one line each, flushed at once. Full screen, the surface's
 // coordinates are the output's.
@@ -10,6 +11,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -52,6 +54,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: no Wayland display\n", argv[0]);
     return 1;
   }
+  const int output = argc > 1 ? std::atoi(argv[1]) : 0;
+  GdkDisplay* display = gdk_display_get_default();
+  if (output < 0 || output >= gdk_display_get_n_monitors(display)) {
+    std::fprintf(stderr, "%s: no output %d\n", argv[0], output);
+    return 1;
+  }
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Wayland click recorder");
   gtk_widget_add_events(window,
@@ -61,7 +69,8 @@ int main(int argc, char** argv) {
   g_signal_connect(window, "motion-notify-event", G_CALLBACK(on_motion), nullptr);
   g_signal_connect(window, "configure-event", G_CALLBACK(on_configure), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  gtk_window_fullscreen(GTK_WINDOW(window));
+  gtk_window_fullscreen_on_monitor(GTK_WINDOW(window), gdk_display_get_default_screen(display),
+                                   output);
   gtk_widget_show(window);
   gtk_main();
   return 0;
