@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The figures of a playback on GNOME (headless mutter; clicks through the
 # remote-desktop portal, seen by a native Wayland window), one JSON object a
 # line as render_benchmarks.py reads them:
@@ -11,6 +12,7 @@
 # Run by scripts/bench through the Wayland stories' fixture:
 #   bash tests/e2e_wayland/as_test_user.sh bench/mutter_playback_bench.sh \
 #        CLICKLOOM WAYLAND_CLICK_RECORDER MUTTER_HAND
+# shellcheck source=../tests/e2e_wayland/story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
 runs=3
 clicks=60

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Runs a Wayland story as an ordinary user (compositors refuse root), with
 # an XDG_RUNTIME_DIR of its own (mode 0700, also its home, so nothing of the
 # desktop's state is left anywhere else) and a session bus of its own.

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # GNOME: headless mutter with two outputs side by side and the desktop's own
 # portal. Clickloom's window runs on mutter's Xwayland; its clicks go
 # through the remote-desktop portal to a native Wayland window on each
@@ -6,6 +7,7 @@
 # remote-desktop API: refused in a first run, which then clicks nothing,
 # given in a second, whose two passes click every point without asking again.
 #   bash gnome_story.sh RUNTIME
+# shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
 start_mutter 2
 start_recorder

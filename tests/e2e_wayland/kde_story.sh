@@ -1,9 +1,11 @@
+#!/usr/bin/env bash
 # KDE: headless kwin_wayland with the desktop's own portal, which starts a
 # remote-desktop session without a dialog. Clickloom's window runs on
 # kwin's Xwayland; its clicks go through the portal to a native Wayland
 # window, every point of two passes exactly. On a session bus where no
 # portal runs, it clicks nothing and says so.
 #   bash kde_story.sh RUNTIME
+# shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
 kwin=$(command -v kwin_wayland) || skip "kwin_wayland is not installed"
 [ -x /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde ] ||

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # What the Wayland stories share: the desktop's services, the session's
 # environment, the native Wayland click recorder, a list of clicks played
 # by Clickloom through the remote-desktop portal, and the presses it saw.
