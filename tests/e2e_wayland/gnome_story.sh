@@ -6,6 +6,7 @@
 # dialog is answered by the fixture's hand, through mutter's own
 # remote-desktop API: refused in a first run, which then clicks nothing,
 # given in a second, whose two passes click every point without asking again.
+# Exit stops a third at once (Esc cannot: GNOME lets no program take a key).
 #   bash gnome_story.sh RUNTIME
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
@@ -36,3 +37,25 @@ finish_playback || fail "the playback ended with status $?"
   fail "the second output's presses: $(presses 1 | tr '\n' ';')"
 ! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
 echo "mutter: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
+
+# Exit, clicked in Clickloom's window on Xwayland (through XTest there, as
+# the click of a person reaches an X11 window), ends a long playback at once.
+clicked() { echo $(($(presses | wc -l) + $(presses 1 | wc -l))); }
+before=$(clicked)
+start_playback 20
+give_consent_on_gnome
+for _ in $(seq 100); do [ "$(clicked)" -ge $((before + 3)) ] && break; sleep 0.1; done
+[ "$(clicked)" -ge $((before + 3)) ] || fail "the long playback did not click"
+window=$(xdotool search --onlyvisible --name '^Clickloom' | head -1)
+read -r left top < <(xwininfo -id "$window" |
+  awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+read -r x y width height < <(layout_place frmMain cmdExit)
+xdotool mousemove $((left + (x + width / 2) / 15)) $((top + (y + height / 2) / 15)) click 1
+for _ in $(seq 20); do kill -0 "$playback" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$playback" 2>/dev/null || fail "Exit did not end the playback within 2 s"
+finish_playback || true
+played=$(($(clicked) - before))
+sleep 1
+[ $(($(clicked) - before)) -eq "$played" ] || fail "clicks after Exit"
+[ "$played" -lt $((20 * 5)) ] || fail "Exit stopped nothing: every pass played"
+echo "mutter: Exit ended the playback after $played of its $((20 * 5)) clicks"

@@ -7,6 +7,8 @@ set -euo pipefail
 runtime=$1
 bin=$runtime/bin
 cd "$runtime"
+# shellcheck source=../support/layout.sh
+source "$bin/layout.sh"
 
 show_logs() {
   for log in "$runtime"/*.log; do
