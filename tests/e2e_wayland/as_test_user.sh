@@ -27,8 +27,8 @@ trap 'rm -rf "$runtime"' EXIT
 # The story reads its programs from a folder the user may read, whoever
 # owns the build tree.
 mkdir "$runtime/bin"
-cp "$story" "$(dirname "${BASH_SOURCE[0]}")/story_lib.sh" \
-  "$(dirname "${BASH_SOURCE[0]}")/../support/layout.sh" "$(dirname "${BASH_SOURCE[0]}")/../support/layout.txt" \
+here=$(dirname "${BASH_SOURCE[0]}")
+cp "$story" "$here/story_lib.sh" "$here/../support/layout.sh" "$here/../support/layout.txt" \
   "$runtime/bin/"
 for program in "$@"; do [ -x "$program" ] && cp "$program" "$runtime/bin/"; done
 [ "$(id -u)" -eq 0 ] && chown -R "$user:" "$runtime/bin"
