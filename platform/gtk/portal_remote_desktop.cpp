@@ -71,6 +71,7 @@ struct Stream {
 struct Answer {
   bool arrived = false;
   bool timed_out = false;
+  bool portal_gone = false;
   guint32 response = 2;
   VariantPtr results;
 };
@@ -82,6 +83,10 @@ void on_response(GDBusConnection*, const char*, const char*, const char*, const 
   g_variant_get(parameters, "(u@a{sv})", &answer->response, &results);
   answer->results.reset(results);
   answer->arrived = true;
+}
+
+void on_portal_vanished(GDBusConnection*, const char*, gpointer data) {
+  static_cast<Answer*>(data)->portal_gone = true;
 }
 
 gboolean on_answer_timeout(gpointer data) {
@@ -199,13 +204,23 @@ class PortalRequests {
         G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &raw_error));
     ErrorPtr error(raw_error);
     if (error == nullptr) {
+      // A portal that ends while it is asked answers nothing.
+      const guint watch =
+          g_bus_watch_name_on_connection(bus_, kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr,
+                                         on_portal_vanished, &answer, nullptr);
       const guint timeout = g_timeout_add_seconds(answer_seconds, on_answer_timeout, &answer);
-      while (!answer.arrived && !answer.timed_out) g_main_context_iteration(nullptr, TRUE);
+      while (!answer.arrived && !answer.timed_out && !answer.portal_gone)
+        g_main_context_iteration(nullptr, TRUE);
       if (!answer.timed_out) g_source_remove(timeout);
+      g_bus_unwatch_name(watch);
     }
     g_dbus_connection_signal_unsubscribe(bus_, subscription);
     if (error != nullptr) {
       why_not = refusal(*error, interface, method);
+      return false;
+    }
+    if (answer.portal_gone && !answer.arrived) {
+      why_not = std::string("the desktop portal stopped before it answered ") + method;
       return false;
     }
     if (!answer.arrived) {

@@ -7,6 +7,7 @@
 # remote-desktop API: refused in a first run, which then clicks nothing,
 # given in a second, whose two passes click every point without asking again.
 # Exit stops a third at once (Esc cannot: GNOME lets no program take a key).
+# A portal that ends while its dialog waits ends the wait: nothing clicks.
 #   bash gnome_story.sh RUNTIME
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
@@ -59,3 +60,14 @@ sleep 1
 [ $(($(clicked) - before)) -eq "$played" ] || fail "clicks after Exit"
 [ "$played" -lt $((20 * 5)) ] || fail "Exit stopped nothing: every pass played"
 echo "mutter: Exit ended the playback after $played of its $((20 * 5)) clicks"
+
+# The portal ends while its dialog waits (the last run: the dialog stays).
+before=$(clicked)
+start_playback 1
+answer "wait-window 20 Remote desktop"
+kill $(session_pids '^/usr/libexec/xdg-desktop-portal$')
+for _ in $(seq 50); do kill -0 "$playback" 2>/dev/null || break; sleep 0.1; done
+! kill -0 "$playback" 2>/dev/null || fail "the playback still waits for a portal that ended"
+finish_playback || true
+grep -q 'portal stopped' clickloom.log || fail "the portal's end was not told: $(cat clickloom.log)"
+[ "$(clicked)" -eq "$before" ] || fail "clicks without a portal"

@@ -27,16 +27,24 @@ fail() {
   exit 1
 }
 
-# Stops everything of this session: what the story started and what the
-# bus started for it (the portals), found by the runtime folder they share.
+# session_pids [COMMAND]: the processes of this session (those whose command
+# line matches that pattern), found by the runtime folder they share: what
+# the story started and what the bus started for it (the portals), but the
+# story itself and its bus.
+session_pids() {
+  local pid
+  for pid in $(pgrep -u "$(id -u)" ${1:+-f "$1"}); do
+    [ "$pid" -eq $$ ] || [ "$pid" -eq "$PPID" ] && continue
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "XDG_RUNTIME_DIR=$runtime" &&
+      echo "$pid"
+  done
+  return 0
+}
+# Stops everything of this session.
 finish() {
   # The document portal's file system, mounted in the runtime folder.
   fusermount3 -u -z "$runtime/doc" 2>/dev/null || fusermount -u -z "$runtime/doc" 2>/dev/null || true
-  for pid in $(pgrep -u "$(id -u)"); do
-    [ "$pid" -eq $$ ] || [ "$pid" -eq "$PPID" ] && continue
-    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "XDG_RUNTIME_DIR=$runtime" &&
-      kill "$pid" 2>/dev/null
-  done
+  for pid in $(session_pids); do kill "$pid" 2>/dev/null || true; done
   return 0
 }
 trap finish EXIT
