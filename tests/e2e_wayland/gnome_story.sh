@@ -39,30 +39,10 @@ finish_playback || fail "the playback ended with status $?"
 ! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
 echo "mutter: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
 
-# Exit, clicked in Clickloom's window on Xwayland (through XTest there, as
-# the click of a person reaches an X11 window), ends a long playback at once.
-clicked() { echo $(($(presses | wc -l) + $(presses 1 | wc -l))); }
-before=$(clicked)
-start_playback 20
-give_consent_on_gnome
-for _ in $(seq 100); do [ "$(clicked)" -ge $((before + 3)) ] && break; sleep 0.1; done
-[ "$(clicked)" -ge $((before + 3)) ] || fail "the long playback did not click"
-window=$(xdotool search --onlyvisible --name '^Clickloom' | head -1)
-read -r left top < <(xwininfo -id "$window" |
-  awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
-read -r x y width height < <(layout_place frmMain cmdExit)
-xdotool mousemove $((left + (x + width / 2) / 15)) $((top + (y + height / 2) / 15)) click 1
-for _ in $(seq 20); do kill -0 "$playback" 2>/dev/null || break; sleep 0.1; done
-! kill -0 "$playback" 2>/dev/null || fail "Exit did not end the playback within 2 s"
-finish_playback || true
-played=$(($(clicked) - before))
-sleep 1
-[ $(($(clicked) - before)) -eq "$played" ] || fail "clicks after Exit"
-[ "$played" -lt $((20 * 5)) ] || fail "Exit stopped nothing: every pass played"
-echo "mutter: Exit ended the playback after $played of its $((20 * 5)) clicks"
+exit_stops_a_playback 20 5 give_consent_on_gnome
 
 # The portal ends while its dialog waits (the last run: the dialog stays).
-before=$(clicked)
+before=$(pressed)
 start_playback 1
 answer "wait-window 20 Remote desktop"
 kill $(session_pids '^/usr/libexec/xdg-desktop-portal$')
@@ -70,4 +50,4 @@ for _ in $(seq 50); do kill -0 "$playback" 2>/dev/null || break; sleep 0.1; done
 ! kill -0 "$playback" 2>/dev/null || fail "the playback still waits for a portal that ended"
 finish_playback || true
 grep -q 'portal stopped' clickloom.log || fail "the portal's end was not told: $(cat clickloom.log)"
-[ "$(clicked)" -eq "$before" ] || fail "clicks without a portal"
+[ "$(pressed)" -eq "$before" ] || fail "clicks without a portal"

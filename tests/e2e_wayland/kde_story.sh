@@ -53,3 +53,4 @@ finish_playback || fail "the playback ended with status $?"
   "press 1 1279 1023")" ] || fail "presses seen: $(presses | tr '\n' ';')"
 ! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
 echo "kwin: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
+exit_stops_a_playback 20 4 :

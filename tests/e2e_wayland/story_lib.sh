@@ -132,6 +132,36 @@ finish_playback() {
 # presses [OUTPUT]: the presses that output's recorder saw, without their times.
 presses() { awk '$1 == "press" { print $1, $2, $3, $4 }' "recorder${1:-}.log"; }
 
+# pressed: how many presses all the story's recorders have seen.
+pressed() { cat recorder*.log | grep -c '^press' || true; }
+
+# exit_stops_a_playback PASSES CLICKS_PER_PASS CONSENT: a long playback of
+# the list (CONSENT, a command, gives the desktop's consent), and once it has
+# clicked three times, Exit clicked in Clickloom's window on Xwayland
+# (through XTest there, as a person's click reaches an X11 window): the
+# program ends at once, and nothing clicks after it.
+exit_stops_a_playback() {
+  local before window left top x y width height played
+  before=$(pressed)
+  start_playback "$1"
+  "$3"
+  for _ in $(seq 100); do [ "$(pressed)" -ge $((before + 3)) ] && break; sleep 0.1; done
+  [ "$(pressed)" -ge $((before + 3)) ] || fail "the long playback did not click"
+  window=$(xdotool search --onlyvisible --name '^Clickloom' | head -1)
+  read -r left top < <(xwininfo -id "$window" |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+  read -r x y width height < <(layout_place frmMain cmdExit)
+  xdotool mousemove $((left + (x + width / 2) / 15)) $((top + (y + height / 2) / 15)) click 1
+  for _ in $(seq 20); do kill -0 "$playback" 2>/dev/null || break; sleep 0.1; done
+  ! kill -0 "$playback" 2>/dev/null || fail "Exit did not end the playback within 2 s"
+  finish_playback || true
+  played=$(($(pressed) - before))
+  sleep 1
+  [ $(($(pressed) - before)) -eq "$played" ] || fail "clicks after Exit"
+  [ "$played" -lt $(($1 * $2)) ] || fail "Exit stopped nothing: every pass played"
+  echo "$XDG_CURRENT_DESKTOP: Exit ended the playback after $played of its $(($1 * $2)) clicks"
+}
+
 # start_mutter [OUTPUTS]: headless mutter with that many outputs of
 # 1280 x 1024 (one by default), side by side, and its Xwayland for
 # Clickloom's window.
