@@ -28,7 +28,7 @@ trap 'rm -rf "$runtime"' EXIT
 # owns the build tree.
 mkdir "$runtime/bin"
 here=$(dirname "${BASH_SOURCE[0]}")
-cp "$story" "$here/story_lib.sh" "$here/../support/layout.sh" "$here/../support/layout.txt" \
+cp "$story" "$here/story_lib.sh" "$here/session_processes.sh" "$here/../support/layout.sh" "$here/../support/layout.txt" \
   "$runtime/bin/"
 for program in "$@"; do [ -x "$program" ] && cp "$program" "$runtime/bin/"; done
 [ "$(id -u)" -eq 0 ] && chown -R "$user:" "$runtime/bin"

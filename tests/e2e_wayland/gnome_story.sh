@@ -47,7 +47,7 @@ exit_stops_a_playback 20 5 give_consent_on_gnome
 before=$(pressed)
 start_playback 1
 answer "wait-window 20 Remote desktop"
-kill $(session_pids '^/usr/libexec/xdg-desktop-portal$')
+kill $(session_pids "$(id -u)" "$runtime" '^/usr/libexec/xdg-desktop-portal$')
 for _ in $(seq 50); do kill -0 "$playback" 2>/dev/null || break; sleep 0.1; done
 ! kill -0 "$playback" 2>/dev/null || fail "the playback still waits for a portal that ended"
 status=0

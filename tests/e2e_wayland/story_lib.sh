@@ -27,24 +27,21 @@ fail() {
   exit 1
 }
 
-# session_pids [COMMAND]: the processes of this session (those whose command
-# line matches that pattern), found by the runtime folder they share: what
-# the story started and what the bus started for it (the portals), but the
-# story itself and its bus.
-session_pids() {
-  local pid
-  for pid in $(pgrep -u "$(id -u)" ${1:+-f "$1"}); do
-    [ "$pid" -eq $$ ] || [ "$pid" -eq "$PPID" ] && continue
-    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "XDG_RUNTIME_DIR=$runtime" &&
-      echo "$pid"
-  done
-  return 0
-}
+# shellcheck source=session_processes.sh
+source "$bin/session_processes.sh"
 # Stops everything of this session.
 finish() {
   # The document portal's file system, mounted in the runtime folder.
   fusermount3 -u -z "$runtime/doc" 2>/dev/null || fusermount -u -z "$runtime/doc" 2>/dev/null || true
-  for pid in $(session_pids); do kill "$pid" 2>/dev/null || true; done
+  # The compositor first, given the time to end cleanly: the process
+  # namespace's end kills what is left, and a compositor killed so leaves its
+  # Xwayland display's lock file behind (with a pid of the namespace), which
+  # no X server takes again.
+  for pid in $(session_pids "$(id -u)" "$runtime" '^(mutter|\S*kwin_wayland) '); do
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  done
+  for pid in $(session_pids "$(id -u)" "$runtime"); do kill "$pid" 2>/dev/null || true; done
   return 0
 }
 trap finish EXIT
