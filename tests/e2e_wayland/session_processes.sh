@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The processes of one test session (sourced), found by the runtime folder
 # they share (XDG_RUNTIME_DIR): what a story started and what its session
 # buses started for it (the portals among them), which outlive the bus that
