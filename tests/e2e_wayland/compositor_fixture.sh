@@ -10,10 +10,13 @@
 #   start_recorder         the native Wayland window; waits for it to fill the output
 #   fixture_skip WHY       ends the story as skipped (status 77), saying why
 set -euo pipefail
+# shellcheck source=session_processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/session_processes.sh"
 
 readonly kSkipped=77
 fixture_user=clickloom-test
 fixture_dir=""
+runtime_dir=""
 fixture_pids=()
 
 fixture_skip() {
@@ -34,6 +37,10 @@ fixture_stop() {
     for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$pid" 2>/dev/null || true
   done
+  # What the programs' session buses started (the desktop portals) outlives them.
+  [ -n "$fixture_dir" ] && for pid in $(session_pids "$fixture_owner" "$runtime_dir"); do
+    kill "$pid" 2>/dev/null || true
+  done
   [ -n "$fixture_dir" ] && rm -rf "$fixture_dir"
 }
 trap fixture_stop EXIT
@@ -44,9 +51,11 @@ if [ "$(id -u)" -eq 0 ]; then
   id "$fixture_user" >/dev/null 2>&1 || useradd -m "$fixture_user" 2>/dev/null ||
     id "$fixture_user" >/dev/null 2>&1 || fixture_skip "cannot create the user $fixture_user"
   as_root_prefix=(runuser -u "$fixture_user" --)
+  fixture_owner=$fixture_user
   fixture_home=$(getent passwd "$fixture_user" | cut -d: -f6)
 else
   as_root_prefix=()
+  fixture_owner=$(id -un)
   fixture_home=$HOME
 fi
 fixture_dir=$(mktemp -d /tmp/clickloom-18-XXXXXX)

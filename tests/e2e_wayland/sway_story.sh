@@ -27,7 +27,7 @@ swaymsg_as_user 'focus output HEADLESS-1'
 start_recorder
 
 echo "--check"
-check=$(clickloom_as_user --check) || fail "--check ended with $? on sway: $check"
+check=$(clickloom_as_user --check 2>&1) || fail "--check ended with $? on sway: $check"
 expected_check="session: Wayland (sway)
 clicks: wlroots virtual pointer
 stop: Esc, taken by a layer-shell surface

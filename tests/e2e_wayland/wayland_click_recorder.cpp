@@ -1,7 +1,9 @@
-// A native Wayland program that sees the clicks as any other would: a GTK
-// window (on GDK's Wayland backend) that fills the output and prints every
-// button press and release it receives, in its surface's coordinates, one
-// line each, flushed at once, with the compositor's time of the event in ms:
+// A native Wayland program that sees the clicks as any other would: a
+// full-screen GTK window (on GDK's Wayland backend) on one output (the one
+// numbered by its argument, from 0; without one, where the compositor puts
+// it) that prints every pointer event and key it receives, in its surface's
+// coordinates (full screen, the output's), one line each, flushed at once,
+// with the compositor's time of the event in ms:
 //   ready <width> <height>
 //   enter <x> <y>   (the pointer came onto the window: Wayland gives no time)
 //   motion <x> <y> <time>
@@ -11,6 +13,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -42,8 +45,8 @@ gboolean on_key(GtkWidget*, GdkEventKey* event, gpointer) {
   return TRUE;
 }
 
-// Ready once the compositor has made the window fill the output and it was
-// drawn so.
+// Ready once the compositor has made the window fill its output and it was
+// drawn so: before that, a surface point is not yet a screen point.
 gboolean on_drawn(GtkWidget* window, cairo_t*, gpointer) {
   static bool told = false;
   const GdkWindowState state = gdk_window_get_state(gtk_widget_get_window(window));
@@ -64,6 +67,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: no Wayland display\n", argv[0]);
     return 1;
   }
+  GdkDisplay* display = gdk_display_get_default();
+  const int output = argc > 1 ? std::atoi(argv[1]) : -1;
+  if (argc > 1 && (output < 0 || output >= gdk_display_get_n_monitors(display))) {
+    std::fprintf(stderr, "%s: no output %s\n", argv[0], argv[1]);
+    return 1;
+  }
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "wayland click recorder");
   gtk_widget_add_events(window, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
@@ -75,7 +84,12 @@ int main(int argc, char** argv) {
   g_signal_connect(window, "enter-notify-event", G_CALLBACK(on_enter), nullptr);
   g_signal_connect_after(window, "draw", G_CALLBACK(on_drawn), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
-  gtk_window_fullscreen(GTK_WINDOW(window));
+  if (output < 0) {
+    gtk_window_fullscreen(GTK_WINDOW(window));
+  } else {
+    gtk_window_fullscreen_on_monitor(GTK_WINDOW(window), gdk_display_get_default_screen(display),
+                                     output);
+  }
   gtk_widget_show(window);
   gtk_main();
   return 0;

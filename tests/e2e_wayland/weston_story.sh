@@ -18,14 +18,22 @@ wait_for 10 grep -q 'xserver listening on display' "$fixture_dir/weston.log" ||
 x_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$fixture_dir/weston.log")
 start_recorder
 
-why='The desktop "weston" lets no program click: it offers no virtual pointer (zwlr_virtual_pointer_manager_v1), and the remote-desktop portal is not built in.'
+# What the desktop portal lacks is its own to say (the GNOME and KDE stories
+# check its words): no portal runs, or none of its backends opens a
+# remote-desktop session on weston.
+why='The desktop "weston" lets no program click: it offers no virtual pointer (zwlr_virtual_pointer_manager_v1), and '
+# Read from files: a portal that the program's bus started may outlive the
+# bus, holding a pipe open until the fixture stops it.
 
 echo "--check"
 status=0
-check=$(clickloom_as_user --check) || status=$?
+clickloom_as_user --check > "$fixture_dir/check.out" || status=$?
+check=$(cat "$fixture_dir/check.out")
 [ "$status" -eq 4 ] || fail "--check ended with $status on weston, not 4"
+clicks=$(sed -n 's/^clicks: //p' <<<"$check")
+[[ "$clicks" == "none ($why"*".)" ]] || fail "--check said: $check"
 expected_check="session: Wayland (weston)
-clicks: none ($why)
+clicks: $clicks
 stop: Esc from X11 windows only; elsewhere clickloom --stop
 posiscope sees the pointer: over X11 windows only; elsewhere it shows that it cannot"
 [ "$check" = "$expected_check" ] || fail "--check said: $check"
@@ -33,8 +41,9 @@ posiscope sees the pointer: over X11 windows only; elsewhere it shows that it ca
 echo "--play clicks nothing and ends with status 4"
 write_list "$fixture_dir/clicks.txt" 10-0100-0200-000 01-0640-0512-000
 status=0
-clickloom_as_user --play 1 "$fixture_dir/clicks.txt" 2> "$fixture_dir/play.errors" || status=$?
+clickloom_as_user --play 1 "$fixture_dir/clicks.txt" > /dev/null 2> "$fixture_dir/play.errors" ||
+  status=$?
 [ "$status" -eq 4 ] || fail "--play ended with $status on weston, not 4"
-grep -qxF "$why" "$fixture_dir/play.errors" || fail "standard error said: $(cat "$fixture_dir/play.errors")"
+grep -qF "$why" "$fixture_dir/play.errors" || fail "standard error said: $(cat "$fixture_dir/play.errors")"
 [ -z "$(presses)" ] || fail "the recorder saw: $(presses)"
 echo "passed"

@@ -1,0 +1,283 @@
+// The fixture's own hand on a headless mutter: it answers the portal's
+// consent dialog as a person would, with the pointer of mutter's
+// org.gnome.Mutter.RemoteDesktop API (the one the desktop's portal itself
+// stands on). It finds the dialog's controls by their accessible roles and
+// names on the accessibility bus, so a change of font or of wording around
+// them moves nothing. Commands from standard input, one a line, each
+// answered with "ok" or "failed <why>":
+//   wait-window <seconds> <title>   waits until a window of that title shows
+//   wait-gone <seconds>             waits until that window is gone
+//   click <role>|<name>             clicks the middle of that control of it
+//   check <role>|<name>             clicks each control of that role and name
+//                                   until it shows as checked or selected
+// A Wayland client cannot learn where its window is; mutter centres a new
+// dialog on the output, so the window's corner is taken from its size.
+#include <gio/gio.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kMutter = "org.gnome.Mutter.RemoteDesktop";
+constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
+constexpr int kLeftButtonCode = 272;  // BTN_LEFT
+constexpr int kOutputWidth = 1280;
+constexpr int kOutputHeight = 1024;
+
+struct Node {
+  std::string owner;
+  std::string path;
+};
+
+struct Area {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+GVariant* call(GDBusConnection* bus, const Node& node, const char* interface, const char* method,
+               GVariant* parameters) {
+  return g_dbus_connection_call_sync(bus, node.owner.c_str(), node.path.c_str(), interface, method,
+                                     parameters, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+                                     nullptr);
+}
+
+class Hand {
+ public:
+  bool open(std::string& why_not) {
+    GError* error = nullptr;
+    session_bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (session_bus_ == nullptr) return fail(why_not, "no session bus", error);
+    GVariant* created = call(session_bus_, {kMutter, "/org/gnome/Mutter/RemoteDesktop"}, kMutter,
+                             "CreateSession", nullptr);
+    if (created == nullptr) return fail(why_not, "mutter offers no remote-desktop session");
+    const char* path = nullptr;
+    g_variant_get(created, "(&o)", &path);
+    pointer_ = {kMutter, path};
+    g_variant_unref(created);
+    if (!pointer_call("Start", nullptr))
+      return fail(why_not, "the remote-desktop session refused to start");
+
+    GVariant* address = call(session_bus_, {"org.a11y.Bus", "/org/a11y/bus"}, "org.a11y.Bus",
+                             "GetAddress", nullptr);
+    if (address == nullptr) return fail(why_not, "no accessibility bus");
+    const char* text = nullptr;
+    g_variant_get(address, "(&s)", &text);
+    a11y_bus_ = g_dbus_connection_new_for_address_sync(
+        text,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    g_variant_unref(address);
+    if (a11y_bus_ == nullptr) return fail(why_not, "the accessibility bus does not answer", error);
+    return true;
+  }
+
+  bool wait_window(double seconds, const std::string& title) {
+    return wait(seconds, [&] {
+      window_ = window_named(title);
+      return window_.has_value();
+    });
+  }
+
+  bool wait_gone(double seconds) {
+    if (!window_) return false;
+    const std::string title = name(*window_);
+    return wait(seconds, [&] { return title.empty() || !window_named(title); });
+  }
+
+  bool click(const std::string& role, const std::string& control_name) {
+    if (!window_) return false;
+    std::vector<Node> controls;
+    find(*window_, role, control_name, controls);
+    return !controls.empty() && click(controls.front());
+  }
+
+  bool check(const std::string& role, const std::string& control_name) {
+    if (!window_) return false;
+    std::vector<Node> controls;
+    find(*window_, role, control_name, controls);
+    for (const Node& control : controls) {
+      int attempts = 20;
+      while (!checked(control)) {
+        if (--attempts == 0 || !click(control)) return false;
+        g_usleep(250000);
+      }
+    }
+    return !controls.empty();
+  }
+
+ private:
+  static constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
+  static constexpr gulong kRestMicroseconds = 150000;
+  static constexpr guint32 kCheckedStates = 1u << 4 | 1u << 23;  // ATSPI_STATE_CHECKED, _SELECTED
+
+  bool click(const Node& control) {
+    const Area window = area(*window_);
+    const Area place = area(control);
+    const double x = (kOutputWidth - window.width) / 2 + place.x + place.width / 2;
+    const double y = (kOutputHeight - window.height) / 2 + place.y + place.height / 2;
+    // From the corner by relative motion: absolute motion needs a
+    // screen-cast stream of its own.
+    if (!pointer_call("NotifyPointerMotionRelative", g_variant_new("(dd)", -1e5, -1e5)) ||
+        !pointer_call("NotifyPointerMotionRelative", g_variant_new("(dd)", x, y)))
+      return false;
+    // As a person's hand rests on the point: mutter finds the surface under
+    // a moved pointer at its next frame, and a press sent before then goes
+    // to the surface it left.
+    g_usleep(kRestMicroseconds);
+    return pointer_call("NotifyPointerButton", g_variant_new("(ib)", kLeftButtonCode, TRUE)) &&
+           pointer_call("NotifyPointerButton", g_variant_new("(ib)", kLeftButtonCode, FALSE));
+  }
+
+  bool checked(const Node& node) {
+    GVariant* reply = call(a11y_bus_, node, kAccessible, "GetState", nullptr);
+    if (reply == nullptr) return false;
+    GVariantIter* iter = nullptr;
+    g_variant_get(reply, "(au)", &iter);
+    guint32 low_bits = 0;
+    g_variant_iter_next(iter, "u", &low_bits);
+    g_variant_iter_free(iter);
+    g_variant_unref(reply);
+    return (low_bits & kCheckedStates) != 0;
+  }
+
+  static bool fail(std::string& why_not, const char* what, GError* error = nullptr) {
+    why_not = what;
+    if (error != nullptr) {
+      why_not += std::string(": ") + error->message;
+      g_error_free(error);
+    }
+    return false;
+  }
+
+  template <typename Condition>
+  static bool wait(double seconds, Condition condition) {
+    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(seconds * 1e6);
+    while (!condition()) {
+      if (g_get_monotonic_time() >= end) return false;
+      g_usleep(100000);
+    }
+    return true;
+  }
+
+  std::optional<Node> window_named(const std::string& title) {
+    for (const Node& application : children({"org.a11y.atspi.Registry", kRootPath}))
+      for (const Node& window : children(application))
+        if (name(window) == title && area(window).width > 0) return window;
+    return std::nullopt;
+  }
+
+  bool pointer_call(const char* method, GVariant* parameters) {
+    GVariant* reply =
+        call(session_bus_, pointer_, "org.gnome.Mutter.RemoteDesktop.Session", method, parameters);
+    if (reply != nullptr) g_variant_unref(reply);
+    return reply != nullptr;
+  }
+
+  std::vector<Node> children(const Node& node) {
+    std::vector<Node> found;
+    GVariant* reply = call(a11y_bus_, node, kAccessible, "GetChildren", nullptr);
+    if (reply == nullptr) return found;
+    GVariantIter* iter = nullptr;
+    g_variant_get(reply, "(a(so))", &iter);
+    const char* owner = nullptr;
+    const char* path = nullptr;
+    while (g_variant_iter_next(iter, "(&s&o)", &owner, &path)) found.push_back({owner, path});
+    g_variant_iter_free(iter);
+    g_variant_unref(reply);
+    return found;
+  }
+
+  std::string text_of(GVariant* reply, const char* format) {
+    if (reply == nullptr) return {};
+    GVariant* inner = nullptr;
+    const char* text = nullptr;
+    if (std::strcmp(format, "(v)") == 0) {
+      g_variant_get(reply, "(v)", &inner);
+      text = g_variant_is_of_type(inner, G_VARIANT_TYPE_STRING)
+                 ? g_variant_get_string(inner, nullptr)
+                 : "";
+    } else {
+      g_variant_get(reply, "(&s)", &text);
+    }
+    std::string result = text;
+    if (inner != nullptr) g_variant_unref(inner);
+    g_variant_unref(reply);
+    return result;
+  }
+
+  std::string name(const Node& node) {
+    return text_of(call(a11y_bus_, node, "org.freedesktop.DBus.Properties", "Get",
+                        g_variant_new("(ss)", kAccessible, "Name")),
+                   "(v)");
+  }
+
+  std::string role(const Node& node) {
+    return text_of(call(a11y_bus_, node, kAccessible, "GetRoleName", nullptr), "(s)");
+  }
+
+  // The node's area in its window's coordinates.
+  Area area(const Node& node) {
+    Area result;
+    GVariant* reply =
+        call(a11y_bus_, node, "org.a11y.atspi.Component", "GetExtents", g_variant_new("(u)", 1u));
+    if (reply == nullptr) return result;
+    g_variant_get(reply, "((iiii))", &result.x, &result.y, &result.width, &result.height);
+    g_variant_unref(reply);
+    return result;
+  }
+
+  // Every control of that role and name under the node, in the tree's order.
+  void find(const Node& node, const std::string& wanted_role, const std::string& wanted_name,
+            std::vector<Node>& found) {
+    for (const Node& child : children(node)) {
+      if (role(child) == wanted_role && name(child) == wanted_name) found.push_back(child);
+      find(child, wanted_role, wanted_name, found);
+    }
+  }
+
+  GDBusConnection* session_bus_ = nullptr;
+  GDBusConnection* a11y_bus_ = nullptr;
+  Node pointer_;
+  std::optional<Node> window_;
+};
+
+}  // namespace
+
+int main() {
+  Hand hand;
+  std::string why_not;
+  if (!hand.open(why_not)) {
+    std::fprintf(stderr, "mutter_hand: %s\n", why_not.c_str());
+    return 1;
+  }
+  std::printf("ready\n");
+  std::fflush(stdout);
+
+  char line[512];
+  while (std::fgets(line, sizeof line, stdin) != nullptr) {
+    line[std::strcspn(line, "\n")] = '\0';
+    double seconds = 0;
+    int title_at = 0;
+    bool done = false;
+    if (std::sscanf(line, "wait-window %lf %n", &seconds, &title_at) == 1 && title_at > 0) {
+      done = hand.wait_window(seconds, line + title_at);
+    } else if (std::sscanf(line, "wait-gone %lf", &seconds) == 1) {
+      done = hand.wait_gone(seconds);
+    } else if (const char* bar = std::strchr(line, '|'); bar != nullptr) {
+      const std::string command(line, std::strcspn(line, " "));
+      const std::string role(static_cast<const char*>(line) + command.size() + 1, bar);
+      if (command == "click") done = hand.click(role, bar + 1);
+      if (command == "check") done = hand.check(role, bar + 1);
+    }
+    std::printf("%s\n", done ? "ok" : "failed");
+    std::fflush(stdout);
+  }
+  return 0;
+}

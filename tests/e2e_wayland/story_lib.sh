@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# What the Wayland stories share: the desktop's services, the session's
+# environment, the native Wayland click recorder, a list of clicks played
+# by Clickloom through the remote-desktop portal, and the presses it saw.
+#   source story_lib.sh RUNTIME   (as the test user, inside its own bus)
+set -euo pipefail
+runtime=$1
+bin=$runtime/bin
+cd "$runtime"
+# shellcheck source=../support/layout.sh
+source "$bin/layout.sh"
+
+show_logs() {
+  for log in "$runtime"/*.log; do
+    echo "--- $(basename "$log")" >&2
+    tail -n 15 "$log" >&2
+  done
+}
+skip() {
+  echo "SKIP: $*" >&2
+  show_logs
+  exit 77
+}
+fail() {
+  echo "FAIL: $*" >&2
+  show_logs
+  exit 1
+}
+
+# shellcheck source=session_processes.sh
+source "$bin/session_processes.sh"
+# Stops everything of this session.
+finish() {
+  # The document portal's file system, mounted in the runtime folder.
+  fusermount3 -u -z "$runtime/doc" 2>/dev/null || fusermount -u -z "$runtime/doc" 2>/dev/null || true
+  # The compositor first, given the time to end cleanly: the process
+  # namespace's end kills what is left, and a compositor killed so leaves its
+  # Xwayland display's lock file behind (with a pid of the namespace), which
+  # no X server takes again.
+  for pid in $(session_pids "$(id -u)" "$runtime" '^(mutter|\S*kwin_wayland) '); do
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  done
+  for pid in $(session_pids "$(id -u)" "$runtime"); do kill "$pid" 2>/dev/null || true; done
+  return 0
+}
+trap finish EXIT
+
+# wait_for_line FILE PATTERN SECONDS: true once a line of FILE matches.
+wait_for_line() {
+  local tries=$(($3 * 10))
+  while [ $tries -gt 0 ]; do
+    grep -q -- "$2" "$1" 2>/dev/null && return 0
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+# The screen share's and the portals' services, as a desktop session has them.
+start_media_services() {
+  pipewire >pipewire.log 2>&1 &
+  wireplumber >wireplumber.log 2>&1 &
+}
+
+# The first program a compositor starts: it writes down the display names
+# the compositor gave it (compositors split a command line of their own).
+first_program=$bin/first_program
+printf '#!/bin/sh\nenv >"%s/session.env"\nexec sleep 600\n' "$runtime" >"$first_program"
+chmod +x "$first_program"
+
+# enter_session DESKTOP: takes those names for this story and for every
+# service the bus starts from now on.
+enter_session() {
+  wait_for_line session.env '^WAYLAND_DISPLAY=' 20 || skip "the compositor did not come up"
+  wait_for_line session.env '^DISPLAY=' 1 || skip "the compositor started no Xwayland"
+  export XDG_CURRENT_DESKTOP=$1 XDG_SESSION_TYPE=wayland
+  export "$(grep '^WAYLAND_DISPLAY=' session.env)" "$(grep '^DISPLAY=' session.env)"
+  grep -q '^XAUTHORITY=' session.env && export "$(grep '^XAUTHORITY=' session.env)"
+  dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY XDG_CURRENT_DESKTOP \
+    XDG_SESSION_TYPE ${XAUTHORITY:+XAUTHORITY}
+}
+
+# start_recorder [OUTPUT]: a native Wayland window over the whole of an
+# output (the first by default), logging every press to recorder[OUTPUT].log.
+start_recorder() {
+  GDK_BACKEND=wayland "$bin/wayland_click_recorder" "${1:-0}" >"recorder${1:-}.log" 2>&1 &
+  wait_for_line "recorder${1:-}.log" '^ready 1280 1024$' 20 ||
+    fail "the click recorder did not show on output ${1:-0}"
+}
+
+# write_clicks CLICK...: the list Clickloom plays, each CLICK "L x y" or
+# "R x y" (left or right), written as Save List writes it.
+write_clicks() {
+  local click button x y kind
+  {
+    for click in "$@"; do
+      read -r button x y <<<"$click"
+      kind=$([ "$button" = R ] && echo "Right" || echo "Left")
+      printf '"< %s Click > at (%d,%d)"\r\n' "$kind" "$x" "$y"
+    done
+    printf '"-"\r\n'
+    for click in "$@"; do
+      read -r button x y <<<"$click"
+      printf '"%s-%04d-%04d-000"\r\n' "$([ "$button" = R ] && echo 01 || echo 10)" "$x" "$y"
+    done
+  } >clicks.cla
+}
+# repeat TIMES LINE...: the lines, TIMES over.
+repeat() {
+  local times=$1
+  shift
+  for _ in $(seq "$times"); do printf '%s\n' "$@"; done
+}
+
+# start_playback PASSES: Clickloom plays the list in the background (the
+# test's own time limit ends a playback that hangs).
+start_playback() {
+  "$bin/clickloom" --play "$1" clicks.cla >clickloom.log 2>&1 &
+  playback=$!
+}
+# finish_playback: waits for it; its exit status.
+finish_playback() {
+  local status=0
+  wait "$playback" || status=$?
+  return $status
+}
+
+# presses [OUTPUT]: the presses that output's recorder saw, without their times.
+presses() { awk '$1 == "press" { print $1, $2, $3, $4 }' "recorder${1:-}.log"; }
+
+# pressed: how many presses all the story's recorders have seen.
+pressed() { cat recorder*.log | grep -c '^press' || true; }
+
+# exit_stops_a_playback PASSES CLICKS_PER_PASS CONSENT: a long playback of
+# the list (CONSENT, a command, gives the desktop's consent), and once it has
+# clicked three times, Exit clicked in Clickloom's window on Xwayland
+# (through XTest there, as a person's click reaches an X11 window): the
+# program ends at once, and nothing clicks after it.
+exit_stops_a_playback() {
+  local before window left top x y width height played
+  before=$(pressed)
+  start_playback "$1"
+  "$3"
+  for _ in $(seq 100); do [ "$(pressed)" -ge $((before + 3)) ] && break; sleep 0.1; done
+  [ "$(pressed)" -ge $((before + 3)) ] || fail "the long playback did not click"
+  window=$(xdotool search --onlyvisible --name '^Clickloom' | head -1)
+  read -r left top < <(xwininfo -id "$window" |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+  read -r x y width height < <(layout_place frmMain cmdExit)
+  xdotool mousemove $((left + (x + width / 2) / 15)) $((top + (y + height / 2) / 15)) click 1
+  for _ in $(seq 20); do kill -0 "$playback" 2>/dev/null || break; sleep 0.1; done
+  ! kill -0 "$playback" 2>/dev/null || fail "Exit did not end the playback within 2 s"
+  finish_playback || true
+  played=$(($(pressed) - before))
+  sleep 1
+  [ $(($(pressed) - before)) -eq "$played" ] || fail "clicks after Exit"
+  [ "$played" -lt $(($1 * $2)) ] || fail "Exit stopped nothing: every pass played"
+  echo "$XDG_CURRENT_DESKTOP: Exit ended the playback after $played of its $(($1 * $2)) clicks"
+}
+
+# start_mutter [OUTPUTS]: headless mutter with that many outputs of
+# 1280 x 1024 (one by default), side by side, and its Xwayland for
+# Clickloom's window.
+start_mutter() {
+  command -v mutter >/dev/null || skip "mutter is not installed"
+  [ -x /usr/libexec/xdg-desktop-portal-gnome ] || skip "xdg-desktop-portal-gnome is not installed"
+  local outputs=()
+  for _ in $(seq "${1:-1}"); do outputs+=(--virtual-monitor 1280x1024); done
+  start_media_services
+  mutter --headless --wayland "${outputs[@]}" --wayland-display clickloom-e2e-gnome \
+    -- "$first_program" >mutter.log 2>&1 &
+  enter_session GNOME
+}
+
+# The fixture's hand on mutter (mutter_hand), taking commands on descriptor 3.
+start_hand() {
+  mkfifo hand.in
+  "$bin/mutter_hand" <hand.in >hand.log 2>&1 &
+  exec 3>hand.in
+  wait_for_line hand.log '^ready$' 10 || fail "the fixture's hand found no remote-desktop API"
+}
+# answer COMMANDS...: the hand does each in turn; all must succeed.
+answer() {
+  local command before tries
+  for command in "$@"; do
+    before=$(grep -c . hand.log)
+    echo "$command" >&3
+    tries=300
+    until [ "$(grep -c . hand.log)" -gt "$before" ] || [ $tries -eq 0 ]; do
+      sleep 0.1
+      tries=$((tries - 1))
+    done
+    [ "$(tail -n 1 hand.log)" = ok ] || fail "the hand could not: $command"
+  done
+}
+# As a person gives it: every screen picked, the pointer switched on, Share.
+give_consent_on_gnome() {
+  answer "wait-window 20 Remote desktop" "check list item|MetaVendor" \
+    "check switch|Allow remote interaction" "click button|_Share Share"
+}
