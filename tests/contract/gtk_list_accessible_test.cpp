@@ -179,7 +179,10 @@ TEST_F(GtkListAccessible, ALoadShowsEveryRowAsAListItemNamedByItsShownText) {
   EXPECT_TRUE(has_state(first, ATK_STATE_DEFUNCT));
   EXPECT_TRUE(has_state(last, ATK_STATE_DEFUNCT));
   EXPECT_EQ(read_child(list, 1).name, "entry 1");
+  // Nor does the list keep them: the reader's reference was the last.
+  g_object_add_weak_pointer(G_OBJECT(first), reinterpret_cast<gpointer*>(&first));
   g_object_unref(first);
+  EXPECT_EQ(first, nullptr);
   g_object_unref(last);
 
   form.entries.push_back("added");
