@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/common/form_rules.hpp"
+#include "platform/gtk/entries_accessible.hpp"
 
 namespace gtk_backend {
 namespace {
@@ -87,6 +88,7 @@ void rows_changed(EntriesView* self) {
 
 // Selects `row` (-1: none) and scrolls as little as brings it in sight.
 void select_row(EntriesView* self, int row) {
+  const int previous = self->selected;
   self->selected = row;
   if (row >= 0 && self->vadjustment != nullptr) {
     const double height = row_height(self);
@@ -100,6 +102,7 @@ void select_row(EntriesView* self, int row) {
     }
   }
   gtk_widget_queue_draw(GTK_WIDGET(self));
+  if (row != previous) accessible_selection_moved(GTK_WIDGET(self), previous);
 }
 
 void set_adjustment(EntriesView* self, GtkAdjustment** slot, GtkAdjustment* adjustment) {
@@ -325,6 +328,7 @@ void entries_view_class_init(EntriesViewClass* klass) {
   widget_class->button_press_event = button_press;
   widget_class->key_press_event = key_press;
   gtk_widget_class_set_css_name(widget_class, "treeview");
+  gtk_widget_class_set_accessible_type(widget_class, entries_accessible_get_type());
   gtk_widget_class_set_accessible_role(widget_class, ATK_ROLE_LIST);
 }
 
@@ -356,26 +360,31 @@ int shown_count(GtkWidget* view) { return entries_view(view)->count; }
 void entries_appended(GtkWidget* view) {
   ++entries_view(view)->count;
   rows_changed(entries_view(view));
+  accessible_row_appended(view);
 }
 
 void entry_removed(GtkWidget* view, int index) {
   EntriesView* self = entries_view(view);
   if (index < 0 || index >= self->count) return;
   --self->count;
-  if (self->selected == index) {
+  const bool was_selected = self->selected == index;
+  if (was_selected) {
     self->selected = -1;
   } else if (self->selected > index) {
     --self->selected;
   }
   rows_changed(self);
+  accessible_row_removed(view, index, was_selected);
 }
 
 void entries_replaced(GtkWidget* view) {
   EntriesView* self = entries_view(view);
   self->count = static_cast<int>(self->entries->size());
+  const bool had_selection = self->selected >= 0;
   self->selected = -1;
   scroll_to(self, 0);
   rows_changed(self);
+  accessible_rows_replaced(view, had_selection);
 }
 
 int selected_entry(GtkWidget* view) { return entries_view(view)->selected; }
@@ -392,6 +401,13 @@ std::string shown_entry_text(GtkWidget* view, int row) {
 int top_entry(GtkWidget* view) {
   EntriesView* self = entries_view(view);
   return static_cast<int>(scrolled_to(self) / row_height(self));
+}
+
+GdkRectangle entry_area(GtkWidget* view, int row) {
+  EntriesView* self = entries_view(view);
+  const int height = row_height(self);
+  const double y = static_cast<double>(row) * height - scrolled_to(self);
+  return {0, static_cast<int>(y), gtk_widget_get_allocated_width(view), height};
 }
 
 void scroll_to_top_entry(GtkWidget* view, int row) {

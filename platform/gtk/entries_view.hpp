@@ -3,7 +3,8 @@
 // clearing a list of any length costs the same few rows. It scrolls in a
 // GtkScrolledWindow (it is GtkScrollable: its rows are the vertical
 // adjustment's range), selects one row with the mouse and the arrow, page,
-// Home and End keys, and draws in the theme's colours of a list view.
+// Home and End keys, and draws in the theme's colours of a list view. A
+// screen reader sees it as a list of its rows (entries_accessible.hpp).
 #pragma once
 
 #include <gtk/gtk.h>
@@ -28,5 +29,8 @@ void select_entry(GtkWidget* view, int index);           // none outside the row
 std::string shown_entry_text(GtkWidget* view, int row);  // what the row draws; empty outside
 int top_entry(GtkWidget* view);                          // the row at the top of the visible area
 void scroll_to_top_entry(GtkWidget* view, int row);      // as far as the rows go
+// Where the row lies, in the view's pixels: above or below the view while
+// scrolled out of sight.
+GdkRectangle entry_area(GtkWidget* view, int row);
 
 }  // namespace gtk_backend
