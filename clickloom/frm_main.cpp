@@ -63,9 +63,10 @@ void frmMain::cmdClearList_Click() {
 }
 
 void frmMain::ShowList(ActionList list) {
-  actions_ = std::move(list);
+  std::swap(actions_, list);
   lstActions.ShowAll();
   lstCode.ShowAll();
+  replaced_lists_.Free(std::move(list));  // once the views no longer show it
 }
 
 // Delete removes the selected action from both lists, which stay in step,

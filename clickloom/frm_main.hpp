@@ -9,6 +9,7 @@
 #include "clickloom/click_recording.hpp"
 #include "clickloom/core/action_list.hpp"
 #include "clickloom/frm_about.hpp"
+#include "clickloom/list_freeing.hpp"
 #include "clickloom/playback.hpp"
 #include "platform/forms.hpp"
 
@@ -28,6 +29,7 @@ class frmMain : public forms::Form {
 
  private:
   ActionList actions_;  // before its views, which show it from their start
+  ListFreeing replaced_lists_;
 
  public:
   // In tab order, each as its layout gives it (twips within its container).

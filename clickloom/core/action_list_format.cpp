@@ -58,10 +58,12 @@ std::string Format(const std::vector<std::string>& texts, const std::vector<std:
     const std::size_t start = out.size();
     out += entry;
     // An entry is one line of the file: a line break in it is written as a
-    // space, so that the file loads back with as many entries.
+    // space, so that the file loads back with as many entries. The bytes are
+    // compared, not looked up in kLineEnds: with mingw that lookup is a library
+    // call per byte, two thirds of a long list's formatting.
     std::replace_if(
         out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
-        [](char c) { return kLineEnds.find(c) != std::string_view::npos; }, ' ');
+        [](char c) { return c == '\r' || c == '\n'; }, ' ');
     out += "\"\r\n";
   };
   for (const std::string& text : texts) write_entry(text);
