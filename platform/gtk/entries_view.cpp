@@ -117,7 +117,7 @@ void set_adjustment(EntriesView* self, GtkAdjustment** slot, GtkAdjustment* adju
   configure_adjustments(self);
 }
 
-void set_property(GObject* object, guint id, const GValue* value, GParamSpec* spec) {
+void set_property(GObject* object, guint id, const GValue* value, GParamSpec* pspec) {
   EntriesView* self = entries_view(GTK_WIDGET(object));
   switch (id) {
     case kPropHadjustment:
@@ -133,11 +133,11 @@ void set_property(GObject* object, guint id, const GValue* value, GParamSpec* sp
       self->vscroll_policy = static_cast<GtkScrollablePolicy>(g_value_get_enum(value));
       break;
     default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
   }
 }
 
-void get_property(GObject* object, guint id, GValue* value, GParamSpec* spec) {
+void get_property(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
   EntriesView* self = entries_view(GTK_WIDGET(object));
   switch (id) {
     case kPropHadjustment:
@@ -153,7 +153,7 @@ void get_property(GObject* object, guint id, GValue* value, GParamSpec* spec) {
       g_value_set_enum(value, self->vscroll_policy);
       break;
     default:
-      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, spec);
+      G_OBJECT_WARN_INVALID_PROPERTY_ID(object, id, pspec);
   }
 }
 
