@@ -9,7 +9,7 @@
 #include "platform/common/backend.hpp"
 #include "platform/common/form_rules.hpp"
 #include "platform/gtk/gtk_forms.hpp"
-#include "platform/gtk/x11_screen_origin.hpp"
+#include "platform/gtk/x11/x11_screen_origin.hpp"
 
 namespace forms {
 namespace {

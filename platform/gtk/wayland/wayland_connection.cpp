@@ -1,4 +1,4 @@
-#include "platform/gtk/wayland_connection.hpp"
+#include "platform/gtk/wayland/wayland_connection.hpp"
 
 #include <glib-unix.h>
 #include <glib.h>

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "platform/gtk/click_path.hpp"
-#include "platform/gtk/wayland_connection.hpp"
+#include "platform/gtk/session/click_path.hpp"
+#include "platform/gtk/wayland/wayland_connection.hpp"
 #include "virtual_pointer-client-protocol.h"
 
 namespace gtk_backend {

@@ -4,8 +4,8 @@
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
-#include "platform/gtk/click_path.hpp"
-#include "platform/gtk/x11_screen_origin.hpp"
+#include "platform/gtk/session/click_path.hpp"
+#include "platform/gtk/x11/x11_screen_origin.hpp"
 
 namespace gtk_backend {
 namespace {

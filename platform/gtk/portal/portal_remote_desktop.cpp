@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gtk/pointer_path.hpp"
+#include "platform/gtk/session/pointer_path.hpp"
 
 namespace gtk_backend {
 namespace {

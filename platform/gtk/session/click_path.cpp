@@ -1,4 +1,4 @@
-#include "platform/gtk/click_path.hpp"
+#include "platform/gtk/session/click_path.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/gtk/wayland_connection.hpp"
+#include "platform/gtk/wayland/wayland_connection.hpp"
 
 namespace gtk_backend {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/desktop.hpp"
-#include "platform/gtk/x11_screen_origin.hpp"
+#include "platform/gtk/x11/x11_screen_origin.hpp"
 
 namespace desktop {
 namespace {

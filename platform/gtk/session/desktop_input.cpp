@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "platform/desktop.hpp"
-#include "platform/gtk/click_path.hpp"
-#include "platform/gtk/wayland_connection.hpp"
-#include "platform/gtk/wayland_stop_key.hpp"
-#include "platform/gtk/x11_screen_origin.hpp"
+#include "platform/gtk/session/click_path.hpp"
+#include "platform/gtk/wayland/wayland_connection.hpp"
+#include "platform/gtk/wayland/wayland_stop_key.hpp"
+#include "platform/gtk/x11/x11_screen_origin.hpp"
 
 namespace desktop {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/gtk/pointer_path.hpp"
+#include "platform/gtk/session/pointer_path.hpp"
 
 namespace gtk_backend {
 

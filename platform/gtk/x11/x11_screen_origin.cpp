@@ -1,4 +1,4 @@
-#include "platform/gtk/x11_screen_origin.hpp"
+#include "platform/gtk/x11/x11_screen_origin.hpp"
 
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/desktop.hpp"
-#include "platform/gtk/click_path.hpp"
-#include "platform/gtk/wayland_stop_key.hpp"
+#include "platform/gtk/session/click_path.hpp"
+#include "platform/gtk/wayland/wayland_stop_key.hpp"
 
 namespace desktop {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/gtk/wayland_stop_key.hpp"
+#include "platform/gtk/wayland/wayland_stop_key.hpp"
 
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
@@ -6,8 +6,8 @@
 #include <wayland-client.h>
 
 #include "layer_shell-client-protocol.h"
-#include "platform/gtk/click_path.hpp"
-#include "platform/gtk/wayland_connection.hpp"
+#include "platform/gtk/session/click_path.hpp"
+#include "platform/gtk/wayland/wayland_connection.hpp"
 
 namespace gtk_backend {
 namespace {
