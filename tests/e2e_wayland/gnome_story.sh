@@ -34,9 +34,9 @@ started=$(date +%s%N)
 start_playback 2
 give_consent_on_gnome
 finish_playback || fail "the playback ended with status $?"
-[ "$(presses)" = "$(repeat 2 "press 1 700 100" "press 1 1279 1023")" ] ||
+presses_become "$(repeat 2 "press 1 700 100" "press 1 1279 1023")" ||
   fail "the first output's presses: $(presses | tr '\n' ';')"
-[ "$(presses 1)" = "$(repeat 2 "press 3 320 300" "press 1 0 0" "press 1 1279 1023")" ] ||
+presses_become "$(repeat 2 "press 3 320 300" "press 1 0 0" "press 1 1279 1023")" 1 ||
   fail "the second output's presses: $(presses 1 | tr '\n' ';')"
 ! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
 echo "mutter: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"

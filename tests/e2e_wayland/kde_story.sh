@@ -50,8 +50,8 @@ grep -q 'no desktop portal runs' clickloom.log || fail "no portal, and nothing s
 started=$(date +%s%N)
 start_playback 2
 finish_playback || fail "the playback ended with status $?"
-[ "$(presses)" = "$(repeat 2 "press 1 700 100" "press 3 640 800" "press 1 1279 1023" \
-  "press 1 1279 1023")" ] || fail "presses seen: $(presses | tr '\n' ';')"
+presses_become "$(repeat 2 "press 1 700 100" "press 3 640 800" "press 1 1279 1023" \
+  "press 1 1279 1023")" || fail "presses seen: $(presses | tr '\n' ';')"
 ! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
 echo "kwin: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
 exit_stops_a_playback 20 4 :

@@ -50,13 +50,13 @@ press 3 1279 1023
 release 3 1279 1023
 "
 done
-[ "$(presses)" = "${expected_presses%$'\n'}" ] || fail "the recorder saw: $(presses)"
+presses_become "${expected_presses%$'\n'}" || fail "the recorder saw: $(presses)"
 # (-630, 220) and (-1, 679) are (10, 20) and (639, 479) on the left output.
 expected_left="press 1 10 20
 release 1 10 20
 press 3 639 479
 release 3 639 479"
-[ "$(presses "$left_log")" = "$expected_left"$'\n'"$expected_left" ] ||
+presses_become "$expected_left"$'\n'"$expected_left" "$left_log" ||
   fail "the recorder on the left output saw: $(presses "$left_log")"
 
 echo "Esc stops a playback while a native Wayland window has the focus"
@@ -73,7 +73,7 @@ as_user wtype -s 500 -k Escape
 status=0
 wait "$playback" || status=$?
 [ "$status" -eq 3 ] || fail "--play ended with $status after Esc, not 3 (stopped)"
-[ "$(presses)" = $'press 1 300 400\nrelease 1 300 400' ] || fail "the recorder saw: $(presses)"
+presses_become $'press 1 300 400\nrelease 1 300 400' || fail "the recorder saw: $(presses)"
 ! grep -q '^key' "$recorder_log" || fail "Esc reached the focused window during the playback"
 echo "Posiscope: the pointer over its own X11 window, then over the native window"
 swaymsg_as_user '[title="wayland click recorder"] fullscreen disable'
