@@ -82,9 +82,17 @@ Playback::Playback(forms::Form& window, Entries entries)
 
 PlaybackEnd Playback::Play(std::int32_t passes) {
   if (passes <= 0) return PlaybackEnd::AllPassesRan;
-  if (would_click() && desktop::DesktopInputPaths().clicks.empty()) return PlaybackEnd::NoClickPath;
+  const bool clicks = would_click();
+  if (clicks && desktop::PrepareClickPath() == desktop::ClickPathState::Unavailable)
+    return PlaybackEnd::NoClickPath;
   Level level(*this, passes);
   const MouseActions::StopToken stop(*this);
+  if (clicks) {
+    wait_for_click_path();
+    if (stopped_) return PlaybackEnd::Stopped;
+    if (desktop::PrepareClickPath() == desktop::ClickPathState::Unavailable)
+      return PlaybackEnd::NoClickPath;
+  }
   for (std::int64_t pass = 1; pass <= passes; ++pass) {
     level.BeginPass(pass);
     bool acted = false;
@@ -98,6 +106,17 @@ PlaybackEnd Playback::Play(std::int32_t passes) {
     if (!acted) break;
   }
   return PlaybackEnd::AllPassesRan;
+}
+
+// The desktop's answer comes through the event pump, so the wait pumps:
+// every button works meanwhile, a nested Start Loop waits beside this one,
+// and a stop ends the wait at once.
+void Playback::wait_for_click_path() {
+  while (!stopped_ && desktop::PrepareClickPath() == desktop::ClickPathState::AwaitingConsent) {
+    show_innermost();
+    forms::WaitEvents(kRetakeInterval);
+    retake_stop_key();
+  }
 }
 
 bool Playback::would_click() const {
@@ -132,13 +151,17 @@ void Playback::stop_here() {
   forms::CancelDialogs();
 }
 
-// "Clickloom - pass 3 of 1,000 - Esc stops"
+// "Clickloom - pass 3 of 1,000 - Esc stops"; before the first pass, while
+// the desktop asks the user, "Clickloom - waiting for the desktop to allow
+// clicks - Esc stops".
 void Playback::show_innermost() {
   const Pass& innermost = levels_.back();
   const char* stop_key = stop_words(stop_key_taken_);
-  window_.SetCaption(window_.form_design().caption + " - pass " +
-                     repeat_count::WriteCount(innermost.pass) + " of " +
-                     repeat_count::WriteCount(innermost.passes) + stop_key);
+  const std::string progress = innermost.pass == 0
+                                   ? std::string(" - waiting for the desktop to allow clicks")
+                                   : " - pass " + repeat_count::WriteCount(innermost.pass) +
+                                         " of " + repeat_count::WriteCount(innermost.passes);
+  window_.SetCaption(window_.form_design().caption + progress + stop_key);
 }
 
 namespace MouseActions {

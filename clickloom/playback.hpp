@@ -50,6 +50,8 @@ class Playback {
   };
 
   bool would_click() const;
+  // Pumps events until the desktop lets the playback click, or a stop.
+  void wait_for_click_path();
   void take_stop_key();
   // The stop key free again is taken back; the caption follows.
   void retake_stop_key();

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/desktop.hpp"
+#include "platform/gtk/session/linux_session.hpp"
 
 namespace desktop {
 namespace {
@@ -22,14 +23,6 @@ struct Watch {
 Watch& watch() {
   static Watch the_watch;
   return the_watch;
-}
-
-// Kept apart for the session detection to join: on Wayland the X server is
-// XWayland, which sees only the input that goes to X programs.
-bool session_hides_other_programs_input() {
-  const char* session_type = g_getenv("XDG_SESSION_TYPE");
-  return g_getenv("WAYLAND_DISPLAY") != nullptr ||
-         (session_type != nullptr && g_str_equal(session_type, "wayland"));
 }
 
 Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
@@ -76,7 +69,9 @@ bool select_raw_presses(bool on) {
 }  // namespace
 
 ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_press) {
-  if (session_hides_other_programs_input()) return ButtonWatch::HiddenBySession;
+  // On Wayland the X server is XWayland, which sees only the input that
+  // goes to X programs.
+  if (gtk_backend::on_xwayland()) return ButtonWatch::HiddenBySession;
   Watch& the_watch = watch();
   if (!the_watch.on_press) {
     int first_event = 0;

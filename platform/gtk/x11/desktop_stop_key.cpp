@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/desktop.hpp"
-#include "platform/gtk/session/click_path.hpp"
+#include "platform/gtk/session/linux_session.hpp"
 #include "platform/gtk/wayland/wayland_stop_key.hpp"
 
 namespace desktop {
