@@ -5,10 +5,12 @@
 // answer; none guesses the session again.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/desktop.hpp"
 #include "platform/gtk/session/pointer_path.hpp"
@@ -33,6 +35,20 @@ struct DesktopFacts {
 };
 DesktopKind choose_desktop(const DesktopFacts& facts);
 
+// The stop key taken by an X grab: what runs at a press while it is taken,
+// its key code and the modifier sets grabbed with it.
+struct X11StopKey {
+  std::function<void()> on_press;
+  unsigned int key = 0;
+  std::vector<unsigned int> grabbed_modifiers;
+};
+
+// The watch of the desktop's button presses (XInput 2 raw events).
+struct ButtonPressWatch {
+  std::function<void(const desktop::MouseButtonPress&)> on_press;  // set while watching
+  int xi_opcode = 0;
+};
+
 struct LinuxSession {
   DesktopKind kind = DesktopKind::X11;
   // The compositor behind XWayland, when the program could reach it.
@@ -49,6 +65,8 @@ struct LinuxSession {
   std::optional<std::pair<int, int>> first_reading;
   bool pointer_moved = false;
   bool pointer_out_of_sight = false;
+  X11StopKey x11_stop_key;
+  ButtonPressWatch button_watch;
 };
 
 // Finds the session; once, after GTK opened the display and before the
@@ -65,6 +83,11 @@ PointerPath::Readiness prepare_pointer();
 bool on_xwayland();
 // The compositor behind XWayland; nothing on an X11 session.
 WaylandConnection* wayland_session();
+
+// The stop key by an X grab on the root window (an X11 session, or the X11
+// windows alone on a Wayland desktop without a layer shell).
+bool take_x11_stop_key(std::function<void()> on_press);
+void give_back_x11_stop_key();
 
 std::unique_ptr<PointerPath> OpenXTestPointer();
 std::unique_ptr<PointerPath> OpenVirtualPointer(WaylandConnection& connection);

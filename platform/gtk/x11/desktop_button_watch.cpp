@@ -15,15 +15,7 @@
 namespace desktop {
 namespace {
 
-struct Watch {
-  std::function<void(const MouseButtonPress&)> on_press;  // set while watching
-  int xi_opcode = 0;
-};
-
-Watch& watch() {
-  static Watch the_watch;
-  return the_watch;
-}
+gtk_backend::ButtonPressWatch& watch() { return gtk_backend::session().button_watch; }
 
 Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 
@@ -72,7 +64,7 @@ ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_p
   // On Wayland the X server is XWayland, which sees only the input that
   // goes to X programs.
   if (gtk_backend::on_xwayland()) return ButtonWatch::HiddenBySession;
-  Watch& the_watch = watch();
+  gtk_backend::ButtonPressWatch& the_watch = watch();
   if (!the_watch.on_press) {
     int first_event = 0;
     int first_error = 0;
@@ -88,7 +80,7 @@ ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_p
 }
 
 void StopWatchingButtonPresses() {
-  Watch& the_watch = watch();
+  gtk_backend::ButtonPressWatch& the_watch = watch();
   if (!the_watch.on_press) return;
   the_watch.on_press = nullptr;
   gdk_window_remove_filter(nullptr, on_any_event, nullptr);
