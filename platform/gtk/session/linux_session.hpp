@@ -49,6 +49,17 @@ struct ButtonPressWatch {
   int xi_opcode = 0;
 };
 
+// The primary monitor's corner on the X root (x11_screen_origin.cpp), kept
+// until RandR reports a change of the layout.
+struct ScreenOriginCache {
+  bool known = false;
+  bool watching = false;
+  bool has_monitors = false;  // RandR 1.5
+  int randr_event_base = 0;
+  int x = 0;
+  int y = 0;
+};
+
 struct LinuxSession {
   DesktopKind kind = DesktopKind::X11;
   // The compositor behind XWayland, when the program could reach it.
@@ -67,6 +78,7 @@ struct LinuxSession {
   bool pointer_out_of_sight = false;
   X11StopKey x11_stop_key;
   ButtonPressWatch button_watch;
+  ScreenOriginCache screen_origin;
 };
 
 // Finds the session; once, after GTK opened the display and before the
