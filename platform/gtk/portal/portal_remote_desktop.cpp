@@ -434,8 +434,7 @@ bool remote_desktop_backend_for_this_desktop() {
   bool found = false;
   for (const char* name = nullptr; !found && (name = g_dir_read_name(dir)) != nullptr;) {
     if (!g_str_has_suffix(name, ".portal")) continue;
-    std::unique_ptr<gchar, decltype(&g_free)> path(g_build_filename(folder, name, nullptr),
-                                                   g_free);
+    std::unique_ptr<gchar, decltype(&g_free)> path(g_build_filename(folder, name, nullptr), g_free);
     std::unique_ptr<GKeyFile, decltype(&g_key_file_free)> backend(g_key_file_new(),
                                                                   g_key_file_free);
     if (!g_key_file_load_from_file(backend.get(), path.get(), G_KEY_FILE_NONE, nullptr)) continue;
@@ -443,8 +442,7 @@ bool remote_desktop_backend_for_this_desktop() {
         g_key_file_get_string_list(backend.get(), "portal", "Interfaces", nullptr, nullptr),
         g_strfreev);
     std::unique_ptr<gchar*, decltype(&g_strfreev)> used_in(
-        g_key_file_get_string_list(backend.get(), "portal", "UseIn", nullptr, nullptr),
-        g_strfreev);
+        g_key_file_get_string_list(backend.get(), "portal", "UseIn", nullptr, nullptr), g_strfreev);
     if (interfaces == nullptr || used_in == nullptr ||
         !g_strv_contains(interfaces.get(), "org.freedesktop.impl.portal.RemoteDesktop"))
       continue;
