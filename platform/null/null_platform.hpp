@@ -78,6 +78,9 @@ void set_cursor_pos_fails(bool fails);
 void move_cursor(std::int32_t x, std::int32_t y);  // the user moving the mouse
 // A desktop where no program may click; `why_not` is what it lacks.
 void set_no_click_path(const std::string& why_not);
+// A desktop that asks the user first: the click path awaits consent until
+// `seconds` of virtual time from now.
+void consent_after(double seconds);
 
 struct WindowPosCall {
   forms::NativeHandle window;

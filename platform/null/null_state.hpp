@@ -50,7 +50,8 @@ struct State {
   std::int32_t cursor_x = 0;
   std::int32_t cursor_y = 0;
   bool cursor_pos_fails = false;
-  desktop::InputPaths input_paths{"null", "recorded", "", "Esc", "everywhere"};
+  desktop::InputPaths input_paths{"null", "recorded", "", "Esc", "everywhere", ""};
+  double consent_given_at = 0;  // the virtual time the desktop consents to clicks
   bool start_fails = false;
   bool no_console = false;
   std::string console_output;
