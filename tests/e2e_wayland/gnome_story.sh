@@ -22,7 +22,7 @@ write_clicks "L 700 100" "R 1600 300" "L 1279 1023" "L 1280 0" "L 2600 1100"
 
 # Refused: nothing clicks, and the program says why (status 4: no click path).
 start_playback 1
-answer "wait-window 20 Remote desktop" "click button|_Cancel Cancel" "wait-gone 5"
+refuse_consent_on_gnome
 status=0
 finish_playback || status=$?
 [ "$status" -eq 4 ] || fail "a refused playback ended with status $status, not 4"
@@ -46,7 +46,7 @@ exit_stops_a_playback 20 5 give_consent_on_gnome
 # The portal ends while its dialog waits (the last run: the dialog stays).
 before=$(pressed)
 start_playback 1
-answer "wait-window 20 Remote desktop"
+answer "wait-window 20 $consent_title"
 kill $(session_pids "$(id -u)" "$runtime" '^/usr/libexec/xdg-desktop-portal$')
 for _ in $(seq 50); do kill -0 "$playback" 2>/dev/null || break; sleep 0.1; done
 ! kill -0 "$playback" 2>/dev/null || fail "the playback still waits for a portal that ended"

@@ -1,17 +1,21 @@
-// The fixture's own hand on a headless mutter: it answers the portal's
-// consent dialog as a person would, with the pointer of mutter's
-// org.gnome.Mutter.RemoteDesktop API (the one the desktop's portal itself
-// stands on). It finds the dialog's controls by their accessible roles and
-// names on the accessibility bus, so a change of font or of wording around
-// them moves nothing. Commands from standard input, one a line, each
-// answered with "ok" or "failed <why>":
+// The fixture's own hand on a headless desktop: it answers the portal's
+// consent dialog as a person using a screen reader would, by the controls'
+// own accessible actions (a button's press, a switch's toggle), found by
+// their roles and names on the accessibility bus: wherever the dialog
+// opens, on whichever output the pointer is, and whatever the font. A
+// control that offers no action is clicked with the pointer of mutter's
+// org.gnome.Mutter.RemoteDesktop API (the one GNOME's portal itself stands
+// on), where mutter runs. Commands from standard input, one a line, each
+// answered with "ok" or "failed" (after a failure, the windows and
+// controls it saw on standard error):
 //   wait-window <seconds> <title>   waits until a window of that title shows
 //   wait-gone <seconds>             waits until that window is gone
-//   click <role>|<name>             clicks the middle of that control of it
-//   check <role>|<name>             clicks each control of that role and name
-//                                   until it shows as checked or selected
-// A Wayland client cannot learn where its window is; mutter centres a new
-// dialog on the output, so the window's corner is taken from its size.
+//   click <role>|<name>             activates that control of it
+//   check <role>|<name>             activates each control of that role and
+//                                   name until it shows as checked, pressed
+//                                   or selected
+// A Wayland client cannot learn where its window is: the pointer's clicks
+// take mutter's dialog as centred on the first output.
 #include <gio/gio.h>
 
 #include <cstdio>
@@ -53,15 +57,7 @@ class Hand {
     GError* error = nullptr;
     session_bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (session_bus_ == nullptr) return fail(why_not, "no session bus", error);
-    GVariant* created = call(session_bus_, {kMutter, "/org/gnome/Mutter/RemoteDesktop"}, kMutter,
-                             "CreateSession", nullptr);
-    if (created == nullptr) return fail(why_not, "mutter offers no remote-desktop session");
-    const char* path = nullptr;
-    g_variant_get(created, "(&o)", &path);
-    pointer_ = {kMutter, path};
-    g_variant_unref(created);
-    if (!pointer_call("Start", nullptr))
-      return fail(why_not, "the remote-desktop session refused to start");
+    open_pointer();
 
     GVariant* address = call(session_bus_, {"org.a11y.Bus", "/org/a11y/bus"}, "org.a11y.Bus",
                              "GetAddress", nullptr);
@@ -95,7 +91,7 @@ class Hand {
     if (!window_) return false;
     std::vector<Node> controls;
     find(*window_, role, control_name, controls);
-    return !controls.empty() && click(controls.front());
+    return !controls.empty() && activate(controls.front());
   }
 
   bool check(const std::string& role, const std::string& control_name) {
@@ -105,19 +101,53 @@ class Hand {
     for (const Node& control : controls) {
       int attempts = 20;
       while (!checked(control)) {
-        if (--attempts == 0 || !click(control)) return false;
+        if (--attempts == 0 || !activate(control)) return false;
         g_usleep(250000);
       }
     }
     return !controls.empty();
   }
 
+  // What the hand sees, for the story's log: every window's title, and the
+  // controls of the one it waits on, as "role|name", one a line.
+  void describe() {
+    for (const Node& application : children({"org.a11y.atspi.Registry", kRootPath}))
+      for (const Node& window : children(application))
+        std::fprintf(stderr, "window: %s\n", name(window).c_str());
+    if (window_) describe(*window_, 1);
+  }
+
  private:
   static constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
   static constexpr gulong kRestMicroseconds = 150000;
-  static constexpr guint32 kCheckedStates = 1u << 4 | 1u << 23;  // ATSPI_STATE_CHECKED, _SELECTED
+  // ATSPI_STATE_CHECKED, _PRESSED, _SELECTED
+  static constexpr guint32 kCheckedStates = 1u << 4 | 1u << 20 | 1u << 23;
+
+  // Where mutter runs, a pointer of its own: the session's corner is the
+  // only place a relative motion can start from.
+  void open_pointer() {
+    GVariant* created = call(session_bus_, {kMutter, "/org/gnome/Mutter/RemoteDesktop"}, kMutter,
+                             "CreateSession", nullptr);
+    if (created == nullptr) return;
+    const char* path = nullptr;
+    g_variant_get(created, "(&o)", &path);
+    pointer_ = {kMutter, path};
+    g_variant_unref(created);
+    if (!pointer_call("Start", nullptr)) pointer_ = {};
+  }
+
+  bool activate(const Node& control) {
+    GVariant* done =
+        call(a11y_bus_, control, "org.a11y.atspi.Action", "DoAction", g_variant_new("(i)", 0));
+    if (done == nullptr) return click(control);
+    gboolean activated = FALSE;
+    g_variant_get(done, "(b)", &activated);
+    g_variant_unref(done);
+    return activated || click(control);
+  }
 
   bool click(const Node& control) {
+    if (pointer_.path.empty()) return false;
     const Area window = area(*window_);
     const Area place = area(control);
     const double x = (kOutputWidth - window.width) / 2 + place.x + place.width / 2;
@@ -233,6 +263,13 @@ class Hand {
     return result;
   }
 
+  void describe(const Node& node, int depth) {
+    for (const Node& child : children(node)) {
+      std::fprintf(stderr, "%*s%s|%s\n", 2 * depth, "", role(child).c_str(), name(child).c_str());
+      describe(child, depth + 1);
+    }
+  }
+
   // Every control of that role and name under the node, in the tree's order.
   void find(const Node& node, const std::string& wanted_role, const std::string& wanted_name,
             std::vector<Node>& found) {
@@ -276,6 +313,7 @@ int main() {
       if (command == "click") done = hand.click(role, bar + 1);
       if (command == "check") done = hand.check(role, bar + 1);
     }
+    if (!done) hand.describe();
     std::printf("%s\n", done ? "ok" : "failed");
     std::fflush(stdout);
   }
