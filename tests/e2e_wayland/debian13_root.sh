@@ -18,6 +18,8 @@ packages=(
   # the screen share's services
   mutter xdg-desktop-portal xdg-desktop-portal-gnome kwin-wayland kwin-common qt6-wayland
   xdg-desktop-portal-kde sway labwc xwayland pipewire wireplumber
+  # the QML of KDE's consent dialog (org.kde.plasma.workspace.dialogs)
+  plasma-workspace
   # the programs' libraries, the session and accessibility buses
   libgtk-3-0t64 libxtst6 dbus dbus-daemon at-spi2-core
   # the stories' helpers: keys and outputs on wlroots desktops, X11 windows
