@@ -60,10 +60,10 @@ grep -q 'no desktop portal runs' clickloom.log || fail "no portal, and nothing s
 [ -z "$(presses)" ] || fail "clicks without a portal: $(presses | tr '\n' ';')"
 
 # Without a GPU, kwin 6 composites with QPainter, which cannot screen-cast
-# ("OpenGL compositing is required for screencasting"): the portal's
-# session, whose pointer needs the streams, does not start. Consent given,
-# nothing clicks, and the program says so.
-if dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.kde.KWin.supportInformation |
+# ("OpenGL compositing is required for screencasting"; 5.27 could): the
+# portal's session, whose pointer needs the streams, does not start.
+# Consent given, nothing clicks, and the program says so.
+if [ "$kwin_major" -ge 6 ] && dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.kde.KWin.supportInformation |
   grep -q 'Compositing Type: QPainter'; then
   start_playback 1
   "$consent"

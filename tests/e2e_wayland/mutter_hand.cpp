@@ -1,11 +1,10 @@
 // The fixture's own hand on a headless desktop: it answers the portal's
 // consent dialog as a person using a screen reader would, by the controls'
 // own accessible actions (a button's press, a switch's toggle), found by
-// their roles and names on the accessibility bus: wherever the dialog
-// opens, on whichever output the pointer is, and whatever the font. A
-// control that offers no action is clicked with the pointer of mutter's
-// org.gnome.Mutter.RemoteDesktop API (the one GNOME's portal itself stands
-// on), where mutter runs. Commands from standard input, one a line, each
+// their roles and names on the accessibility bus (and a list's item that
+// offers no action selected in its list): wherever the dialog opens, on
+// whichever output the pointer is, whatever the font. Commands from
+// standard input, one a line, each
 // answered with "ok" or "failed" (after a failure, the windows and
 // controls it saw on standard error):
 //   wait-window <seconds> <title>   waits until a window of that title shows
@@ -14,8 +13,6 @@
 //   check <role>|<name>             activates each control of that role and
 //                                   name until it shows as checked, pressed
 //                                   or selected
-// A Wayland client cannot learn where its window is: the pointer's clicks
-// take mutter's dialog as centred on the first output.
 #include <gio/gio.h>
 
 #include <cstdio>
@@ -28,9 +25,6 @@ namespace {
 
 constexpr const char* kMutter = "org.gnome.Mutter.RemoteDesktop";
 constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
-constexpr int kLeftButtonCode = 272;  // BTN_LEFT
-constexpr int kOutputWidth = 1280;
-constexpr int kOutputHeight = 1024;
 
 struct Node {
   std::string owner;
@@ -57,7 +51,7 @@ class Hand {
     GError* error = nullptr;
     session_bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (session_bus_ == nullptr) return fail(why_not, "no session bus", error);
-    open_pointer();
+    move_mutter_pointer();
 
     GVariant* address = call(session_bus_, {"org.a11y.Bus", "/org/a11y/bus"}, "org.a11y.Bus",
                              "GetAddress", nullptr);
@@ -98,10 +92,12 @@ class Hand {
     if (!window_) return false;
     std::vector<Node> controls;
     find(*window_, role, control_name, controls);
-    for (const Node& control : controls) {
+    // The innermost first: a row that shows the state of a switch inside it
+    // is checked once the switch is.
+    for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
       int attempts = 20;
-      while (!checked(control)) {
-        if (--attempts == 0 || !activate(control)) return false;
+      while (!checked(*control)) {
+        if (--attempts == 0 || !activate(*control)) return false;
         g_usleep(250000);
       }
     }
@@ -119,50 +115,65 @@ class Hand {
 
  private:
   static constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
-  static constexpr gulong kRestMicroseconds = 150000;
   // ATSPI_STATE_CHECKED, _PRESSED, _SELECTED
   static constexpr guint32 kCheckedStates = 1u << 4 | 1u << 20 | 1u << 23;
 
-  // Where mutter runs, a pointer of its own: the session's corner is the
-  // only place a relative motion can start from.
-  void open_pointer() {
+  // Where mutter runs, its pointer moved once, by mutter's own
+  // remote-desktop API, as a person's has moved before any program runs: on
+  // a headless mutter 48 whose pointer never moved, the first motion a
+  // remote-desktop session sends reaches no window.
+  void move_mutter_pointer() {
     GVariant* created = call(session_bus_, {kMutter, "/org/gnome/Mutter/RemoteDesktop"}, kMutter,
                              "CreateSession", nullptr);
     if (created == nullptr) return;
     const char* path = nullptr;
     g_variant_get(created, "(&o)", &path);
-    pointer_ = {kMutter, path};
+    const Node session{kMutter, path};
+    constexpr const char* kSession = "org.gnome.Mutter.RemoteDesktop.Session";
+    for (GVariant* reply : {call(session_bus_, session, kSession, "Start", nullptr),
+                            call(session_bus_, session, kSession, "NotifyPointerMotionRelative",
+                                 g_variant_new("(dd)", -1e5, -1e5))})
+      if (reply != nullptr) g_variant_unref(reply);
     g_variant_unref(created);
-    if (!pointer_call("Start", nullptr)) pointer_ = {};
   }
 
+  // By the control's own action; an item that has none is selected in its
+  // list, as a click selects it.
   bool activate(const Node& control) {
-    GVariant* done =
-        call(a11y_bus_, control, "org.a11y.atspi.Action", "DoAction", g_variant_new("(i)", 0));
-    if (done == nullptr) return click(control);
-    gboolean activated = FALSE;
-    g_variant_get(done, "(b)", &activated);
-    g_variant_unref(done);
-    return activated || click(control);
+    return succeeded(call(a11y_bus_, control, "org.a11y.atspi.Action", "DoAction",
+                          g_variant_new("(i)", 0))) ||
+           select_in_parent(control);
   }
 
-  bool click(const Node& control) {
-    if (pointer_.path.empty()) return false;
-    const Area window = area(*window_);
-    const Area place = area(control);
-    const double x = (kOutputWidth - window.width) / 2 + place.x + place.width / 2;
-    const double y = (kOutputHeight - window.height) / 2 + place.y + place.height / 2;
-    // From the corner by relative motion: absolute motion needs a
-    // screen-cast stream of its own.
-    if (!pointer_call("NotifyPointerMotionRelative", g_variant_new("(dd)", -1e5, -1e5)) ||
-        !pointer_call("NotifyPointerMotionRelative", g_variant_new("(dd)", x, y)))
-      return false;
-    // As a person's hand rests on the point: mutter finds the surface under
-    // a moved pointer at its next frame, and a press sent before then goes
-    // to the surface it left.
-    g_usleep(kRestMicroseconds);
-    return pointer_call("NotifyPointerButton", g_variant_new("(ib)", kLeftButtonCode, TRUE)) &&
-           pointer_call("NotifyPointerButton", g_variant_new("(ib)", kLeftButtonCode, FALSE));
+  bool select_in_parent(const Node& control) {
+    GVariant* parent_reply = call(a11y_bus_, control, "org.freedesktop.DBus.Properties", "Get",
+                                  g_variant_new("(ss)", kAccessible, "Parent"));
+    GVariant* index_reply = call(a11y_bus_, control, kAccessible, "GetIndexInParent", nullptr);
+    bool selected = false;
+    if (parent_reply != nullptr && index_reply != nullptr) {
+      GVariant* parent = nullptr;
+      g_variant_get(parent_reply, "(v)", &parent);
+      const char* owner = nullptr;
+      const char* path = nullptr;
+      g_variant_get(parent, "(&s&o)", &owner, &path);
+      gint32 index = -1;
+      g_variant_get(index_reply, "(i)", &index);
+      selected = succeeded(call(a11y_bus_, {owner, path}, "org.a11y.atspi.Selection", "SelectChild",
+                                g_variant_new("(i)", index)));
+      g_variant_unref(parent);
+    }
+    if (parent_reply != nullptr) g_variant_unref(parent_reply);
+    if (index_reply != nullptr) g_variant_unref(index_reply);
+    return selected;
+  }
+
+  // A reply of (b), true; taken.
+  static bool succeeded(GVariant* reply) {
+    if (reply == nullptr) return false;
+    gboolean done = FALSE;
+    if (g_variant_is_of_type(reply, G_VARIANT_TYPE("(b)"))) g_variant_get(reply, "(b)", &done);
+    g_variant_unref(reply);
+    return done;
   }
 
   bool checked(const Node& node) {
@@ -201,13 +212,6 @@ class Hand {
       for (const Node& window : children(application))
         if (name(window) == title && area(window).width > 0) return window;
     return std::nullopt;
-  }
-
-  bool pointer_call(const char* method, GVariant* parameters) {
-    GVariant* reply =
-        call(session_bus_, pointer_, "org.gnome.Mutter.RemoteDesktop.Session", method, parameters);
-    if (reply != nullptr) g_variant_unref(reply);
-    return reply != nullptr;
   }
 
   std::vector<Node> children(const Node& node) {
@@ -281,7 +285,6 @@ class Hand {
 
   GDBusConnection* session_bus_ = nullptr;
   GDBusConnection* a11y_bus_ = nullptr;
-  Node pointer_;
   std::optional<Node> window_;
 };
 
