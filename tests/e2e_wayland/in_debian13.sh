@@ -6,8 +6,9 @@
 # their places beside each other). Everything runs in namespaces of its
 # own, ended with it: a network of its own (XWayland's abstract sockets
 # stay apart from this machine's X servers), processes of their own with a
-# fresh /proc, and its own /tmp, /run and /dev/shm (each story its own X
-# displays and runtime folders, however many run at once in the root).
+# fresh /proc, and its own /tmp, /run, /dev/shm and /home (each story its
+# own X displays, runtime folders and a new home, however many run at once
+# in the root, and nothing of one run left for the next).
 # Skipped (77), saying why, where the root was not made.
 #   bash in_debian13.sh ROOT COMMAND [ARGUMENT...]
 set -euo pipefail
@@ -29,8 +30,9 @@ if [ "${1:-}" = --inside ]; then
   mount -t proc proc "$root/proc"
   mount --rbind /dev "$root/dev"
   mount --rbind /sys "$root/sys"
-  for folder in tmp run dev/shm; do mount -t tmpfs tmpfs "$root/$folder"; done
+  for folder in tmp run dev/shm home; do mount -t tmpfs tmpfs "$root/$folder"; done
   chmod 1777 "$root/tmp" "$root/dev/shm"
+  chroot "$root" install -d -m 700 -o clickloom-test -g clickloom-test /home/clickloom-test
   mkdir -m 1777 "$root/tmp/.X11-unix"
   story=/tmp/story
   mkdir -p "$root$story/tests" "$root$story/bin"

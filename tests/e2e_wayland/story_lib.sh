@@ -76,6 +76,9 @@ enter_session() {
   wait_for_line session.env '^DISPLAY=' 1 || skip "the compositor started no Xwayland"
   export XDG_CURRENT_DESKTOP=$1 XDG_SESSION_TYPE=wayland
   export "$(grep '^WAYLAND_DISPLAY=' session.env)" "$(grep '^DISPLAY=' session.env)"
+  # mutter 48 starts its first program before its Wayland socket exists.
+  for _ in $(seq 100); do [ -S "$runtime/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
+  [ -S "$runtime/$WAYLAND_DISPLAY" ] || skip "the compositor opened no socket $WAYLAND_DISPLAY"
   grep -q '^XAUTHORITY=' session.env && export "$(grep '^XAUTHORITY=' session.env)"
   dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY XDG_CURRENT_DESKTOP \
     XDG_SESSION_TYPE ${XAUTHORITY:+XAUTHORITY}
