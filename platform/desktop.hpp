@@ -66,6 +66,19 @@ const InputPaths& DesktopInputPaths();
 enum class ClickPathState { Ready, AwaitingConsent, Unavailable };
 ClickPathState PrepareClickPath();
 
+// Why clicks cannot go on in the middle of a playback: the desktop ended its
+// remote control (the portal's session closed, the portal or its backend
+// gone, a pointer event refused), or a point lies on a monitor that the
+// user did not share. `why` is the sentence for the user. The next
+// PrepareClickPath asks the desktop again.
+struct ClickPathBreak {
+  enum class Kind { DesktopEnded, PointNotShared } kind = Kind::DesktopEnded;
+  std::string why;
+};
+// While set, `on_break` runs the moment the click path breaks (inside a
+// click, or inside the event pump); an empty function stops listening.
+void ListenForClickPathBreak(std::function<void(const ClickPathBreak&)> on_break);
+
 // Moves a window in the Z order; insert_after HWND_TOPMOST puts it into the
 // always-on-top band, HWND_NOTOPMOST takes it out. Nonzero on success.
 std::int32_t SetWindowPos(forms::NativeHandle window, std::intptr_t insert_after, std::int32_t x,

@@ -51,6 +51,7 @@ struct State {
   std::int32_t cursor_y = 0;
   bool cursor_pos_fails = false;
   desktop::InputPaths input_paths{"null", "recorded", "", "Esc", "everywhere", ""};
+  std::function<void(const desktop::ClickPathBreak&)> click_path_break_handler;
   double consent_given_at = 0;  // the virtual time the desktop consents to clicks
   bool start_fails = false;
   bool no_console = false;

@@ -28,4 +28,7 @@ const InputPaths& DesktopInputPaths() {
 
 ClickPathState PrepareClickPath() { return ClickPathState::Ready; }
 
+// SendInput's path never breaks.
+void ListenForClickPathBreak(std::function<void(const ClickPathBreak&)>) {}
+
 }  // namespace desktop

@@ -19,11 +19,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/gtk/portal/portal_parent_window.hpp"
+#include "platform/gtk/portal/portal_session_watch.hpp"
+#include "platform/gtk/portal/restore_token_store.hpp"
+#include "platform/gtk/portal/stream_placement.hpp"
+#include "platform/gtk/wayland/wayland_connection.hpp"
 
 namespace gtk_backend {
 namespace {
@@ -37,6 +43,10 @@ constexpr const char* kRequest = "org.freedesktop.portal.Request";
 // The portal's device and source kinds, and the evdev codes of the buttons.
 constexpr guint32 kPointerDevice = 2;
 constexpr guint32 kMonitorSource = 1;
+// SelectDevices' persist_mode from RemoteDesktop version 2 on: kept until
+// the user revokes it, the session given back by its restore token.
+constexpr guint32 kPersistUntilRevoked = 2;
+constexpr guint32 kFirstVersionWithTokens = 2;
 constexpr gint32 kLeftButtonCode = 272;   // BTN_LEFT
 constexpr gint32 kRightButtonCode = 273;  // BTN_RIGHT
 
@@ -66,19 +76,10 @@ struct ObjectDeleter {
 using ConnectionPtr = std::unique_ptr<GDBusConnection, ObjectDeleter>;
 using CancellablePtr = std::unique_ptr<GCancellable, ObjectDeleter>;
 
-// The area of one output, in the layout's coordinates.
-struct Stream {
-  guint32 node = 0;
-  gint32 x = 0;
-  gint32 y = 0;
-  gint32 width = 0;
-  gint32 height = 0;
-};
-
 // The streams of a started session: each one's node and its area, from the
 // results' "streams" (a(ua{sv})).
-std::vector<Stream> streams_of(GVariant* results) {
-  std::vector<Stream> streams;
+std::vector<SharedStream> streams_of(GVariant* results) {
+  std::vector<SharedStream> streams;
   VariantPtr list(g_variant_lookup_value(results, "streams", G_VARIANT_TYPE("a(ua{sv})")));
   if (list == nullptr) return streams;
   GVariantIter iter;
@@ -87,10 +88,11 @@ std::vector<Stream> streams_of(GVariant* results) {
   GVariant* raw_properties = nullptr;
   while (g_variant_iter_next(&iter, "(u@a{sv})", &node, &raw_properties)) {
     VariantPtr properties(raw_properties);
-    Stream stream{node};
-    g_variant_lookup(properties.get(), "position", "(ii)", &stream.x, &stream.y);
-    if (g_variant_lookup(properties.get(), "size", "(ii)", &stream.width, &stream.height) &&
-        stream.width > 0 && stream.height > 0)
+    SharedStream stream{node, {}};
+    LayoutArea& area = stream.area;
+    g_variant_lookup(properties.get(), "position", "(ii)", &area.x, &area.y);
+    if (g_variant_lookup(properties.get(), "size", "(ii)", &area.width, &area.height) &&
+        area.width > 0 && area.height > 0)
       streams.push_back(stream);
   }
   return streams;
@@ -126,11 +128,18 @@ constexpr std::array kSteps{
     StepInfo{Step::Start, kRemoteDesktop, "Start", kConsentAnswerSeconds},
 };
 
-const char* program_name() { return g_get_prgname() != nullptr ? g_get_prgname() : "clickloom"; }
+// The outputs that exist, shared or not.
+std::vector<LayoutArea> monitors() {
+  std::vector<LayoutArea> areas;
+  for (const OutputLayout& output : output_areas())
+    areas.push_back({output.left, output.top, output.width, output.height});
+  return areas;
+}
 
 class PortalSession final : public PointerPath {
  public:
-  PortalSession() {
+  PortalSession(std::string backend_name, RestoreTokenStore tokens)
+      : backend_name_(std::move(backend_name)), tokens_store_(std::move(tokens)) {
     std::string sender;
     GError* raw_error = nullptr;
     bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw_error));
@@ -146,31 +155,44 @@ class PortalSession final : public PointerPath {
 
   ~PortalSession() override {
     end_request(true);
-    if (bus_ == nullptr || session_.empty()) return;
-    g_dbus_connection_call(bus_.get(), kPortalName, session_.c_str(),
-                           "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
-                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
-    g_dbus_connection_flush_sync(bus_.get(), nullptr, nullptr);
+    close_session();
+    if (bus_ != nullptr) g_dbus_connection_flush_sync(bus_.get(), nullptr, nullptr);
   }
   PortalSession(const PortalSession&) = delete;
   PortalSession& operator=(const PortalSession&) = delete;
 
   Readiness Prepare() override {
-    if (state_ == State::Idle) begin(0);
-    return state_ == State::Ready    ? Readiness::Ready
-           : state_ == State::Failed ? Readiness::Failed
-                                     : Readiness::Pending;
+    if (state_ == State::Idle) ask_version();
+    switch (state_) {
+      case State::Ready:
+        return Readiness::Ready;
+      case State::Failed:
+        return Readiness::Failed;
+      case State::Refused:
+        return Readiness::Refused;
+      case State::Ended:
+        return Readiness::Ended;
+      default:
+        return Readiness::Pending;
+    }
   }
 
   std::string why_not() const override { return why_not_; }
 
   void MoveTo(std::int32_t x, std::int32_t y) override {
     if (state_ != State::Ready) return;
-    const Stream& stream = stream_nearest(x, y);
-    const double stream_x = std::clamp(x - stream.x, 0, stream.width - 1);
-    const double stream_y = std::clamp(y - stream.y, 0, stream.height - 1);
+    const std::optional<StreamPoint> point = place_on_streams(streams_, monitors(), x, y);
+    if (!point) {
+      // The user's choice of monitors stands until a new session: the next
+      // one asks again, without the token that would restore this choice.
+      tokens_store_.Forget();
+      end_session({desktop::ClickPathBreak::Kind::PointNotShared,
+                   "the point (" + std::to_string(x) + ", " + std::to_string(y) +
+                       ") is on a monitor that was not shared for remote control"});
+      return;
+    }
     notify("NotifyPointerMotionAbsolute", g_variant_new("(oa{sv}udd)", session_.c_str(), nullptr,
-                                                        stream.node, stream_x, stream_y));
+                                                        point->node, point->x, point->y));
   }
 
   void Button(int button, bool pressed) override {
@@ -181,12 +203,41 @@ class PortalSession final : public PointerPath {
   }
 
  private:
-  enum class State { Idle, Asking, Ready, Failed };
+  enum class State { Idle, Asking, Ready, Failed, Refused, Ended };
 
   const StepInfo& step() const { return kSteps[step_]; }
 
   std::string new_token() {
     return "clickloom_" + std::to_string(getpid()) + "_" + std::to_string(++tokens_);
+  }
+
+  // The interface's version decides whether the consent may be kept (a
+  // restore token): asked before the first step, as the chain's own start.
+  void ask_version() {
+    state_ = State::Asking;
+    cancellable_.reset(g_cancellable_new());
+    g_dbus_connection_call(bus_.get(), kPortalName, kPortalPath, "org.freedesktop.DBus.Properties",
+                           "Get", g_variant_new("(ss)", kRemoteDesktop, "version"),
+                           G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs,
+                           cancellable_.get(), on_version, this);
+  }
+
+  static void on_version(GObject* bus, GAsyncResult* result, gpointer data) {
+    GError* raw_error = nullptr;
+    VariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &raw_error));
+    ErrorPtr error(raw_error);
+    if (error != nullptr && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+    auto* portal = static_cast<PortalSession*>(data);
+    guint32 version = 1;  // a portal that tells none keeps no token either
+    if (reply != nullptr) {
+      VariantPtr value;
+      g_variant_get(reply.get(), "(v)", &value);
+      if (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_UINT32))
+        version = g_variant_get_uint32(value.get());
+    }
+    portal->keeps_tokens_ = version >= kFirstVersionWithTokens;
+    if (portal->keeps_tokens_) portal->restore_token_ = portal->tokens_store_.Load();
+    portal->begin(0);
   }
 
   // The step's own options beside its handle token.
@@ -198,6 +249,7 @@ class PortalSession final : public PointerPath {
         break;
       case Step::SelectDevices:
         g_variant_builder_add(&options, "{sv}", "types", g_variant_new_uint32(kPointerDevice));
+        add_persistence(options);
         break;
       case Step::SelectSources:
         g_variant_builder_add(&options, "{sv}", "types", g_variant_new_uint32(kMonitorSource));
@@ -208,12 +260,24 @@ class PortalSession final : public PointerPath {
     }
   }
 
+  // Where the portal keeps consents: kept until revoked, and the last
+  // session's token, so that a remembered consent is not asked again.
+  void add_persistence(GVariantBuilder& options) const {
+    if (!keeps_tokens_) return;
+    g_variant_builder_add(&options, "{sv}", "persist_mode",
+                          g_variant_new_uint32(kPersistUntilRevoked));
+    if (!restore_token_.empty())
+      g_variant_builder_add(&options, "{sv}", "restore_token",
+                            g_variant_new_string(restore_token_.c_str()));
+  }
+
   GVariant* parameters(GVariant* options) const {
     switch (step().step) {
       case Step::CreateSession:
         return g_variant_new("(@a{sv})", options);
-      case Step::Start:  // with an empty parent window, for the dialog's sake
-        return g_variant_new("(os@a{sv})", session_.c_str(), "", options);
+      case Step::Start:  // the dialog tied to the program's window
+        return g_variant_new("(os@a{sv})", session_.c_str(), portal_parent_window().c_str(),
+                             options);
       default:
         return g_variant_new("(o@a{sv})", session_.c_str(), options);
     }
@@ -255,7 +319,7 @@ class PortalSession final : public PointerPath {
 
   void called(GVariant* reply, const GError* error) {
     if (error != nullptr) {
-      fail(refusal(*error, step().interface, step().method));
+      fail_or_retry(refusal(*error, step().interface, step().method));
       return;
     }
     const char* path = nullptr;
@@ -298,10 +362,19 @@ class PortalSession final : public PointerPath {
 
   // The portal's response code: 0 granted, 1 the user refused, 2 anything else.
   void answered(guint32 response, GVariant* results) {
+    if (response == 1 && step().step == Step::Start) {
+      end_request(true);
+      close_session();
+      why_not_ =
+          "The consent to remote control was refused in the desktop's dialog. To play, start the "
+          "playback again and allow remote control there.";
+      state_ = State::Refused;
+      return;
+    }
     if (response != 0) {
-      fail(response == 1
-               ? std::string("the remote-desktop access was refused (") + step().method + ")"
-               : std::string("the desktop portal could not ") + step().method);
+      fail_or_retry(response == 1 ? std::string("the remote-desktop access was refused (") +
+                                        step().method + ")"
+                                  : std::string("the desktop portal could not ") + step().method);
       return;
     }
     if (!take_results(results)) return;
@@ -309,6 +382,7 @@ class PortalSession final : public PointerPath {
       begin(step_ + 1);
     } else {
       state_ = State::Ready;
+      watch_session();
     }
   }
 
@@ -322,6 +396,7 @@ class PortalSession final : public PointerPath {
       }
       session_ = session;
     } else if (step().step == Step::Start) {
+      keep_restore_token(results);
       guint32 granted = 0;
       g_variant_lookup(results, "devices", "u", &granted);
       if ((granted & kPointerDevice) == 0) {
@@ -337,10 +412,60 @@ class PortalSession final : public PointerPath {
     return true;
   }
 
+  // Every Start's token replaces the last; one that is not given (the user
+  // did not let the desktop remember) leaves none.
+  void keep_restore_token(GVariant* results) {
+    if (!keeps_tokens_) return;
+    const char* token = nullptr;
+    if (g_variant_lookup(results, "restore_token", "&s", &token) && tokens_store_.Save(token))
+      return;
+    tokens_store_.Forget();
+  }
+
+  // A step that fails with a restore token given may be the portal
+  // refusing the token: the token is dropped and the chain asked once more
+  // from its start, without it.
+  void fail_or_retry(std::string why_not) {
+    if (restore_token_.empty()) {
+      fail(std::move(why_not));
+      return;
+    }
+    tokens_store_.Forget();
+    restore_token_.clear();
+    end_request(true);
+    close_session();
+    begin(0);
+  }
+
   void fail(std::string why_not) {
     end_request(true);
     why_not_ = std::move(why_not);
     state_ = State::Failed;
+  }
+
+  // The desktop's side may end a started session at any moment.
+  void watch_session() {
+    session_watch_ = std::make_unique<PortalSessionWatch>(
+        bus_.get(), session_, backend_name_, [this](std::string why) {
+          end_session({desktop::ClickPathBreak::Kind::DesktopEnded, std::move(why)});
+        });
+  }
+
+  // A ready session that cannot go on: closed, and the playback told at
+  // once; the next Prepare of the session object makes a new one.
+  void end_session(desktop::ClickPathBreak why) {
+    state_ = State::Ended;
+    close_session();
+    if (on_break) on_break(why);
+  }
+
+  void close_session() {
+    session_watch_.reset();
+    if (bus_ == nullptr || session_.empty()) return;
+    g_dbus_connection_call(bus_.get(), kPortalName, session_.c_str(),
+                           "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
+                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+    session_.clear();
   }
 
   // Stops listening for the step's answer and cancels its call, whose
@@ -363,47 +488,31 @@ class PortalSession final : public PointerPath {
     request_path_.clear();
   }
 
-  // The stream that holds the point, else the one nearest to it (the point
-  // is then put on that stream's edge, as a cursor stays on the screen).
-  const Stream& stream_nearest(std::int32_t x, std::int32_t y) const {
-    const Stream* nearest = &streams_.front();
-    long long nearest_distance = -1;
-    for (const Stream& stream : streams_) {
-      const long long dx =
-          x < stream.x ? stream.x - x : std::max(0, x - (stream.x + stream.width - 1));
-      const long long dy =
-          y < stream.y ? stream.y - y : std::max(0, y - (stream.y + stream.height - 1));
-      const long long distance = dx * dx + dy * dy;
-      if (nearest_distance < 0 || distance < nearest_distance) {
-        nearest = &stream;
-        nearest_distance = distance;
-      }
-    }
-    return *nearest;
-  }
-
   // Waits for the portal to take each event, so that a playback never runs
-  // ahead of it (a blocking call, which runs no handler). The first failure
-  // is told on standard error; a session that the desktop closed fails
-  // every call.
+  // ahead of it (a blocking call, which runs no handler). A call that fails
+  // ends the session: the desktop no longer takes the pointer from it.
   void notify(const char* method, GVariant* parameters) {
     GError* raw_error = nullptr;
     VariantPtr reply(g_dbus_connection_call_sync(
         bus_.get(), kPortalName, kPortalPath, kRemoteDesktop, method, parameters, nullptr,
         G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &raw_error));
     ErrorPtr error(raw_error);
-    if (error != nullptr && !failure_told_) {
-      std::fprintf(stderr, "%s: the desktop portal took no pointer event: %s\n", program_name(),
-                   error->message);
-      failure_told_ = true;
-    }
+    if (error == nullptr) return;
+    g_dbus_error_strip_remote_error(error.get());
+    end_session({desktop::ClickPathBreak::Kind::DesktopEnded,
+                 std::string("the desktop portal took no pointer event (") + error->message + ")"});
   }
 
+  const std::string backend_name_;
+  const RestoreTokenStore tokens_store_;
   ConnectionPtr bus_;
   std::string request_prefix_;
   unsigned tokens_ = 0;
   State state_ = State::Idle;
   std::size_t step_ = 0;
+  // Whether the portal keeps consents (version 2 on), and the token given.
+  bool keeps_tokens_ = false;
+  std::string restore_token_;
   // The step being asked: its call, its Request and what ends the wait.
   CancellablePtr cancellable_;
   std::string request_path_;
@@ -411,9 +520,9 @@ class PortalSession final : public PointerPath {
   guint watch_ = 0;
   guint timeout_ = 0;
   std::string session_;
-  std::vector<Stream> streams_;
+  std::unique_ptr<PortalSessionWatch> session_watch_;
+  std::vector<SharedStream> streams_;
   std::string why_not_;
-  bool failure_told_ = false;
 };
 
 }  // namespace
@@ -423,15 +532,20 @@ class PortalSession final : public PointerPath {
 // (XDG_CURRENT_DESKTOP). Where none with RemoteDesktop is made for this
 // desktop, the portal may still offer the interface through another
 // desktop's backend, which then opens no session (on weston, say).
-bool remote_desktop_backend_for_this_desktop() {
+struct BackendSearch {
+  bool found = false;
+  std::string bus_name;  // the backend's (DBusName), where it is described
+};
+BackendSearch remote_desktop_backend_for_this_desktop() {
   const char* desktops = g_getenv("XDG_CURRENT_DESKTOP");
   const char* folder = g_getenv("XDG_DESKTOP_PORTAL_DIR");
   if (folder == nullptr) folder = "/usr/share/xdg-desktop-portal/portals";
   GDir* dir = g_dir_open(folder, 0, nullptr);
-  if (dir == nullptr) return true;  // described elsewhere: the portal's own answer decides
+  if (dir == nullptr) return {true, {}};  // described elsewhere: the portal's own answer decides
   std::unique_ptr<gchar*, decltype(&g_strfreev)> ours(
       g_strsplit(desktops != nullptr ? desktops : "", ":", -1), g_strfreev);
-  bool found = false;
+  BackendSearch search;
+  bool& found = search.found;
   for (const char* name = nullptr; !found && (name = g_dir_read_name(dir)) != nullptr;) {
     if (!g_str_has_suffix(name, ".portal")) continue;
     std::unique_ptr<gchar, decltype(&g_free)> path(g_build_filename(folder, name, nullptr), g_free);
@@ -449,13 +563,18 @@ bool remote_desktop_backend_for_this_desktop() {
     for (gchar** desktop = ours.get(); !found && *desktop != nullptr; ++desktop)
       for (gchar** use = used_in.get(); !found && *use != nullptr; ++use)
         found = **desktop != '\0' && g_ascii_strcasecmp(*desktop, *use) == 0;
+    if (found) {
+      std::unique_ptr<gchar, decltype(&g_free)> bus_name(
+          g_key_file_get_string(backend.get(), "portal", "DBusName", nullptr), g_free);
+      if (bus_name != nullptr) search.bus_name = bus_name.get();
+    }
   }
   g_dir_close(dir);
-  return found;
+  return search;
 }
 
 PortalPresence FindRemoteDesktopPortal() {
-  if (!remote_desktop_backend_for_this_desktop())
+  if (!remote_desktop_backend_for_this_desktop().found)
     return {false, "the desktop portal has no remote-desktop backend for this desktop"};
   GError* raw_error = nullptr;
   ConnectionPtr bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw_error));
@@ -481,6 +600,9 @@ PortalPresence FindRemoteDesktopPortal() {
   return {false, std::string("the desktop portal offers no ") + kRemoteDesktop};
 }
 
-std::unique_ptr<PointerPath> OpenRemoteDesktopPortal() { return std::make_unique<PortalSession>(); }
+std::unique_ptr<PointerPath> OpenRemoteDesktopPortal() {
+  return std::make_unique<PortalSession>(remote_desktop_backend_for_this_desktop().bus_name,
+                                         RestoreTokenStore(restore_token_path()));
+}
 
 }  // namespace gtk_backend

@@ -120,6 +120,9 @@ LinuxSession& session() { return the_session; }
 
 PointerPath::Readiness prepare_pointer() {
   LinuxSession& session = the_session;
+  if (session.pointer != nullptr && session.pointer->Prepare() == PointerPath::Readiness::Ended) {
+    session.pointer.reset();  // taken back by the desktop: asked again below
+  }
   if (session.pointer == nullptr) {
     switch (session.kind) {
       case DesktopKind::X11:
@@ -134,8 +137,17 @@ PointerPath::Readiness prepare_pointer() {
       case DesktopKind::NoClicks:
         return PointerPath::Readiness::Failed;
     }
+    session.pointer->on_break = [](const desktop::ClickPathBreak& why) {
+      if (the_session.on_click_path_break) the_session.on_click_path_break(why);
+    };
   }
   const PointerPath::Readiness readiness = session.pointer->Prepare();
+  if (readiness == PointerPath::Readiness::Refused) {
+    // This playback plays nothing and says why; the next one asks again.
+    session.paths.no_clicks = session.pointer->why_not();
+    session.pointer.reset();
+    return PointerPath::Readiness::Failed;
+  }
   if (readiness == PointerPath::Readiness::Failed && !session.paths.clicks.empty()) {
     // For the rest of the program's life, as a refusal is not asked again.
     session.kind = DesktopKind::NoClicks;

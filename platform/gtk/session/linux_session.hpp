@@ -67,6 +67,8 @@ struct LinuxSession {
   // Made when the first playback clicks, so that a program that never
   // clicks (Posiscope, --check) asks the desktop nothing.
   std::unique_ptr<PointerPath> pointer;
+  // While a playback listens: told when the click path breaks.
+  std::function<void(const desktop::ClickPathBreak&)> on_click_path_break;
   desktop::InputPaths paths;
   // Without a path: what the compositor lacks, to go before the portal's
   // reason in the sentence the user reads.
