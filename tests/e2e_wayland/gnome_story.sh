@@ -10,7 +10,11 @@
 # --check answers without asking anyone; while the dialog waits,
 # clickloom --stop ends the wait, and a second Start Loop plays once the
 # consent is there.
-# A portal that ends while its dialog waits ends the wait: nothing clicks.
+# The desktop ending remote control mid-playback (its portal backend, or
+# xdg-desktop-portal, ends) ends the playback at once with status 4 and
+# says so; with one monitor shared of two, a point on the other stops the
+# playback and is named. A portal that ends while its dialog waits ends the
+# wait: nothing clicks.
 #   bash gnome_story.sh RUNTIME
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
@@ -47,8 +51,9 @@ start_loop() {
   xdotool type "$1"
   xdotool key Return
 }
+# wait_for_window TITLE [SECONDS]: true once a window of that title shows.
 wait_for_window() {
-  for _ in $(seq 100); do
+  for _ in $(seq $((${2:-10} * 10))); do
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
@@ -103,25 +108,80 @@ echo "mutter: from the start to the last press of two passes in $((($(date +%s%N
 
 exit_stops_a_playback 20 5 give_consent_on_gnome
 
-# A second Start Loop while the dialog waits: both play once consent is
-# given, the title saying meanwhile what is awaited; then Exit ends the program.
+# The dialog belongs to Clickloom's window: while it waits, the title says
+# what is awaited and the window takes no click (mutter keeps them for the
+# dialog, as for any modal dialog of a window); the playback plays once
+# consent is given; then Exit ends the program.
 before=$(pressed)
 "$bin/clickloom" clicks.cla >clickloom.log 2>&1 &
 playback=$!
 wait_for_window '^Clickloom$' || fail "Clickloom's window did not show"
 window=$(xdotool search --onlyvisible --name '^Clickloom$' | head -1)
 start_loop 1
-answer "wait-window 20 Remote desktop"
+answer "wait-window 20 $consent_title"
 waiting="Clickloom - waiting for the desktop to allow clicks - clickloom --stop stops"
 [ "$(xdotool getwindowname "$window")" = "$waiting" ] ||
   fail "the title while consent is asked: $(xdotool getwindowname "$window")"
-start_loop 1
+click_control cmdStart
+! wait_for_window 'Enter Times To Loop' 2 ||
+  fail "Clickloom's window took a click while the consent dialog it opened waited"
 give_consent_on_gnome
-for _ in $(seq 200); do [ "$(pressed)" -ge $((before + 10)) ] && break; sleep 0.1; done
-[ $(($(pressed) - before)) -eq 10 ] || fail "two playbacks pressed $(($(pressed) - before)) times, not 10"
+for _ in $(seq 100); do [ "$(pressed)" -ge $((before + 5)) ] && break; sleep 0.1; done
+sleep 0.5
+[ $(($(pressed) - before)) -eq 5 ] || fail "the playback pressed $(($(pressed) - before)) times, not 5"
 click_control cmdExit
 ends_within 2 || fail "Exit did not end the program"
 finish_playback || fail "Clickloom ended with status $?"
+
+# One monitor shared of two: a point on the other one stops the playback,
+# named in the message, and nothing clicks there.
+write_clicks "L 700 100" "L 1600 300"
+before=$(presses | wc -l)
+before_second=$(presses 1 | wc -l)
+start_playback 3
+answer "wait-window 20 $consent_title" "check-first $consent_monitor_role|$consent_monitor" \
+  "check switch|$consent_switch" "click button|$consent_share"
+status=0
+finish_playback || status=$?
+[ "$status" -eq 4 ] || fail "a point on a monitor not shared ended with status $status, not 4"
+named=$(sed -n 's/.*the point (\([0-9]*, [0-9]*\)) is on a monitor that was not shared.*/\1/p' \
+  clickloom.log)
+case "$named" in
+  "1600, 300") # the first output shared: its point pressed once, the second's never
+    presses_become "$(presses | head -n "$before"; echo "press 1 700 100")" ||
+      fail "the shared output's presses: $(presses | tail -n +$((before + 1)) | tr '\n' ';')"
+    [ "$(presses 1 | wc -l)" -eq "$before_second" ] || fail "a press on the output not shared" ;;
+  "700, 100") # the second output shared: the first point stops the playback
+    [ "$(presses | wc -l)$(presses 1 | wc -l)" = "$before$before_second" ] ||
+      fail "presses after the stop at (700, 100)" ;;
+  *) fail "the message named no point on a monitor not shared: $(cat clickloom.log)" ;;
+esac
+echo "mutter: one monitor shared: $(cat clickloom.log)"
+
+# The desktop ends remote control mid-playback: its portal backend ends, or
+# the portal itself. The playback ends within a second, with status 4 and
+# the reason on standard error, and nothing clicks after.
+# (A backend started again by the bus is out of the hand's reach: these runs
+# come last but one.)
+write_clicks "L 700 100" "R 1600 300" "L 1279 1023" "L 1280 0" "L 2600 1100"
+for process in xdg-desktop-portal-gnome xdg-desktop-portal; do
+  before=$(pressed)
+  start_playback 200
+  give_consent_on_gnome
+  for _ in $(seq 100); do [ "$(pressed)" -ge $((before + 3)) ] && break; sleep 0.1; done
+  [ "$(pressed)" -ge $((before + 3)) ] || fail "the playback did not click before $process ended"
+  kill $(session_pids "$(id -u)" "$runtime" "^/usr/libexec/$process( |\$)")
+  ends_within 1 || fail "the playback went on for a second after $process ended"
+  status=0
+  finish_playback || status=$?
+  [ "$status" -eq 4 ] || fail "with $process gone the playback ended with status $status, not 4"
+  grep -q '^The desktop ended remote control: .' clickloom.log ||
+    fail "the end of $process was not told: $(cat clickloom.log)"
+  played=$(pressed)
+  sleep 1
+  [ "$(pressed)" -eq "$played" ] || fail "clicks after $process ended"
+  echo "mutter: $process ended: $(cat clickloom.log)"
+done
 
 # The portal ends while its dialog waits (the last run: the dialog stays).
 before=$(pressed)
