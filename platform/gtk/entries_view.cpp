@@ -398,21 +398,11 @@ std::string shown_entry_text(GtkWidget* view, int row) {
   return std::string(row_text(entries_view(view), row));
 }
 
-int top_entry(GtkWidget* view) {
-  EntriesView* self = entries_view(view);
-  return static_cast<int>(scrolled_to(self) / row_height(self));
-}
-
 GdkRectangle entry_area(GtkWidget* view, int row) {
   EntriesView* self = entries_view(view);
   const int height = row_height(self);
   const double y = static_cast<double>(row) * height - scrolled_to(self);
   return {0, static_cast<int>(y), gtk_widget_get_allocated_width(view), height};
-}
-
-void scroll_to_top_entry(GtkWidget* view, int row) {
-  EntriesView* self = entries_view(view);
-  scroll_to(self, static_cast<double>(row) * row_height(self));
 }
 
 }  // namespace gtk_backend

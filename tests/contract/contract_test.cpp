@@ -206,8 +206,8 @@ TEST_F(ContractTest, CancelDialogsEndsTheOpenDialogsAsTheirEscWould) {
   EXPECT_EQ(forms::InputBox("How many? ", "Count"), "");
   contract::leave_next_dialog_open();
   contract::post_event_after(0.2, [] { forms::CancelDialogs(); });
-  forms::MsgBox("Stopped?", 48, "Message");  // returns: the test goes on
-  forms::CancelDialogs();                    // nothing open: nothing happens
+  forms::MsgBox("Stopped?", forms::kMsgBoxExclamation, "Message");  // returns: the test goes on
+  forms::CancelDialogs();                                           // nothing open: nothing happens
 }
 
 TEST_F(ContractTest, DropDownTextIsThePickedEntry) {
@@ -309,7 +309,7 @@ TEST_F(ContractTest, FocusComesBackAfterAnotherWindowAndAfterEveryDialog) {
   EXPECT_TRUE(contract::has_focus(form.button));
   contract::focus(form.box);
   contract::dismiss_next_message_box();
-  forms::MsgBox("Done.", 48, "Contract");
+  forms::MsgBox("Done.", forms::kMsgBoxExclamation, "Contract");
   EXPECT_TRUE(contract::has_focus(form.box));
   contract::focus(form.button);
   contract::cancel_next_file_dialog();
