@@ -7,7 +7,6 @@
 #include <random>
 
 #include "clickloom/action_list_storage.hpp"
-#include "clickloom/action_list_storage_system.hpp"
 #include "clickloom/core/action_list_file.hpp"
 #include "tests/faults/fault_fixture.hpp"
 #include "tests/faults/process_limits.hpp"

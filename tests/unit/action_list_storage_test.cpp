@@ -10,7 +10,6 @@
 
 #include <filesystem>
 
-#include "clickloom/action_list_storage_system.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
