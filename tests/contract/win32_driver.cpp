@@ -32,6 +32,16 @@ void CALLBACK run_timer_handler(HWND, UINT, UINT_PTR id, DWORD) {
   handler();
 }
 
+// Adds the text of each text-out record of a metafile to the wide string at `text`.
+int CALLBACK drawn_text(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM text) {
+  if (record->iType != EMR_EXTTEXTOUTW) return 1;
+  const auto& out = *reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+  const auto* characters = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) +
+                                                            out.emrtext.offString);
+  reinterpret_cast<std::wstring*>(text)->append(characters, out.emrtext.nChars);
+  return 1;
+}
+
 void type_characters(HWND edit, const std::string& text) {
   const int end = GetWindowTextLengthW(edit);
   SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
@@ -177,8 +187,29 @@ void press_function_key(forms::Form& form, int number, bool shift) {
   pump_until([&] { return GetTickCount64() >= until; });
 }
 
+// What the box draws in `row`, read from the drawing itself: the form draws
+// the row, as the box asks it to, into a metafile whose text records tell
+// the text drawn.
 std::string shown_text(const forms::ListBox& list, int row) {
-  return win32_platform::shown_text(list, row);
+  if (row < 0 || row >= list.ListCount()) return {};
+  HWND window = static_cast<HWND>(win32_platform::control_window(list));
+  HDC metafile = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_LISTBOX;
+  item.CtlID = static_cast<UINT>(GetDlgCtrlID(window));
+  item.itemID = static_cast<UINT>(row);
+  item.itemAction = ODA_DRAWENTIRE;
+  item.hwndItem = window;
+  item.hDC = metafile;
+  SendMessageW(window, LB_GETITEMRECT, static_cast<WPARAM>(row),
+               reinterpret_cast<LPARAM>(&item.rcItem));
+  SendMessageW(GetAncestor(window, GA_ROOT), WM_DRAWITEM, item.CtlID,
+               reinterpret_cast<LPARAM>(&item));
+  HENHMETAFILE drawn = CloseEnhMetaFile(metafile);
+  std::wstring text;
+  EnumEnhMetaFile(nullptr, drawn, drawn_text, &text, nullptr);
+  DeleteEnhMetaFile(drawn);
+  return win32_backend::narrow(text);
 }
 
 int top_row(const forms::ListBox& list) {
