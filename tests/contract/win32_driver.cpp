@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/win32/resources/input_box_ids.h"
+#include "platform/win32/win32_forms.hpp"
 #include "platform/win32/win32_platform.hpp"
 #include "platform/win32/win32_text.hpp"
 #include "tests/contract/contract_driver.hpp"
@@ -187,12 +188,12 @@ void press_function_key(forms::Form& form, int number, bool shift) {
   pump_until([&] { return GetTickCount64() >= until; });
 }
 
-// What the box draws in `row`, read from the drawing itself: the form draws
-// the row, as the box asks it to, into a metafile whose text records tell
-// the text drawn.
+// What the box draws in `row`, read from the drawing itself: the row drawn
+// as the form draws it on the box's request (also once the form is closed
+// and nothing asks), into a metafile whose text records tell the text drawn.
 std::string shown_text(const forms::ListBox& list, int row) {
   if (row < 0 || row >= list.ListCount()) return {};
-  HWND window = static_cast<HWND>(win32_platform::control_window(list));
+  HWND window = list.impl().window;  // the form's, or once it closed, the message-only window's
   HDC metafile = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
   DRAWITEMSTRUCT item{};
   item.CtlType = ODT_LISTBOX;
@@ -201,10 +202,8 @@ std::string shown_text(const forms::ListBox& list, int row) {
   item.itemAction = ODA_DRAWENTIRE;
   item.hwndItem = window;
   item.hDC = metafile;
-  SendMessageW(window, LB_GETITEMRECT, static_cast<WPARAM>(row),
-               reinterpret_cast<LPARAM>(&item.rcItem));
-  SendMessageW(GetAncestor(window, GA_ROOT), WM_DRAWITEM, item.CtlID,
-               reinterpret_cast<LPARAM>(&item));
+  item.rcItem = {0, 0, 4096, 256};  // of its own: the row need not be in sight to be drawn
+  win32_backend::draw_list_row(item);
   HENHMETAFILE drawn = CloseEnhMetaFile(metafile);
   std::wstring text;
   EnumEnhMetaFile(nullptr, drawn, drawn_text, &text, nullptr);
