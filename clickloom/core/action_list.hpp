@@ -28,6 +28,12 @@ class ActionList {
 
   ActionList() = default;
   explicit ActionList(action_list_file::Lists lists);
+  ActionList(const ActionList&) = default;
+  ActionList(ActionList&&) = default;
+  // Its entries change only through the calls below, which tell its views:
+  // Replace in place of an assignment.
+  ActionList& operator=(const ActionList&) = delete;
+  ActionList& operator=(ActionList&&) = delete;
 
   // The views of the texts and of the codes: each is told of every later
   // change of its own sequence, once the change is made.
@@ -39,8 +45,7 @@ class ActionList {
   // after it move up one.
   void Remove(int index);
   void Clear();
-  // Takes the entries of `list` in place of its own, which it gives back
-  // (without views: this list keeps them).
+  // Takes the entries of `list` in place of its own, which it gives back.
   ActionList Replace(ActionList list);
 
   int text_count() const { return static_cast<int>(texts_.size()); }
@@ -63,8 +68,16 @@ class ActionList {
   static void tell(const View& view, Change change) {
     if (view) view(change);
   }
+  // The views stay with the list they watch: a copy of the list, or a list
+  // moved from it, has none.
+  struct Views {
+    View texts;
+    View codes;
+    Views() = default;
+    Views(const Views&) {}
+    Views& operator=(const Views&) = delete;
+  };
   std::vector<std::string> texts_;
   std::vector<std::string> codes_;
-  View texts_view_;
-  View codes_view_;
+  Views views_;
 };

@@ -88,8 +88,8 @@ TEST(ActionList, TellsEachViewOfTheChangesOfItsSequence) {
   }
 }
 
-// What a replacement gives back is the old list, whole and unwatched: its
-// views stay with the list they watch.
+// What a replacement gives back is the old list, whole and unwatched, and a
+// copy is unwatched too: the views stay with the list they watch.
 TEST(ActionList, AReplacedListComesBackWithoutTheViews) {
   ActionList list = of({"t0"}, {"c0"});
   int told = 0;
@@ -103,6 +103,8 @@ TEST(ActionList, AReplacedListComesBackWithoutTheViews) {
   EXPECT_TRUE(list.codes().empty());
   old.Append("t1", "c1");
   old.Remove(0);
+  ActionList copy = list;
+  copy.Append("t2", "c2");
   EXPECT_EQ(told, 2);
   list.Append("n1", "c1");
   EXPECT_EQ(told, 4);
