@@ -1,5 +1,7 @@
 #include "clickloom/playback.hpp"
 
+#include <limits>
+
 #include "clickloom/core/action_record.hpp"
 #include "clickloom/core/repeat_count.hpp"
 #include "platform/desktop.hpp"
