@@ -40,6 +40,9 @@ void at(double time, std::function<void()> action);
 void after(double seconds, std::function<void()> action);
 // The event loop for `seconds` of virtual time: timers and scheduled actions.
 void run_for(double seconds);
+// How many times DoEvents or WaitEvents ran since the last reset: unchanged,
+// no handler can have run in between.
+std::uint64_t pump_runs();
 
 // Answers for the next modal dialogs, in order. An unscripted input box or
 // file dialog fails the test.
@@ -78,6 +81,9 @@ void set_cursor_pos_fails(bool fails);
 void move_cursor(std::int32_t x, std::int32_t y);  // the user moving the mouse
 // A desktop where no program may click; `why_not` is what it lacks.
 void set_no_click_path(const std::string& why_not);
+// A desktop that asks the user first: the click path awaits consent until
+// `seconds` of virtual time from now.
+void consent_after(double seconds);
 
 struct WindowPosCall {
   forms::NativeHandle window;

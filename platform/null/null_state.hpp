@@ -25,6 +25,7 @@ namespace null_backend {
 
 struct State {
   double now = 0;
+  std::uint64_t pump_runs = 0;
   double step_after_next_reading = 0;
   std::uint64_t next_sequence = 0;
   // Scheduled actions by (time, order of scheduling).
@@ -50,7 +51,8 @@ struct State {
   std::int32_t cursor_x = 0;
   std::int32_t cursor_y = 0;
   bool cursor_pos_fails = false;
-  desktop::InputPaths input_paths{"null", "recorded", "", "Esc", "everywhere"};
+  desktop::InputPaths input_paths{"null", "recorded", "", "Esc", "everywhere", ""};
+  double consent_given_at = 0;  // the virtual time the desktop consents to clicks
   bool start_fails = false;
   bool no_console = false;
   std::string console_output;

@@ -22,8 +22,10 @@ std::int32_t GetCursorPos(POINT* point) {
 bool CursorOutOfSight() { return false; }
 
 const InputPaths& DesktopInputPaths() {
-  static const InputPaths paths{"Windows", "mouse_event (user32)", "", "Esc", "everywhere"};
+  static const InputPaths paths{"Windows", "mouse_event (user32)", "", "Esc", "everywhere", ""};
   return paths;
 }
+
+ClickPathState PrepareClickPath() { return ClickPathState::Ready; }
 
 }  // namespace desktop

@@ -4,8 +4,9 @@
 # "Remote control requested" dialog on Plasma 6 (answered by the fixture's
 # hand, as on GNOME). Clickloom's window runs on
 # kwin's Xwayland; its clicks go through the portal to a native Wayland
-# window, every point of two passes exactly. On a session bus where no
-# portal runs, it clicks nothing and says so.
+# window, every point of two passes exactly, and --check says that no
+# consent is asked. On a session bus where no portal runs, it clicks
+# nothing and says so.
 #   bash kde_story.sh RUNTIME
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
@@ -38,6 +39,11 @@ consent=:
 # Away from Clickloom's window at the top left; the output's last pixel; a
 # point past it, taken to its edge as a cursor stays on the screen.
 write_clicks "L 700 100" "R 640 800" "L 1279 1023" "L 1500 1100"
+
+# --check names the portal, and that this desktop asks no consent.
+check=$(timeout 10 "$bin/clickloom" --check 2>/dev/null) || fail "--check ended with $? on KDE"
+grep -qxF 'clicks: remote-desktop portal (the desktop asks for no consent)' <<<"$check" ||
+  fail "--check said: $check"
 
 # A bus of its own that starts no service: no portal.
 cat >bare_bus.conf <<'CONF'
