@@ -78,7 +78,7 @@ void ClickRecording::release_desktop() {
 }
 
 void ClickRecording::take_stop_key() {
-  stop_key_taken_ = desktop::TakeStopKey([this] { End(); });
+  stop_key_taken_ = desktop::TakeStopKey([this] { End(); }).taken;
   if (stop_key_taken_ && retake_) show_caption();
 }
 

@@ -27,14 +27,32 @@ bool play(const action_record::DecodedAction& action, const MouseActions::StopTo
   return true;
 }
 
+// "Alt+Esc", "Alt+Esc and Super+Esc", "Alt+Esc, Super+Esc and 3 more"
+std::string named(const std::vector<std::string>& keys) {
+  constexpr std::size_t kNamed = 2;
+  std::string words = keys.front();
+  if (keys.size() > kNamed) {
+    return words + ", " + keys[1] + " and " + std::to_string(keys.size() - kNamed) + " more";
+  }
+  return keys.size() == kNamed ? words + " and " + keys[1] : words;
+}
+
 // What stops the playback, for the caption: where a taken Esc misses most
-// windows, the command that stops it from anywhere.
-const char* stop_words(bool stop_key_taken) {
+// windows, the command that stops it from anywhere; the keys that other
+// programs hold, unless the one that holds Esc stops this playback too.
+std::string stop_words(const desktop::StopKeyTaken& key) {
   const desktop::StopKeyReach reach = desktop::TakenStopKeyReach();
   if (reach == desktop::StopKeyReach::X11WindowsOnly) return " - clickloom --stop stops";
-  if (!stop_key_taken) return " - Esc is taken by another program";
-  return reach == desktop::StopKeyReach::WindowsProgramsOnly ? " - Esc stops in Windows programs"
-                                                             : " - Esc stops";
+  if (!key.taken && !key.held_for_session) return " - Esc is taken by another program";
+  std::string words = reach == desktop::StopKeyReach::WindowsProgramsOnly
+                          ? " - Esc stops in Windows programs"
+                          : " - Esc stops";
+  if (key.taken && !key.held_elsewhere.empty()) {
+    const bool one = key.held_elsewhere.size() == 1;
+    words += ", " + named(key.held_elsewhere) +
+             (one ? " is taken by another program" : " are taken by other programs");
+  }
+  return words;
 }
 
 }  // namespace
@@ -58,8 +76,8 @@ class Playback::Level {
       return;
     }
     desktop::StopListeningForStop();
-    if (playback_.stop_key_taken_) desktop::GiveBackStopKey();
-    playback_.stop_key_taken_ = false;
+    if (playback_.stop_key_.taken) desktop::GiveBackStopKey();
+    playback_.stop_key_ = {};
     playback_.stopped_ = false;  // a new Start Loop plays again
     playback_.window_.SetCaption(playback_.window_.form_design().caption);
   }
@@ -113,16 +131,22 @@ bool Playback::would_click() const {
 // Esc stops every playback of the session: this one, and the others it
 // tells.
 void Playback::take_stop_key() {
-  stop_key_taken_ = desktop::TakeStopKey([this] {
-    stop_here();
-    desktop::StopOtherPlaybacks();
-  });
+  stop_key_ = desktop::TakeStopKey(
+      [this] {
+        stop_here();
+        desktop::StopOtherPlaybacks();
+      },
+      desktop::StopKeyFor::TheSession);
+}
+
+bool Playback::stop_key_whole() const {
+  return stop_key_.taken && stop_key_.held_elsewhere.empty();
 }
 
 void Playback::retake_stop_key() {
-  if (stop_key_taken_ || levels_.empty()) return;
+  if (stop_key_whole() || levels_.empty()) return;
   take_stop_key();
-  if (stop_key_taken_) show_innermost();
+  show_innermost();  // an unchanged caption is not written again
 }
 
 // The stop ends the waits at once and takes with it any dialog of the
@@ -135,10 +159,9 @@ void Playback::stop_here() {
 // "Clickloom - pass 3 of 1,000 - Esc stops"
 void Playback::show_innermost() {
   const Pass& innermost = levels_.back();
-  const char* stop_key = stop_words(stop_key_taken_);
   window_.SetCaption(window_.form_design().caption + " - pass " +
                      repeat_count::WriteCount(innermost.pass) + " of " +
-                     repeat_count::WriteCount(innermost.passes) + stop_key);
+                     repeat_count::WriteCount(innermost.passes) + stop_words(stop_key_));
 }
 
 namespace MouseActions {
@@ -146,7 +169,7 @@ namespace MouseActions {
 bool StopToken::stop_requested() const { return playback_ && playback_->stopped_; }
 
 double StopToken::watch_interval() const {
-  const bool key_missing = playback_ && !playback_->stop_key_taken_;
+  const bool key_missing = playback_ && !playback_->stop_key_whole();
   return key_missing ? Playback::kRetakeInterval : std::numeric_limits<double>::infinity();
 }
 

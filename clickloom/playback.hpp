@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clickloom/mouse_actions.hpp"
+#include "platform/desktop.hpp"
 #include "platform/forms.hpp"
 
 // How a playback ended: every pass it was asked for ran, or it was stopped,
@@ -51,7 +52,10 @@ class Playback {
 
   bool would_click() const;
   void take_stop_key();
-  // The stop key free again is taken back; the caption follows.
+  // Esc taken with every set of modifiers.
+  bool stop_key_whole() const;
+  // The stop key, or a set of its modifiers, free again is taken back; the
+  // caption follows.
   void retake_stop_key();
   // A stop from another program of the session stops this playback alone.
   void stop_here();
@@ -61,5 +65,5 @@ class Playback {
   Entries entries_;
   std::vector<Pass> levels_;  // outermost first
   bool stopped_ = false;
-  bool stop_key_taken_ = false;
+  desktop::StopKeyTaken stop_key_;
 };
