@@ -433,7 +433,9 @@ TEST(DesktopContract, AStopKeyThatAnotherProgramHoldsIsTakenAnywayOrNotAtAll) {
 TEST(DesktopContract, TheStopKeyIsTakenWithEveryModifierHeld) {
   using contract::Modifier;
   int presses = 0;
-  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }).taken);
+  const desktop::StopKeyTaken taken = desktop::TakeStopKey([&] { ++presses; });
+  ASSERT_TRUE(taken.taken);
+  EXPECT_TRUE(taken.held_elsewhere.empty()) << taken.held_elsewhere.front();
   const std::initializer_list<Modifier> sets[] = {{Modifier::Shift},
                                                   {Modifier::Control},
                                                   {Modifier::Alt},
