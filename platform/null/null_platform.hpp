@@ -98,10 +98,14 @@ bool is_shown(const forms::Form& form);
 std::vector<std::string> captions_written(const forms::Form& form);
 
 // The stop key: whether the program holds it now; another program holding
-// it, so that taking it fails; the user pressing it wherever the focus is,
-// true when it reached the program (only while taken).
+// it, so that taking it fails (another playing program of the session that
+// took it for the session, `for_session`); other programs holding Esc with
+// some modifiers ("Alt+Esc"), which the program then goes without; the user
+// pressing it wherever the focus is, true when it reached the program (only
+// while taken).
 bool stop_key_taken();
-void hold_stop_key_elsewhere(bool held);
+void hold_stop_key_elsewhere(bool held, bool for_session = false);
+void hold_stop_key_sets_elsewhere(std::vector<std::string> sets);
 bool press_stop_key();
 // The program runs where its stop key misses some windows (the Windows build
 // under Wine, a Wayland desktop with no layer shell).
