@@ -66,12 +66,12 @@ check=$(timeout 10 "$bin/clickloom" --check 2>/dev/null) || fail "--check ended 
 echo "mutter: --check answered in $((($(date +%s%N) - started) / 1000000)) ms"
 grep -qxF 'clicks: remote-desktop portal (the desktop asks for consent at the first playback)' \
   <<<"$check" || fail "--check said: $check"
-[ "$(hand_says "wait-window 2 Remote desktop")" = failed ] || fail "--check asked for consent"
+[ "$(hand_says "wait-window 2 $consent_title")" = failed ] || fail "--check asked for consent"
 
 # While the dialog waits, clickloom --stop ends the wait: nothing clicks.
 # (Esc cannot reach the program here: the dialog has the keyboard.)
 start_playback 1
-answer "wait-window 20 Remote desktop"
+answer "wait-window 20 $consent_title"
 "$bin/clickloom" --stop >/dev/null
 ends_within 2 || fail "clickloom --stop did not end the wait for consent"
 status=0
@@ -82,7 +82,7 @@ answer "wait-gone 10"
 
 # Refused: nothing clicks, and the program says why (status 4: no click path).
 start_playback 1
-answer "wait-window 20 Remote desktop" "click button|_Cancel Cancel" "wait-gone 5"
+refuse_consent_on_gnome
 status=0
 finish_playback || status=$?
 [ "$status" -eq 4 ] || fail "a refused playback ended with status $status, not 4"
@@ -109,9 +109,9 @@ before=$(pressed)
 "$bin/clickloom" clicks.cla >clickloom.log 2>&1 &
 playback=$!
 wait_for_window '^Clickloom$' || fail "Clickloom's window did not show"
-window=$(xdotool search --onlyvisible --name '^Clickloom$' | head -1)
+window=$(clickloom_window '^Clickloom$')
 start_loop 1
-answer "wait-window 20 Remote desktop"
+answer "wait-window 20 $consent_title"
 waiting="Clickloom - waiting for the desktop to allow clicks - clickloom --stop stops"
 [ "$(xdotool getwindowname "$window")" = "$waiting" ] ||
   fail "the title while consent is asked: $(xdotool getwindowname "$window")"
@@ -126,7 +126,7 @@ finish_playback || fail "Clickloom ended with status $?"
 # The portal ends while its dialog waits (the last run: the dialog stays).
 before=$(pressed)
 start_playback 1
-answer "wait-window 20 Remote desktop"
+answer "wait-window 20 $consent_title"
 kill $(session_pids "$(id -u)" "$runtime" '^/usr/libexec/xdg-desktop-portal$')
 for _ in $(seq 50); do kill -0 "$playback" 2>/dev/null || break; sleep 0.1; done
 ! kill -0 "$playback" 2>/dev/null || fail "the playback still waits for a portal that ended"
