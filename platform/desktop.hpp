@@ -44,6 +44,14 @@ std::int32_t GetCursorPos(POINT* point);
 // no number shown for it would be true.
 bool CursorOutOfSight();
 
+// Where the pointer cannot be read, the user shows a point instead: a
+// transparent overlay with a cross-hair over every output takes the next
+// click, which reaches no program, and gives its point as GetCursorPos
+// would; Esc cancels. Runs the event pump until then. Unavailable where the
+// desktop lets no program lay such an overlay (or the pointer can be read).
+enum class PointPick { Picked, Cancelled, Unavailable };
+PointPick PickPoint(POINT* point);
+
 // How this program reaches the desktop it runs on, for `clickloom --check`
 // and for a playback on a desktop where no program may click. Chosen at the
 // first call (on some desktops the user is asked to consent) and kept for

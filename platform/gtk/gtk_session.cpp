@@ -7,6 +7,7 @@
 
 #include "platform/gtk/deadline_source.hpp"
 #include "platform/gtk/gtk_forms.hpp"
+#include "platform/gtk/session/click_path.hpp"
 
 namespace gtk_backend {
 namespace {
@@ -63,6 +64,7 @@ bool open_desktop(int* argc, char*** argv) {
   }
   load_form_style();
   gdk_event_handler_set(handle_event, nullptr, nullptr);
+  note_starting_pointer();
   return true;
 }
 

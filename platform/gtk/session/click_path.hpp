@@ -29,6 +29,10 @@ WaylandConnection* wayland_session();
 // The X display is XWayland (a Wayland session), whether or not its
 // compositor could be reached.
 bool on_xwayland();
+// Notes where XWayland holds the pointer as the program starts: a reading
+// of the pointer counts once it differs from this one, in Posiscope's
+// polls and in F8's single reading alike.
+void note_starting_pointer();
 
 std::unique_ptr<PointerPath> OpenXTestPointer();
 std::unique_ptr<PointerPath> OpenVirtualPointer(WaylandConnection& connection);

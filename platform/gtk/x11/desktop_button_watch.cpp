@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/desktop.hpp"
+#include "platform/gtk/wayland/wayland_click_watch.hpp"
 
 namespace desktop {
 namespace {
@@ -76,7 +77,13 @@ bool select_raw_presses(bool on) {
 }  // namespace
 
 ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_press) {
-  if (session_hides_other_programs_input()) return ButtonWatch::HiddenBySession;
+  // XWayland sees only the clicks on X11 windows; an overlay of the
+  // compositor's layer shell sees them all.
+  if (session_hides_other_programs_input()) {
+    return gtk_backend::watch_clicks_through_overlay(std::move(on_press))
+               ? ButtonWatch::Watching
+               : ButtonWatch::HiddenBySession;
+  }
   Watch& the_watch = watch();
   if (!the_watch.on_press) {
     int first_event = 0;
@@ -93,6 +100,7 @@ ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_p
 }
 
 void StopWatchingButtonPresses() {
+  gtk_backend::stop_watching_clicks_through_overlay();
   Watch& the_watch = watch();
   if (!the_watch.on_press) return;
   the_watch.on_press = nullptr;
