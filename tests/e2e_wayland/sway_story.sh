@@ -27,7 +27,10 @@ swaymsg_as_user 'focus output HEADLESS-1'
 start_recorder
 
 echo "--check"
-check=$(clickloom_as_user --check 2>&1) || fail "--check ended with $? on sway: $check"
+# Standard output alone: the session bus may start services that speak on
+# standard error (gvfs).
+check=$(clickloom_as_user --check 2> "$fixture_dir/check.errors") ||
+  fail "--check ended with $? on sway: $check $(cat "$fixture_dir/check.errors")"
 expected_check="session: Wayland (sway)
 clicks: wlroots virtual pointer
 stop: Esc, taken by a layer-shell surface
