@@ -3,7 +3,9 @@
 # native Wayland window opens a pick, whose click gives the point's exact
 # numbers and reaches no window; F9 records three clicks made in native
 # windows, which still receive them, and the list plays them back at the
-# same points. The user's hand is a second Clickloom playing a list.
+# same points. The user's hand is a second Clickloom playing a list; the
+# programs' windows sit on an output of their own, as sway floats each at
+# the centre of the focused output.
 #   sway_pointing_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
 source "$(dirname "$0")/compositor_fixture.sh"
 
@@ -13,7 +15,7 @@ command -v wtype >/dev/null || fixture_skip "wtype is not installed (scripts/ins
 command -v tesseract >/dev/null || fixture_skip "tesseract is not installed (scripts/install-deps)"
 fixture_start_programs "$@"
 
-# A third output, right of the primary one, for Clickloom's window: a
+# A third output, right of the primary one, for Clickloom's windows: a
 # window focused over a full-screen one ends its full screen.
 sway_outputs=3
 start_sway 'output HEADLESS-2 mode 640x480 position -640 200' \
@@ -63,7 +65,8 @@ sleep 1  # the overlay is laid
 hand 10--300-0400-000
 # The caret off X Pos's minus, and Y Pos's text, selected by the Tab, no more.
 press_in_window -k Tab && press_in_window -k End
-wait_for 5 test "$(boxes_read)" = $'-300\n400' || fail "after the pick the boxes read: $(boxes_read)"
+boxes_show_pick() { [ "$(boxes_read)" = $'-300\n400' ]; }
+wait_for 5 boxes_show_pick || fail "after the pick the boxes read: $(boxes_read)"
 [ -z "$(presses "$left_log")$(presses)" ] ||
   fail "the pick's click reached a window: $(presses "$left_log") $(presses)"
 
@@ -76,18 +79,22 @@ hand 10-0200-0300-000 00-0000-0000-001 01-1000-0800-000 00-0000-0000-001 10--100
 press_in_window -k Escape
 expected_main=$'press 1 200 300\nrelease 1 200 300\npress 3 1000 800\nrelease 3 1000 800'
 expected_left=$'press 1 540 400\nrelease 1 540 400'
-wait_for 5 test "$(presses)" = "$expected_main" || fail "while recording the recorder saw: $(presses)"
+main_saw_all() { [ "$(presses)" = "$expected_main" ]; }
+left_saw_all() { [ "$(presses "$left_log")" = "$expected_left" ]; }
+wait_for 5 main_saw_all || fail "while recording the recorder saw: $(presses)"
 [ "$(presses "$left_log")" = "$expected_left" ] ||
   fail "while recording the left recorder saw: $(presses "$left_log")"
 
 echo "Start Loop plays the recorded clicks at the same points"
 : > "$recorder_log"
 : > "$left_log"
-hand "$(printf '10-%04d-%04d-000' $((X + 88)) $((Y + 212)))"  # cmdStart
+# By the keyboard, from Y Pos: the drop-down, Add Action, the list, Start Loop.
+for _ in 1 2 3 4; do press_in_window -k Tab; done
+press_in_window -k space
 wait_for 5 as_user xdotool search --onlyvisible --name '^Enter Times To Loop$' > /dev/null ||
   fail "Start Loop asked for no count"
 as_user wtype -s 300 1 -k Return
-wait_for 10 test "$(presses "$left_log")" = "$expected_left" ||
+wait_for 10 left_saw_all ||
   fail "the replay reached the left recorder as: $(presses "$left_log")"
 [ "$(presses)" = "$expected_main" ] || fail "the replay reached the recorder as: $(presses)"
 echo "passed"
