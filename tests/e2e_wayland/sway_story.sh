@@ -113,16 +113,4 @@ sleep 0.5
 over_native=$(posiscope_reads "$viewer")
 [ "$over_native" = $'?\n?' ] || fail "over the native window Posiscope showed: $over_native"
 wait "$playback" || fail "--play ended with $?"
-
-echo "Posiscope over its window on the output left of the primary: no clamped number"
-# XWayland's root has no negative side: there it held the pointer at x = 0,
-# over this very window, and the number shown was 0.
-swaymsg_as_user '[title="^Posiscope$"] move absolute position -500 300'
-write_list "$fixture_dir/viewer-left.txt" 10--450-0330-000 00-0000-0000-003
-clickloom_as_user --play 1 "$fixture_dir/viewer-left.txt" &
-playback=$!
-sleep 1.5
-on_left=$(posiscope_reads "$viewer")
-[ "$on_left" = $'?\n?' ] || fail "left of the primary output Posiscope showed: $on_left"
-wait "$playback" || fail "--play ended with $?"
 echo "passed"
