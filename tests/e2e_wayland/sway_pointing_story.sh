@@ -27,14 +27,13 @@ start_recorder "$left_log"
 swaymsg_as_user 'focus output HEADLESS-1'
 start_recorder
 
-# The hand: every click of a list, one after the other.
+# The hand: every click of a list, one after the other. Its own window
+# floats over the primary output's middle, where no click goes.
 hand() {  # hand CODE...
   write_list "$fixture_dir/hand.txt" "$@"
+  swaymsg_as_user 'focus output HEADLESS-1'
   clickloom_as_user --play 1 "$fixture_dir/hand.txt" 2> /dev/null || fail "the hand's --play ended with $?"
 }
-# The pointer over the native window, where XWayland cannot see it.
-hand 10-0100-0900-000
-: > "$recorder_log"
 
 swaymsg_as_user 'focus output HEADLESS-3'
 as_user dbus-run-session -- "$clickloom" > /dev/null 2>&1 &
@@ -59,14 +58,22 @@ boxes_read() {
   done
 }
 
+# The caret off X Pos's first digit, and Y Pos's text, selected by the
+# Tab, no more.
+boxes_show() {  # boxes_show X Y
+  expected_boxes="$1"$'\n'"$2"
+  press_in_window -k Tab && press_in_window -k End
+  wait_for 5 boxes_match || fail "the boxes read $(boxes_read | tr '\n' ' ')for ($1, $2)"
+}
+boxes_match() { [ "$(boxes_read)" = "$expected_boxes" ]; }
+
 echo "F8 over a native window: a pick, on the left output"
+hand 10-0100-0900-000  # the pointer where XWayland cannot see it
+: > "$recorder_log"
 press_in_window -k F8
 sleep 1  # the overlay is laid
 hand 10--300-0400-000
-# The caret off X Pos's minus, and Y Pos's text, selected by the Tab, no more.
-press_in_window -k Tab && press_in_window -k End
-boxes_show_pick() { [ "$(boxes_read)" = $'-300\n400' ]; }
-wait_for 5 boxes_show_pick || fail "after the pick the boxes read: $(boxes_read)"
+boxes_show -300 400
 [ -z "$(presses "$left_log")$(presses)" ] ||
   fail "the pick's click reached a window: $(presses "$left_log") $(presses)"
 
