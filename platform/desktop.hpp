@@ -53,17 +53,26 @@ enum class PointPick { Picked, Cancelled, Unavailable };
 PointPick PickPoint(POINT* point);
 
 // How this program reaches the desktop it runs on, for `clickloom --check`
-// and for a playback on a desktop where no program may click. Chosen at the
-// first call (on some desktops the user is asked to consent) and kept for
-// the program's life.
+// and for a playback on a desktop where no program may click. Found when
+// the program opens the desktop, without asking the user anything; a click
+// path that fails later (consent refused) leaves `clicks` empty from then on.
 struct InputPaths {
   std::string session;    // the kind of session: "X11", "Wayland (sway)", "Windows"
   std::string clicks;     // how clicks are sent; empty when no program may click here
   std::string no_clicks;  // with no clicks: the desktop and what it lacks, for the user
   std::string stop;       // what stops a playback
   std::string pointer;    // where Posiscope sees the pointer
+  std::string consent;    // where a path asks the desktop first: whether the user is asked
 };
 const InputPaths& DesktopInputPaths();
+
+// Gets the click path ready for a playback that clicks. Where the desktop
+// must consent first (the remote-desktop portal), the first call asks it
+// and returns AwaitingConsent at once; the answer comes through the event
+// pump, so the caller waits in the pump (forms::WaitEvents) and asks again.
+// Unavailable when no program may click here (DesktopInputPaths().no_clicks says why).
+enum class ClickPathState { Ready, AwaitingConsent, Unavailable };
+ClickPathState PrepareClickPath();
 
 // Moves a window in the Z order; insert_after HWND_TOPMOST puts it into the
 // always-on-top band, HWND_NOTOPMOST takes it out. Nonzero on success.

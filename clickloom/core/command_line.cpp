@@ -109,7 +109,9 @@ std::string HelpText() {
 std::string VersionText() { return "Clickloom 1.0\n"; }
 
 std::string CheckText(const DesktopPaths& paths) {
-  const std::string clicks = paths.clicks.empty() ? "none (" + paths.no_clicks + ")" : paths.clicks;
+  const std::string clicks = paths.clicks.empty()    ? "none (" + paths.no_clicks + ")"
+                             : paths.consent.empty() ? paths.clicks
+                                                     : paths.clicks + " (" + paths.consent + ")";
   return "session: " + paths.session + "\nclicks: " + clicks + "\nstop: " + paths.stop +
          "\nposiscope sees the pointer: " + paths.pointer + "\n";
 }

@@ -85,6 +85,9 @@ void answer_point_pick(desktop::PointPick result, std::int32_t x = 0, std::int32
 int point_picks();
 // A desktop where no program may click; `why_not` is what it lacks.
 void set_no_click_path(const std::string& why_not);
+// A desktop that asks the user first: the click path awaits consent until
+// `seconds` of virtual time from now.
+void consent_after(double seconds);
 
 struct WindowPosCall {
   forms::NativeHandle window;

@@ -56,7 +56,8 @@ struct State {
     std::int32_t x = 0, y = 0;
   } next_pick;
   int point_picks = 0;
-  desktop::InputPaths input_paths{"null", "recorded", "", "Esc", "everywhere"};
+  desktop::InputPaths input_paths{"null", "recorded", "", "Esc", "everywhere", ""};
+  double consent_given_at = 0;  // the virtual time the desktop consents to clicks
   bool start_fails = false;
   bool no_console = false;
   std::string console_output;

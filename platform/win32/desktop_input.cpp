@@ -25,8 +25,10 @@ bool CursorOutOfSight() { return false; }
 PointPick PickPoint(POINT*) { return PointPick::Unavailable; }
 
 const InputPaths& DesktopInputPaths() {
-  static const InputPaths paths{"Windows", "mouse_event (user32)", "", "Esc", "everywhere"};
+  static const InputPaths paths{"Windows", "mouse_event (user32)", "", "Esc", "everywhere", ""};
   return paths;
 }
+
+ClickPathState PrepareClickPath() { return ClickPathState::Ready; }
 
 }  // namespace desktop

@@ -1,11 +1,15 @@
 // Stopping playbacks as users meet them: a key that another program let go,
 // two programs playing at once, Esc with Shift held, `clickloom --stop` from
-// a shell, and --play that never waits for a person.
+// a shell (with another client meddling with the playback's marked window),
+// and --play that never waits for a person.
 #include <chrono>
+#include <thread>
+#include <vector>
 
 #include "tests/e2e_linux/desktop_test.hpp"
 
 // Last: Xlib's macros (None, Bool, Status) clash with names in GoogleTest.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -15,6 +19,28 @@ namespace {
 constexpr const char* kTwoClicksFile =
     "\"< Left Click > at (120,45)\"\r\n\"< Right Click > at (200,50)\"\r\n\"-\"\r\n"
     "\"10-0120-0045-000\"\r\n\"01-0200-0050-000\"\r\n";
+
+// The windows on the root that carry a playback's mark, as any client sees them.
+std::vector<Window> marked_windows(Display* display) {
+  const Atom mark = XInternAtom(display, "_CLICKLOOM_PLAYBACK", False);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  std::vector<Window> marked;
+  for (unsigned int i = 0; i < count; ++i) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, children[i], mark, 0, 1, False, AnyPropertyType, &type, &format,
+                       &items, &left, &data);
+    if (data != nullptr) XFree(data);
+    if (type != 0) marked.push_back(children[i]);
+  }
+  if (children != nullptr) XFree(children);
+  return marked;
+}
 
 class StopTest : public DesktopTest {
  protected:
@@ -81,6 +107,46 @@ TEST_F(StopTest, StopFromAShellStopsThePlaybackAndSaysWhenNoneWasPlaying) {
   ASSERT_TRUE(clickloom->wait_for_exit(5)) << "still playing";
   EXPECT_EQ(clickloom->exit_status(), 3);
   EXPECT_EQ(run({program("clickloom"), "--stop"}), 1);
+}
+
+// Any client may destroy the playback's marked window: the playback makes it
+// anew, still hears `clickloom --stop`, and ends as a stopped playback does.
+TEST_F(StopTest, APlaybackWhoseMarkedWindowAnotherClientDestroyedIsStillStoppedFromAShell) {
+  start_recorder();
+  auto clickloom = play_1000();
+  ASSERT_TRUE(wait_for_clicks(2, 10));
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  const std::vector<Window> first = marked_windows(other);
+  ASSERT_EQ(first.size(), 1u);
+  XDestroyWindow(other, first[0]);
+  XSync(other, False);
+  std::vector<Window> anew;
+  for (int tries = 0; tries < 100 && (anew.empty() || anew[0] == first[0]); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    anew = marked_windows(other);
+  }
+  XCloseDisplay(other);
+  ASSERT_EQ(anew.size(), 1u) << "no marked window made anew";
+  EXPECT_NE(anew[0], first[0]);
+  EXPECT_EQ(run({program("clickloom"), "--stop"}), 0);
+  ASSERT_TRUE(clickloom->wait_for_exit(5)) << "still playing";
+  EXPECT_EQ(clickloom->exit_status(), 3);
+}
+
+// A window that another client marked as a playback's, with the very mark
+// and all, answers no stop: `--stop` says that nothing was playing.
+TEST_F(StopTest, AMarkedWindowThatIsNoPlaybackIsNotCountedAsStopped) {
+  Display* other = XOpenDisplay(nullptr);
+  ASSERT_NE(other, nullptr);
+  const Window fake = XCreateWindow(other, DefaultRootWindow(other), -1, -1, 1, 1, 0, 0, InputOnly,
+                                    CopyFromParent, 0, nullptr);
+  const unsigned long pid = 1;
+  XChangeProperty(other, fake, XInternAtom(other, "_CLICKLOOM_PLAYBACK", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+  XSync(other, False);
+  EXPECT_EQ(run({program("clickloom"), "--stop"}), 1);
+  XCloseDisplay(other);
 }
 
 TEST_F(StopTest, PlayEndsWithItsStatusAndNeverWaitsForAPerson) {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/gtk/session/click_path.hpp"
+#include "platform/gtk/session/linux_session.hpp"
 #include "platform/gtk/wayland/wayland_overlay.hpp"
 
 namespace gtk_backend {
@@ -48,9 +48,9 @@ void tell(const OverlayClick& click) {
 // Sent on once the user's button is up again: the window below gets the
 // whole click, its press and its release, at the press's point.
 void send_on(const OverlayClick& click) {
-  PointerPath* path = click_path().path;
   PointerOverlay* overlay = click_watch().overlay.get();
-  if (path == nullptr || overlay == nullptr) return;
+  if (overlay == nullptr || prepare_pointer() != PointerPath::Readiness::Ready) return;
+  PointerPath* path = session().pointer.get();
   overlay->LetThrough([&] {
     path->MoveTo(click.x, click.y);
     path->Button(click.button, true);
@@ -63,7 +63,10 @@ void send_on(const OverlayClick& click) {
 bool watch_clicks_through_overlay(std::function<void(const desktop::MouseButtonPress&)> on_press) {
   ClickWatch& watch = click_watch();
   if (!watch.overlay) {
-    if (!PointerOverlay::Offered() || click_path().path == nullptr) return false;
+    // A path still asking the desktop's consent passes no click on until it has it.
+    if (!PointerOverlay::Offered() || prepare_pointer() == PointerPath::Readiness::Failed) {
+      return false;
+    }
     OverlayHandlers handlers;
     handlers.on_press = tell;
     handlers.on_release = send_on;

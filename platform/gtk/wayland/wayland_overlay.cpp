@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "layer_shell-client-protocol.h"
-#include "platform/gtk/session/click_path.hpp"
+#include "platform/gtk/session/linux_session.hpp"
 #include "platform/gtk/wayland/wayland_connection.hpp"
 
 namespace gtk_backend {

@@ -10,28 +10,13 @@
 #include <utility>
 
 #include "platform/desktop.hpp"
+#include "platform/gtk/session/linux_session.hpp"
 #include "platform/gtk/wayland/wayland_click_watch.hpp"
 
 namespace desktop {
 namespace {
 
-struct Watch {
-  std::function<void(const MouseButtonPress&)> on_press;  // set while watching
-  int xi_opcode = 0;
-};
-
-Watch& watch() {
-  static Watch the_watch;
-  return the_watch;
-}
-
-// Kept apart for the session detection to join: on Wayland the X server is
-// XWayland, which sees only the input that goes to X programs.
-bool session_hides_other_programs_input() {
-  const char* session_type = g_getenv("XDG_SESSION_TYPE");
-  return g_getenv("WAYLAND_DISPLAY") != nullptr ||
-         (session_type != nullptr && g_str_equal(session_type, "wayland"));
-}
+gtk_backend::ButtonPressWatch& watch() { return gtk_backend::session().button_watch; }
 
 Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 
@@ -79,12 +64,12 @@ bool select_raw_presses(bool on) {
 ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_press) {
   // XWayland sees only the clicks on X11 windows; an overlay of the
   // compositor's layer shell sees them all.
-  if (session_hides_other_programs_input()) {
+  if (gtk_backend::on_xwayland()) {
     return gtk_backend::watch_clicks_through_overlay(std::move(on_press))
                ? ButtonWatch::Watching
                : ButtonWatch::HiddenBySession;
   }
-  Watch& the_watch = watch();
+  gtk_backend::ButtonPressWatch& the_watch = watch();
   if (!the_watch.on_press) {
     int first_event = 0;
     int first_error = 0;
@@ -101,7 +86,7 @@ ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_p
 
 void StopWatchingButtonPresses() {
   gtk_backend::stop_watching_clicks_through_overlay();
-  Watch& the_watch = watch();
+  gtk_backend::ButtonPressWatch& the_watch = watch();
   if (!the_watch.on_press) return;
   the_watch.on_press = nullptr;
   gdk_window_remove_filter(nullptr, on_any_event, nullptr);

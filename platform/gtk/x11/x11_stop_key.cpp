@@ -10,23 +10,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/desktop.hpp"
-#include "platform/gtk/session/click_path.hpp"
-#include "platform/gtk/wayland/wayland_stop_key.hpp"
+#include "platform/gtk/session/linux_session.hpp"
 
-namespace desktop {
+namespace gtk_backend {
 namespace {
 
-struct StopKey {
-  std::function<void()> on_press;  // set while the key is taken
-  KeyCode key = 0;
-  std::vector<unsigned int> grabbed_modifiers;
-};
-
-StopKey& stop_key() {
-  static StopKey key;
-  return key;
-}
+X11StopKey& stop_key() { return session().x11_stop_key; }
 
 Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 Window x_root() { return DefaultRootWindow(x_display()); }
@@ -77,7 +66,7 @@ GdkFilterReturn on_root_event(GdkXEvent* native, GdkEvent*, gpointer) {
 }
 
 // Every grab of the key that this client holds, whatever its modifiers.
-void ungrab(Display* display, StopKey& key) {
+void ungrab(Display* display, X11StopKey& key) {
   XUngrabKey(display, key.key, AnyModifier, x_root());
   key.grabbed_modifiers.clear();
   XFlush(display);
@@ -87,7 +76,7 @@ void ungrab(Display* display, StopKey& key) {
 // the locks: a set that another client (a window manager's Alt+Esc) holds
 // stays with it, so the errors of these grabs are waited for once and
 // passed over.
-void grab_with_other_modifiers(Display* display, StopKey& key) {
+void grab_with_other_modifiers(Display* display, X11StopKey& key) {
   constexpr unsigned int kAllModifiers = 0xFF;  // Shift, Lock, Control, Mod1 to Mod5
   GdkDisplay* gdk_display = gdk_display_get_default();
   gdk_x11_display_error_trap_push(gdk_display);
@@ -102,15 +91,10 @@ void grab_with_other_modifiers(Display* display, StopKey& key) {
 
 }  // namespace
 
-bool TakeStopKey(std::function<void()> on_press) {
-  GiveBackStopKey();
-  // On Wayland an X grab would take the key from X11 windows alone.
-  if (gtk_backend::wayland_stop_key_offered()) {
-    return gtk_backend::take_wayland_stop_key(std::move(on_press));
-  }
+bool take_x11_stop_key(std::function<void()> on_press) {
   Display* display = x_display();
   GdkDisplay* gdk_display = gdk_display_get_default();
-  StopKey& key = stop_key();
+  X11StopKey& key = stop_key();
   key.key = XKeysymToKeycode(display, XK_Escape);
   if (key.key == 0) return false;
   // A grab that another client holds fails with BadAccess, reported later:
@@ -130,19 +114,12 @@ bool TakeStopKey(std::function<void()> on_press) {
   return true;
 }
 
-void GiveBackStopKey() {
-  gtk_backend::give_back_wayland_stop_key();
-  StopKey& key = stop_key();
+void give_back_x11_stop_key() {
+  X11StopKey& key = stop_key();
   if (!key.on_press) return;
   key.on_press = nullptr;
   gdk_window_remove_filter(gdk_get_default_root_window(), on_root_event, nullptr);
   ungrab(x_display(), key);
 }
 
-StopKeyReach TakenStopKeyReach() {
-  const bool x_grab_on_wayland =
-      gtk_backend::on_xwayland() && !gtk_backend::wayland_stop_key_offered();
-  return x_grab_on_wayland ? StopKeyReach::X11WindowsOnly : StopKeyReach::Everywhere;
-}
-
-}  // namespace desktop
+}  // namespace gtk_backend
