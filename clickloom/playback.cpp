@@ -31,8 +31,16 @@ const char* stop_words(bool stop_key_taken) {
   const desktop::StopKeyReach reach = desktop::TakenStopKeyReach();
   if (reach == desktop::StopKeyReach::X11WindowsOnly) return " - clickloom --stop stops";
   if (!stop_key_taken) return " - Esc is taken by another program";
-  return reach == desktop::StopKeyReach::WindowsProgramsOnly ? " - Esc stops in Windows programs"
-                                                             : " - Esc stops";
+  switch (reach) {
+    case desktop::StopKeyReach::WindowsProgramsOnly:
+      return " - Esc stops in Windows programs";
+    case desktop::StopKeyReach::EverywhereHoldingKeyboard:
+      return " - Esc stops (the keyboard is held until the end)";
+    case desktop::StopKeyReach::Everywhere:
+    case desktop::StopKeyReach::X11WindowsOnly:
+      break;
+  }
+  return " - Esc stops";
 }
 
 }  // namespace

@@ -102,6 +102,10 @@ void GiveBackStopKey();
 // Which windows a taken stop key is pressed from.
 enum class StopKeyReach {
   Everywhere,
+  // Everywhere, but the desktop lets a program have Esc only with the whole
+  // keyboard (a Wayland desktop's layer shell): while it is taken, the other
+  // keys reach no window either.
+  EverywhereHoldingKeyboard,
   // The Windows build under Wine: the keys reach only the Windows programs' windows.
   WindowsProgramsOnly,
   // A Wayland desktop that lets no program take a key (no layer shell, as on

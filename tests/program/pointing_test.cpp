@@ -172,6 +172,15 @@ TEST_F(PointingTest, ARecordingAddsEachClickWithPausesThatKeepItsRhythm) {
   }
 }
 
+TEST_F(PointingTest, WhereEscComesOnlyWithTheWholeKeyboardTheRecordingSaysItIsHeld) {
+  null_platform::set_stop_key_reach(desktop::StopKeyReach::EverywhereHoldingKeyboard);
+  EXPECT_TRUE(press_key(forms::kKeyF9));
+  EXPECT_EQ(form.Caption(),
+            "Clickloom - recording, 0 clicks - Esc ends (the keyboard is held until the end)");
+  EXPECT_TRUE(null_platform::press_stop_key());
+  expect_not_recording();
+}
+
 TEST_F(PointingTest, APauseAcrossMidnightIsTheTimeBetweenThePresses) {
   null_platform::set_clock(86400 - 1);
   press_key(forms::kKeyF9);
