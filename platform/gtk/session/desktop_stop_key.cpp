@@ -7,12 +7,15 @@
 
 namespace desktop {
 
-bool TakeStopKey(std::function<void()> on_press) {
-  GiveBackStopKey();
+StopKeyTaken TakeStopKey(std::function<void()> on_press, StopKeyFor for_whom) {
   if (gtk_backend::wayland_stop_key_offered()) {
-    return gtk_backend::take_wayland_stop_key(std::move(on_press));
+    GiveBackStopKey();
+    StopKeyTaken taken;
+    taken.taken = gtk_backend::take_wayland_stop_key(std::move(on_press));
+    return taken;
   }
-  return gtk_backend::take_x11_stop_key(std::move(on_press));
+  // Taken again, the X grab keeps what it holds and asks again for the rest.
+  return gtk_backend::take_x11_stop_key(std::move(on_press), for_whom);
 }
 
 void GiveBackStopKey() {

@@ -26,7 +26,11 @@ bool on_own_window(std::int32_t x, std::int32_t y) {
   bool own = false;
   for (GList* item = windows; item != nullptr && !own; item = item->next) {
     auto* window = static_cast<GdkWindow*>(item->data);
-    if (!gdk_window_is_visible(window)) continue;
+    // GDK also knows other programs' windows, as foreign ones.
+    if (gdk_window_get_window_type(window) == GDK_WINDOW_FOREIGN ||
+        !gdk_window_is_visible(window)) {
+      continue;
+    }
     GdkRectangle frame;
     gdk_window_get_frame_extents(window, &frame);
     own = x >= frame.x && x < frame.x + frame.width && y >= frame.y && y < frame.y + frame.height;
