@@ -24,7 +24,7 @@ class frmMain : public forms::Form {
   const desktop::ClickPathBreak& PlaybackBreak() const { return playback.Break(); }
 
   // What the window edits, plays and saves; lstActions shows its texts and
-  // lstCode its codes, and neither is read back.
+  // lstCode its codes, each told of every change, and neither is read back.
   const ActionList& actions() const { return actions_; }
   // Puts `list` in the place of the action list and shows it, as Load List does.
   void ShowList(ActionList list);
@@ -96,7 +96,7 @@ class frmMain : public forms::Form {
   void cmdRunC_Click();
   void cmdAbout_Click();
   void cmdExit_Click();
-  // Appends an action to the action list and shows it in both views.
+  // Appends an action to the action list, which its views then show.
   void add_to_lists(action_record::ComposedAction action);
   void take_point(bool then_add);
 

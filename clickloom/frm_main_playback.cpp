@@ -31,11 +31,11 @@ void frmMain::cmdStart_Click() {
   }
   const PlaybackEnd end = Play(answer.count);
   if (end == PlaybackEnd::NoClickPath) {
-    forms::MsgBox(desktop::DesktopInputPaths().no_clicks, 48, "Clickloom");
+    forms::MsgBox(desktop::DesktopInputPaths().no_clicks, forms::kMsgBoxExclamation, "Clickloom");
   } else if (end == PlaybackEnd::ClickPathBroken && !playback.Running()) {
     // Once, by the outermost Start Loop; the caption says it until the box is closed.
     SetCaption(form_design().caption + BreakCaption(playback.Break()));
-    forms::MsgBox(BreakSentence(playback.Break()), 48, "Clickloom");
+    forms::MsgBox(BreakSentence(playback.Break()), forms::kMsgBoxExclamation, "Clickloom");
     SetCaption(form_design().caption);
   }
 }

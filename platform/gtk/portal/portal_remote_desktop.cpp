@@ -131,8 +131,8 @@ constexpr std::array kSteps{
 // The outputs that exist, shared or not.
 std::vector<LayoutArea> monitors() {
   std::vector<LayoutArea> areas;
-  for (const OutputLayout& output : output_areas())
-    areas.push_back({output.left, output.top, output.width, output.height});
+  for (const OutputPlace& output : output_places())
+    areas.push_back({output.x, output.y, output.width, output.height});
   return areas;
 }
 
