@@ -14,7 +14,11 @@
 # xdg-desktop-portal, ends) ends the playback at once with status 4 and
 # says so; with one monitor shared of two, a point on the other stops the
 # playback and is named. A portal that ends while its dialog waits ends the
-# wait: nothing clicks.
+# wait: nothing clicks. Where the portal keeps consents (RemoteDesktop
+# version 2, GNOME 48), a given consent leaves a token that a second run
+# plays by without any dialog; a token the portal does not know is asked
+# past and replaced. Every other run forgets the kept consent first, so
+# that its dialog shows.
 #   bash gnome_story.sh RUNTIME
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
@@ -26,6 +30,20 @@ start_hand
 # pixel; the second output's corner; a point past the layout, taken to the
 # nearest edge as a cursor stays on the screen.
 write_clicks "L 700 100" "R 1600 300" "L 1279 1023" "L 1280 0" "L 2600 1100"
+
+# The consent Clickloom keeps, where the README says, and forgotten as it says.
+export XDG_STATE_HOME=$runtime/state
+token_file=$XDG_STATE_HOME/clickloom/remote-desktop-token
+forget_consent() { rm -f "$token_file"; }
+eval "$(declare -f start_playback | sed '1s/start_playback/start_playback_keeping_consent/')"
+start_playback() {
+  forget_consent
+  start_playback_keeping_consent "$@"
+}
+portal_version=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.portal.Desktop \
+  /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
+  string:org.freedesktop.portal.RemoteDesktop string:version | awk '{ print $NF }')
+echo "mutter: the portal's RemoteDesktop is version $portal_version"
 
 # hand_says COMMAND: what the hand answered, "ok" or "failed".
 hand_says() {
@@ -91,7 +109,8 @@ refuse_consent_on_gnome
 status=0
 finish_playback || status=$?
 [ "$status" -eq 4 ] || fail "a refused playback ended with status $status, not 4"
-grep -q 'refused' clickloom.log || fail "the refusal was not told: $(cat clickloom.log)"
+grep -q 'refused.*To play, start the playback again' clickloom.log ||
+  fail "the refusal was not told, or not how to play: $(cat clickloom.log)"
 [ -z "$(presses)$(presses 1)" ] || fail "a refused playback clicked: $(presses) $(presses 1)"
 
 # Given: every point of both passes, exactly, and one consent only.
@@ -106,13 +125,39 @@ presses_become "$(repeat 2 "press 3 320 300" "press 1 0 0" "press 1 1279 1023")"
 ! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
 echo "mutter: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
 
+# Consent once, where the portal keeps consents: the given consent left a
+# token that only its owner may read, and a second run plays by it with no
+# dialog; a token the portal does not know is asked past, and replaced.
+if [ "$portal_version" -ge 2 ]; then
+  [ "$(stat -c %a "$token_file" 2>/dev/null)" = 600 ] || fail "no token kept, mode 0600: $(ls -l "$token_file" 2>&1)"
+  before=$(pressed)
+  started=$(date +%s%N)
+  start_playback_keeping_consent 1
+  finish_playback || fail "the playback by the kept consent ended with status $?"
+  echo "mutter: a run by the kept consent in $((($(date +%s%N) - started) / 1000000)) ms"
+  sleep 0.3
+  [ $(($(pressed) - before)) -eq 5 ] || fail "the run by the kept consent pressed $(($(pressed) - before)) times, not 5"
+  echo not-a-token-of-this-portal >"$token_file"
+  before=$(pressed)
+  start_playback_keeping_consent 1
+  give_consent_on_gnome
+  finish_playback || fail "the playback past an unknown token ended with status $?"
+  sleep 0.3
+  [ $(($(pressed) - before)) -eq 5 ] || fail "the run past an unknown token pressed $(($(pressed) - before)) times, not 5"
+  [ "$(cat "$token_file")" != not-a-token-of-this-portal ] || fail "the unknown token was kept"
+else
+  [ ! -e "$token_file" ] || fail "a portal of version $portal_version left a token"
+fi
+
 exit_stops_a_playback 20 5 give_consent_on_gnome
 
 # The dialog belongs to Clickloom's window: while it waits, the title says
-# what is awaited and the window takes no click (mutter keeps them for the
-# dialog, as for any modal dialog of a window); the playback plays once
-# consent is given; then Exit ends the program.
+# what is awaited. Mutter 43 keeps the window's clicks for the dialog, as
+# for any modal dialog of a window; mutter 48 lets a second Start Loop
+# through, which waits beside the first. Both play once consent is given;
+# then Exit ends the program.
 before=$(pressed)
+forget_consent
 "$bin/clickloom" clicks.cla >clickloom.log 2>&1 &
 playback=$!
 wait_for_window '^Clickloom$' || fail "Clickloom's window did not show"
@@ -123,12 +168,18 @@ waiting="Clickloom - waiting for the desktop to allow clicks - clickloom --stop 
 [ "$(xdotool getwindowname "$window")" = "$waiting" ] ||
   fail "the title while consent is asked: $(xdotool getwindowname "$window")"
 click_control cmdStart
-! wait_for_window 'Enter Times To Loop' 2 ||
-  fail "Clickloom's window took a click while the consent dialog it opened waited"
+playbacks=1
+if wait_for_window 'Enter Times To Loop' 2; then
+  xdotool type 1
+  xdotool key Return
+  playbacks=2
+fi
+echo "mutter: Start Loop while the consent dialog waits: $playbacks playback(s)"
 give_consent_on_gnome
-for _ in $(seq 100); do [ "$(pressed)" -ge $((before + 5)) ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ "$(pressed)" -ge $((before + 5 * playbacks)) ] && break; sleep 0.1; done
 sleep 0.5
-[ $(($(pressed) - before)) -eq 5 ] || fail "the playback pressed $(($(pressed) - before)) times, not 5"
+[ $(($(pressed) - before)) -eq $((5 * playbacks)) ] ||
+  fail "$playbacks playback(s) pressed $(($(pressed) - before)) times, not $((5 * playbacks))"
 click_control cmdExit
 ends_within 2 || fail "Exit did not end the program"
 finish_playback || fail "Clickloom ended with status $?"
