@@ -230,8 +230,9 @@ class PortalSession final : public PointerPath {
     auto* portal = static_cast<PortalSession*>(data);
     guint32 version = 1;  // a portal that tells none keeps no token either
     if (reply != nullptr) {
-      VariantPtr value;
-      g_variant_get(reply.get(), "(v)", &value);
+      GVariant* raw_value = nullptr;
+      g_variant_get(reply.get(), "(v)", &raw_value);
+      const VariantPtr value(raw_value);
       if (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_UINT32))
         version = g_variant_get_uint32(value.get());
     }
