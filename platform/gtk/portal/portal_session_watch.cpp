@@ -16,13 +16,12 @@ PortalSessionWatch::PortalSessionWatch(GDBusConnection* bus, const std::string& 
   closed_ = g_dbus_connection_signal_subscribe(bus_, kPortalName, "org.freedesktop.portal.Session",
                                                "Closed", session.c_str(), nullptr,
                                                G_DBUS_SIGNAL_FLAGS_NONE, on_closed, this, nullptr);
-  // A name that has an owner reports it first; only its vanishing counts.
   portal_watch_ = g_bus_watch_name_on_connection(bus_, kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-                                                 nullptr, on_portal_gone, this, nullptr);
+                                                 on_portal_seen, on_portal_gone, this, nullptr);
   if (!backend_name.empty()) {
     backend_watch_ =
         g_bus_watch_name_on_connection(bus_, backend_name.c_str(), G_BUS_NAME_WATCHER_FLAGS_NONE,
-                                       nullptr, on_backend_gone, this, nullptr);
+                                       on_backend_seen, on_backend_gone, this, nullptr);
   }
 }
 
@@ -43,14 +42,24 @@ void PortalSessionWatch::on_closed(GDBusConnection*, const char*, const char*, c
   static_cast<PortalSessionWatch*>(data)->ended("the desktop closed the remote-desktop session");
 }
 
+void PortalSessionWatch::on_portal_seen(GDBusConnection*, const char*, const char*, gpointer data) {
+  static_cast<PortalSessionWatch*>(data)->portal_seen_ = true;
+}
+
 void PortalSessionWatch::on_portal_gone(GDBusConnection*, const char*, gpointer data) {
-  static_cast<PortalSessionWatch*>(data)->ended(
-      "the desktop portal (xdg-desktop-portal) left the session");
+  auto* watch = static_cast<PortalSessionWatch*>(data);
+  if (watch->portal_seen_) watch->ended("the desktop portal (xdg-desktop-portal) left the session");
+}
+
+void PortalSessionWatch::on_backend_seen(GDBusConnection*, const char*, const char*,
+                                         gpointer data) {
+  static_cast<PortalSessionWatch*>(data)->backend_seen_ = true;
 }
 
 void PortalSessionWatch::on_backend_gone(GDBusConnection*, const char* name, gpointer data) {
-  static_cast<PortalSessionWatch*>(data)->ended(std::string("the desktop's portal backend (") +
-                                                name + ") left the session");
+  auto* watch = static_cast<PortalSessionWatch*>(data);
+  if (watch->backend_seen_)
+    watch->ended(std::string("the desktop's portal backend (") + name + ") left the session");
 }
 
 }  // namespace gtk_backend
