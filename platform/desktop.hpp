@@ -56,7 +56,9 @@ PointPick PickPoint(POINT* point);
 // How this program reaches the desktop it runs on, for `clickloom --check`
 // and for a playback on a desktop where no program may click. Found when
 // the program opens the desktop, without asking the user anything; a click
-// path that fails later (consent refused) leaves `clicks` empty from then on.
+// path that fails later (the portal gone while it asks) leaves `clicks`
+// empty from then on. A consent the user refused keeps `clicks` and puts
+// the refusal into `no_clicks`, for the playback it ends; the next asks again.
 struct InputPaths {
   std::string session;    // the kind of session: "X11", "Wayland (sway)", "Windows"
   std::string clicks;     // how clicks are sent; empty when no program may click here
