@@ -48,20 +48,8 @@ consent_said="the desktop asks for no consent"
 grep -qxF "clicks: remote-desktop portal ($consent_said)" <<<"$check" || fail "--check said: $check"
 
 # A bus of its own that starts no service: no portal.
-cat >bare_bus.conf <<'CONF'
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/><allow send_destination="*"/><allow receive_sender="*"/><allow own="*"/>
-  </policy>
-</busconfig>
-CONF
 status=0
-NO_AT_BRIDGE=1 dbus-run-session --config-file=bare_bus.conf -- "$bin/clickloom" --play 1 clicks.cla \
+NO_AT_BRIDGE=1 dbus-run-session --config-file="$bin/bare_session_bus.conf" -- "$bin/clickloom" --play 1 clicks.cla \
   >clickloom.log 2>&1 || status=$?
 [ "$status" -eq 4 ] || fail "--play with no portal ended with status $status, not 4"
 grep -q 'no desktop portal runs' clickloom.log || fail "no portal, and nothing said: $(cat clickloom.log)"
