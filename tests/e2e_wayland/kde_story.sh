@@ -71,8 +71,16 @@ grep -q 'no desktop portal runs' clickloom.log || fail "no portal, and nothing s
 # ("OpenGL compositing is required for screencasting"; 5.27 could): the
 # portal's session, whose pointer needs the streams, does not start.
 # Consent given, nothing clicks, and the program says so.
-if [ "$kwin_major" -ge 6 ] && dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.kde.KWin.supportInformation |
-  grep -q 'Compositing Type: QPainter'; then
+# kwin answers once it is up, later on a loaded machine.
+compositing=""
+compositing_type() {
+  dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.kde.KWin.supportInformation |
+    grep -o 'Compositing Type: [A-Za-z]*'
+}
+if [ "$kwin_major" -ge 6 ]; then
+  for _ in $(seq 50); do compositing=$(compositing_type) && break; sleep 0.2; done
+fi
+if [ "$compositing" = "Compositing Type: QPainter" ]; then
   start_playback 1
   "$consent"
   status=0
