@@ -8,10 +8,7 @@
 #   sway_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
 source "$(dirname "$0")/compositor_fixture.sh"
 
-command -v sway >/dev/null || fixture_skip "sway is not installed (scripts/install-deps)"
-command -v Xwayland >/dev/null || fixture_skip "Xwayland is not installed (scripts/install-deps)"
-command -v wtype >/dev/null || fixture_skip "wtype is not installed (scripts/install-deps)"
-command -v tesseract >/dev/null || fixture_skip "tesseract is not installed (scripts/install-deps)"
+needs sway Xwayland wtype tesseract
 fixture_start_programs "$@"
 
 # A second output left of the primary one and lower: the layout reaches
@@ -19,23 +16,10 @@ fixture_start_programs "$@"
 sway_outputs=2
 start_sway 'output HEADLESS-2 mode 640x480 position -640 200' \
   'for_window [title="^Posiscope$"] move absolute position 100 100'
-swaymsg_as_user() { as_user env SWAYSOCK="$(ls "$runtime_dir"/sway-ipc.*.sock)" swaymsg "$@" > /dev/null; }
-swaymsg_as_user 'focus output HEADLESS-2'
-left_log=$fixture_dir/left-recorder.log
-start_recorder "$left_log"
-swaymsg_as_user 'focus output HEADLESS-1'
-start_recorder
+start_sway_recorders
 
 echo "--check"
-# Only what the program prints: the session bus and GIO write their own
-# lines to standard error (gvfs's activation, for one).
-check=$(clickloom_as_user --check 2> "$fixture_dir/check.err") ||
-  fail "--check ended with $? on sway: $check $(cat "$fixture_dir/check.err")"
-expected_check="session: Wayland (sway)
-clicks: wlroots virtual pointer
-stop: Esc, taken by a layer-shell surface
-posiscope sees the pointer: over X11 windows only; elsewhere it shows that it cannot"
-[ "$check" = "$expected_check" ] || fail "--check said: $check"
+check_wlroots_session sway
 
 echo "an X server beside sway, under sway's WAYLAND_DISPLAY, is an X11 session: XTest clicks"
 start_compositor Xvfb -displayfd 5 -nolisten tcp 5>"$fixture_dir/beside.display" 2>/dev/null
