@@ -27,8 +27,10 @@ swaymsg_as_user 'focus output HEADLESS-1'
 start_recorder
 
 echo "--check"
-check=$(clickloom_as_user --check 2>"$fixture_dir/check.errors") ||
-  fail "--check ended with $? on sway: $check $(cat "$fixture_dir/check.errors")"
+# Only what the program prints: the session bus and GIO write their own
+# lines to standard error (gvfs's activation, for one).
+check=$(clickloom_as_user --check 2> "$fixture_dir/check.err") ||
+  fail "--check ended with $? on sway: $check $(cat "$fixture_dir/check.err")"
 expected_check="session: Wayland (sway)
 clicks: wlroots virtual pointer
 stop: Esc, taken by a layer-shell surface
