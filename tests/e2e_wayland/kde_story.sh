@@ -42,7 +42,7 @@ write_clicks "L 700 100" "R 640 800" "L 1279 1023" "L 1500 1100"
 
 # --check names the portal, and that this desktop asks no consent.
 check=$(timeout 10 "$bin/clickloom" --check 2>/dev/null) || fail "--check ended with $? on KDE"
-grep -qxF 'clicks: remote-desktop portal (the desktop asks for no consent)' <<<"$check" ||
+grep -qxF "clicks: $(portal_clicks) (the desktop asks for no consent)" <<<"$check" ||
   fail "--check said: $check"
 
 # A bus of its own that starts no service: no portal.

@@ -138,6 +138,22 @@ presses_become() {
   until [ "$(presses "${@:2}")" = "$1" ]; do tries=$((tries - 1)); [ $tries -gt 0 ] || return 1; sleep 0.1; done
 }
 
+# The portal's clicks go through libei where the portal hands over an
+# emulated-input connection (RemoteDesktop version 2) and the system has
+# libei; elsewhere through its screen-cast streams. portal_clicks: the
+# words --check gives them.
+portal_through_libei() {
+  /sbin/ldconfig -p | grep -q 'libei\.so\.1 ' || return 1
+  local version
+  version=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.portal.Desktop \
+    /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
+    string:org.freedesktop.portal.RemoteDesktop string:version 2>/dev/null | awk '{ print $NF }')
+  [ "${version:-0}" -ge 2 ]
+}
+portal_clicks() {
+  if portal_through_libei; then echo "remote-desktop portal, through libei"; else echo "remote-desktop portal"; fi
+}
+
 # pressed: how many presses all the story's recorders have seen.
 pressed() { cat recorder*.log | grep -c '^press' || true; }
 
