@@ -84,7 +84,6 @@ std::optional<FileBytes> ReadFile(const std::string& path) {
   const std::unique_ptr<ReadSource> file = OpenToRead(path);
   if (!file || file->size() > kLargestFile) return std::nullopt;
   const std::size_t size = file->size();
-  if (after_size_checked) after_size_checked(path);
   FileBytes content;
   content.bytes.reserve(size + 1);
   const bool read = file->read(kLargestFile, content.bytes);

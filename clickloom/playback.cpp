@@ -1,5 +1,7 @@
 #include "clickloom/playback.hpp"
 
+#include <limits>
+
 #include "clickloom/core/action_record.hpp"
 #include "clickloom/core/repeat_count.hpp"
 #include "platform/desktop.hpp"
@@ -101,6 +103,9 @@ PlaybackEnd Playback::Play(std::int32_t passes) {
       return PlaybackEnd::NoClickPath;
   }
   for (std::int64_t pass = 1; pass <= passes; ++pass) {
+    // The count goes one past `passes` to end the loop: as wide, it would overflow.
+    static_assert(std::numeric_limits<decltype(pass)>::max() >
+                  std::numeric_limits<decltype(passes)>::max());
     level.BeginPass(pass);
     bool acted = false;
     const int last_index = entries_.count() - 1;

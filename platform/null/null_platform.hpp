@@ -40,6 +40,9 @@ void at(double time, std::function<void()> action);
 void after(double seconds, std::function<void()> action);
 // The event loop for `seconds` of virtual time: timers and scheduled actions.
 void run_for(double seconds);
+// How many times DoEvents or WaitEvents ran since the last reset: unchanged,
+// no handler can have run in between.
+std::uint64_t pump_runs();
 
 // Answers for the next modal dialogs, in order. An unscripted input box or
 // file dialog fails the test.

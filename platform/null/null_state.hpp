@@ -25,6 +25,7 @@ namespace null_backend {
 
 struct State {
   double now = 0;
+  std::uint64_t pump_runs = 0;
   double step_after_next_reading = 0;
   std::uint64_t next_sequence = 0;
   // Scheduled actions by (time, order of scheduling).

@@ -246,12 +246,12 @@ std::string shown_text(const forms::ListBox& list, int row) {
 // the one at the top of the visible area.
 int top_row(const forms::ListBox& list) {
   for (int i = 0; i < 5; ++i) forms::DoEvents();
-  return gtk_backend::top_entry(entries_view_of(list));
+  return contract::top_entry(entries_view_of(list));
 }
 
 void scroll_to(forms::ListBox& list, int row) {
   for (int i = 0; i < 5; ++i) forms::DoEvents();
-  gtk_backend::scroll_to_top_entry(entries_view_of(list), row);
+  contract::scroll_to_top_entry(entries_view_of(list), row);
   for (int i = 0; i < 5; ++i) forms::DoEvents();
 }
 

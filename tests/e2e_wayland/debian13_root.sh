@@ -45,7 +45,7 @@ debian_mirror() {
       sed -E 's/^\s*deb\s+(\[[^]]*\]\s+)?//' | cut -d' ' -f1
     grep -hE '^\s*URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -E 's/^\s*URIs:\s*//' | tr ' ' '\n'
   } | grep -v security | awk '!seen[$0]++'); do
-    /usr/lib/apt/apt-helper download-file "$uri/dists/trixie/Release" "$root.release" >/dev/null 2>&1 &&
+    timeout 30 /usr/lib/apt/apt-helper download-file "$uri/dists/trixie/Release" "$root.release" >/dev/null 2>&1 &&
       { rm -f "$root.release"; echo "$uri"; return 0; }
   done
   return 1

@@ -14,14 +14,10 @@ done
 fixture_start_programs "$@"
 
 # labwc has no output settings of its own: the outputs are laid out once it
-# runs, by the output-management protocol; the programs it starts are
-# given its display names.
-mkdir -m 755 "$fixture_dir/labwc"
-printf '<labwc_config><core><xwaylandPersistence>yes</xwaylandPersistence></core></labwc_config>\n' \
-  >"$fixture_dir/labwc/rc.xml"
-chmod 644 "$fixture_dir/labwc/rc.xml"
+# runs, by the output-management protocol; the program it starts is given
+# its display names.
 start_compositor env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 WLR_LIBINPUT_NO_DEVICES=1 \
-  WLR_RENDERER=pixman labwc -C "$fixture_dir/labwc" \
+  WLR_RENDERER=pixman labwc \
   -s "sh -c 'echo \$WAYLAND_DISPLAY \$DISPLAY > $runtime_dir/displays'"
 wait_for 10 test -s "$runtime_dir/displays" || fixture_skip "headless labwc did not start"
 read -r wayland_socket x_display <"$runtime_dir/displays"

@@ -16,11 +16,17 @@ class PlaybackControlTest : public MainWindowTest {
     null_platform::after(seconds, [] { EXPECT_TRUE(null_platform::press_stop_key()); });
   }
 
-  // The program is idle again as before the playback, and a new Start Loop plays.
+  // The program is idle again as before the playback: a pause added now is
+  // kept (no stop of the ended playback cancels its prompt), and a new Start
+  // Loop plays.
   void expect_idle_and_playable() {
     EXPECT_FALSE(null_platform::stop_key_taken());
     EXPECT_EQ(form.Caption(), "Clickloom");
     EXPECT_TRUE(form.Loaded());
+    const std::size_t codes_before = form.actions().codes().size();
+    add_pause("1");
+    ASSERT_EQ(form.actions().codes().size(), codes_before + 1);
+    EXPECT_EQ(form.actions().codes().back(), "00-0000-0000-001");
     const std::size_t before = buttons().size();
     start_loop("1");
     EXPECT_GT(buttons().size(), before);
