@@ -142,13 +142,19 @@ presses_become() {
 # emulated-input connection (RemoteDesktop version 2) and the system has
 # libei; elsewhere through its screen-cast streams. portal_clicks: the
 # words --check gives them.
+# Asked once: a portal that a story ends answers no more.
 portal_through_libei() {
-  /sbin/ldconfig -p | grep -q 'libei\.so\.1 ' || return 1
-  local version
-  version=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.portal.Desktop \
-    /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
-    string:org.freedesktop.portal.RemoteDesktop string:version 2>/dev/null | awk '{ print $NF }')
-  [ "${version:-0}" -ge 2 ]
+  if [ -z "${through_libei:-}" ]; then
+    local version
+    version=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.portal.Desktop \
+      /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
+      string:org.freedesktop.portal.RemoteDesktop string:version 2>/dev/null | awk '{ print $NF }')
+    through_libei=no
+    if /sbin/ldconfig -p | grep -q 'libei\.so\.1 ' && [ "${version:-0}" -ge 2 ]; then
+      through_libei=yes
+    fi
+  fi
+  [ "$through_libei" = yes ]
 }
 portal_clicks() {
   if portal_through_libei; then echo "remote-desktop portal, through libei"; else echo "remote-desktop portal"; fi
@@ -248,9 +254,11 @@ read_gnome_consent_dialog() {
   skip "no consent dialog known for xdg-desktop-portal-gnome $installed"
 }
 # As a person gives it: every screen picked, the pointer switched on, Share.
+# Through libei no screen is cast, and the dialog lists none.
 give_consent_on_gnome() {
-  answer "wait-window 20 $consent_title" "check $consent_monitor_role|$consent_monitor" \
-    "check switch|$consent_switch" "click button|$consent_share"
+  answer "wait-window 20 $consent_title"
+  portal_through_libei || answer "check $consent_monitor_role|$consent_monitor"
+  answer "check switch|$consent_switch" "click button|$consent_share"
 }
 # As a person refuses it: Cancel, and the dialog is gone.
 refuse_consent_on_gnome() {
