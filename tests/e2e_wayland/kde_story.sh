@@ -5,7 +5,8 @@
 # hand, as on GNOME). Clickloom's window runs on
 # kwin's Xwayland; its clicks go through the portal to a native Wayland
 # window, every point of two passes exactly, and --check says that no
-# consent is asked. On a session bus where no portal runs, it clicks
+# consent is asked (through libei where the portal and the system have it,
+# which needs no screen cast). On a session bus where no portal runs, it clicks
 # nothing and says so.
 #   bash kde_story.sh RUNTIME
 # shellcheck source=story_lib.sh
@@ -66,10 +67,11 @@ grep -q 'no desktop portal runs' clickloom.log || fail "no portal, and nothing s
 [ -z "$(presses)" ] || fail "clicks without a portal: $(presses | tr '\n' ';')"
 
 # Without a GPU, kwin 6 composites with QPainter, which cannot screen-cast
-# ("OpenGL compositing is required for screencasting"; 5.27 could): the
-# portal's session, whose pointer needs the streams, does not start.
-# Consent given, nothing clicks, and the program says so.
-if [ "$kwin_major" -ge 6 ] && dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.kde.KWin.supportInformation |
+# ("OpenGL compositing is required for screencasting"; 5.27 could): a
+# session whose pointer needs the streams does not start. Consent given,
+# nothing clicks, and the program says so. Through libei no screen is cast,
+# and the clicks land.
+if [ "$kwin_major" -ge 6 ] && ! portal_through_libei && dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.kde.KWin.supportInformation |
   grep -q 'Compositing Type: QPainter'; then
   start_playback 1
   "$consent"

@@ -148,7 +148,7 @@ portal_through_libei() {
     local version
     version=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.portal.Desktop \
       /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
-      string:org.freedesktop.portal.RemoteDesktop string:version 2>/dev/null | awk '{ print $NF }')
+      string:org.freedesktop.portal.RemoteDesktop string:version 2>>portal_version.log | awk '{ print $NF }')
     through_libei=no
     if /sbin/ldconfig -p | grep -q 'libei\.so\.1 ' && [ "${version:-0}" -ge 2 ]; then
       through_libei=yes
