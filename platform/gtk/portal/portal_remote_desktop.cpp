@@ -173,7 +173,7 @@ class PortalSession final : public PointerPath {
   }
 
   std::string why_not() const override {
-    return emulated_ != nullptr ? emulated_->why_not() : why_not_;
+    return why_not_.empty() && emulated_ != nullptr ? emulated_->why_not() : why_not_;
   }
 
   void MoveTo(std::int32_t x, std::int32_t y) override {
