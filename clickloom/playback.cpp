@@ -27,14 +27,41 @@ bool play(const action_record::DecodedAction& action, const MouseActions::StopTo
   return true;
 }
 
+// "Alt+Esc", "Alt+Esc and Super+Esc", "Alt+Esc, Super+Esc and 3 more"
+std::string named(const std::vector<std::string>& keys) {
+  constexpr std::size_t kNamed = 2;
+  std::string words = keys.front();
+  if (keys.size() > kNamed) {
+    return words + ", " + keys[1] + " and " + std::to_string(keys.size() - kNamed) + " more";
+  }
+  return keys.size() == kNamed ? words + " and " + keys[1] : words;
+}
+
 // What stops the playback, for the caption: where a taken Esc misses most
-// windows, the command that stops it from anywhere.
-const char* stop_words(bool stop_key_taken) {
+// windows, the command that stops it from anywhere; the keys that other
+// programs hold, unless the one that holds Esc stops this playback too.
+std::string stop_words(const desktop::StopKeyTaken& key) {
   const desktop::StopKeyReach reach = desktop::TakenStopKeyReach();
   if (reach == desktop::StopKeyReach::X11WindowsOnly) return " - clickloom --stop stops";
-  if (!stop_key_taken) return " - Esc is taken by another program";
-  return reach == desktop::StopKeyReach::WindowsProgramsOnly ? " - Esc stops in Windows programs"
-                                                             : " - Esc stops";
+  if (!key.taken && !key.held_for_session) return " - Esc is taken by another program";
+  std::string words = " - Esc stops";
+  switch (reach) {
+    case desktop::StopKeyReach::WindowsProgramsOnly:
+      words += " in Windows programs";
+      break;
+    case desktop::StopKeyReach::EverywhereHoldingKeyboard:
+      words += " (the keyboard is held until the end)";
+      break;
+    case desktop::StopKeyReach::Everywhere:
+    case desktop::StopKeyReach::X11WindowsOnly:
+      break;
+  }
+  if (key.taken && !key.held_elsewhere.empty()) {
+    const bool one = key.held_elsewhere.size() == 1;
+    words += ", " + named(key.held_elsewhere) +
+             (one ? " is taken by another program" : " are taken by other programs");
+  }
+  return words;
 }
 
 }  // namespace
@@ -87,7 +114,7 @@ Playback::Playback(forms::Form& window, Entries entries)
             stop_here();
             desktop::StopOtherPlaybacks();
           },
-          [this] { show_innermost(); }) {}
+          [this] { show_innermost(); }, desktop::StopKeyFor::TheSession) {}
 
 PlaybackEnd Playback::Play(std::int32_t passes) {
   if (passes <= 0) return PlaybackEnd::AllPassesRan;
@@ -152,7 +179,7 @@ void Playback::stop_here() {
 // clicks - Esc stops".
 void Playback::show_innermost() {
   const Pass& innermost = levels_.back();
-  const char* stop_key = stop_words(stop_key_.Taken());
+  const std::string stop_key = stop_words(stop_key_.State());
   const std::string progress = innermost.pass == 0
                                    ? std::string(" - waiting for the desktop to allow clicks")
                                    : " - pass " + repeat_count::WriteCount(innermost.pass) +

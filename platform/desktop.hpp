@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/forms.hpp"
 
@@ -43,6 +44,14 @@ std::int32_t GetCursorPos(POINT* point);
 // this program's sight (on Wayland, while it is over no X11 window), so that
 // no number shown for it would be true.
 bool CursorOutOfSight();
+
+// Where the pointer cannot be read, the user shows a point instead: a
+// transparent overlay with a cross-hair over every output takes the next
+// click, which reaches no program, and gives its point as GetCursorPos
+// would; Esc cancels. Runs the event pump until then. Unavailable where the
+// desktop lets no program lay such an overlay (or the pointer can be read).
+enum class PointPick { Picked, Cancelled, Unavailable };
+PointPick PickPoint(POINT* point);
 
 // How this program reaches the desktop it runs on, for `clickloom --check`
 // and for a playback on a desktop where no program may click. Found when
@@ -82,18 +91,42 @@ std::string ProgramDirectory();
 // ("dir\name.exe" on Windows, "dir/name" elsewhere).
 std::string ProgramPath(std::string_view directory, std::string_view name);
 
+// What a press of the stop key is for: this program alone (the end of a
+// recording), or every playback of the desktop session (a playback's stop,
+// which tells the others).
+enum class StopKeyFor { ThisProgram, TheSession };
+// What TakeStopKey took.
+struct StopKeyTaken {
+  // Esc itself, with any lock key on. False when another program holds it;
+  // nothing is taken then.
+  bool taken = false;
+  // Not taken: the program that holds it is another of this session's
+  // playing programs, which took it for the session, so its Esc stops this
+  // program's playback too.
+  bool held_for_session = false;
+  // Taken: Esc with these modifiers stays with the programs that hold it,
+  // named as the keyboard shows them, fewest keys first ("Alt+Esc").
+  std::vector<std::string> held_elsewhere;
+
+  bool operator==(const StopKeyTaken&) const = default;
+};
 // Takes the key that stops a playback (Esc) from the whole desktop: while it
 // is taken, each press, with any modifier keys held, reaches this program
 // whichever window has the focus, and runs `on_press` inside the event pump
-// like any window event. False when another program holds the key; it is
-// then not taken.
-bool TakeStopKey(std::function<void()> on_press);
+// like any window event. Taken again while it is taken, it keeps what it
+// holds, replaces the handler and tries again what others held.
+StopKeyTaken TakeStopKey(std::function<void()> on_press,
+                         StopKeyFor for_whom = StopKeyFor::ThisProgram);
 // Gives the key back to whichever window has the focus; nothing when it is
 // not taken.
 void GiveBackStopKey();
 // Which windows a taken stop key is pressed from.
 enum class StopKeyReach {
   Everywhere,
+  // Everywhere, but the desktop lets a program have Esc only with the whole
+  // keyboard (a Wayland desktop's layer shell): while it is taken, the other
+  // keys reach no window either.
+  EverywhereHoldingKeyboard,
   // The Windows build under Wine: the keys reach only the Windows programs' windows.
   WindowsProgramsOnly,
   // A Wayland desktop that lets no program take a key (no layer shell, as on

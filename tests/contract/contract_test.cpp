@@ -400,14 +400,14 @@ TEST(DesktopContract, ClockAndProgramPlace) {
 
 TEST(DesktopContract, TheStopKeyReachesTheProgramOnlyWhileTaken) {
   int presses = 0;
-  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));
+  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }).taken);
   EXPECT_FALSE(contract::press_escape_in_other_program());
   EXPECT_EQ(presses, 1);
   desktop::GiveBackStopKey();
   EXPECT_TRUE(contract::press_escape_in_other_program());
   EXPECT_EQ(presses, 1);
   // Taken again after it was given back.
-  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));
+  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }).taken);
   EXPECT_FALSE(contract::press_escape_in_other_program());
   EXPECT_EQ(presses, 2);
   desktop::GiveBackStopKey();
@@ -418,19 +418,21 @@ TEST(DesktopContract, TheStopKeyReachesTheProgramOnlyWhileTaken) {
 TEST(DesktopContract, AStopKeyThatAnotherProgramHoldsIsTakenAnywayOrNotAtAll) {
   contract::hold_escape_in_other_program(true);
   int presses = 0;
-  const bool taken = desktop::TakeStopKey([&] { ++presses; });
+  const bool taken = desktop::TakeStopKey([&] { ++presses; }).taken;
   contract::press_escape_in_other_program();
   EXPECT_EQ(presses, taken ? 1 : 0);
   desktop::GiveBackStopKey();
   contract::hold_escape_in_other_program(false);
-  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));  // free again
+  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }).taken);  // free again
   desktop::GiveBackStopKey();
 }
 
 TEST(DesktopContract, TheStopKeyIsTakenWithEveryModifierHeld) {
   using contract::Modifier;
   int presses = 0;
-  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));
+  const desktop::StopKeyTaken taken = desktop::TakeStopKey([&] { ++presses; });
+  ASSERT_TRUE(taken.taken);
+  EXPECT_TRUE(taken.held_elsewhere.empty()) << taken.held_elsewhere.front();
   const std::initializer_list<Modifier> sets[] = {{Modifier::Shift},
                                                   {Modifier::Control},
                                                   {Modifier::Alt},

@@ -1,7 +1,8 @@
 // Stopping playbacks as users meet them: a key that another program let go,
-// two programs playing at once, Esc with Shift held, `clickloom --stop` from
-// a shell (with another client meddling with the playback's marked window),
-// and --play that never waits for a person.
+// Alt+Esc that a window manager keeps, two programs playing at once, Esc
+// with Shift held, `clickloom --stop` from a shell (with another client
+// meddling with the playback's marked window), and --play that never waits
+// for a person.
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -44,6 +45,7 @@ std::vector<Window> marked_windows(Display* display) {
 
 class StopTest : public DesktopTest {
  protected:
+  explicit StopTest(tests::XSession::Options options = {}) : DesktopTest(options) {}
   std::unique_ptr<tests::ChildProcess> play_1000() {
     return std::make_unique<tests::ChildProcess>(
         std::vector<std::string>{program("clickloom"), "--play", "1000", list_});
@@ -82,15 +84,44 @@ TEST_F(StopTest, AKeyThatAnotherClientLetGoIsRetakenAndEscThenStopsWithinAPass) 
   EXPECT_LE(clicks().size(), before + 2);  // at most the rest of one pass
 }
 
+// Alt+Esc held by another client: the caption names it, the key is taken
+// once it is free, and Alt+Esc then stops.
+TEST_F(StopTest, EscWithAModifierThatAnotherClientHoldsIsNamedAndRetakenOnceFree) {
+  start_recorder();
+  Display* holder = XOpenDisplay(nullptr);
+  ASSERT_NE(holder, nullptr);
+  XGrabKey(holder, XKeysymToKeycode(holder, XK_Escape), Mod1Mask, DefaultRootWindow(holder), False,
+           GrabModeAsync, GrabModeAsync);
+  XSync(holder, False);
+  auto clickloom = play_1000();
+  ASSERT_FALSE(wait_for_window("Clickloom - pass [0-9,]+ of 1,000 - Esc stops, Alt\\+Esc is taken "
+                               "by another program",
+                               10)
+                   .empty());
+  XCloseDisplay(holder);
+  ASSERT_FALSE(wait_for_window("Clickloom - pass [0-9,]+ of 1,000 - Esc stops", 2).empty())
+      << "Alt+Esc was not taken back";
+  ASSERT_TRUE(wait_for_clicks(2, 10));
+  focus_window_under_pointer();
+  press_keys({"alt+Escape"});
+  ASSERT_TRUE(clickloom->wait_for_exit(5)) << "still playing";
+  EXPECT_EQ(clickloom->exit_status(), 3);
+}
+
+// The second program cannot take Esc from the first, but the first one's Esc
+// stops both, and the second one's caption says so.
 TEST_F(StopTest, OneEscStopsTwoPlayingProgramsAndShiftEscStopsToo) {
   start_recorder();
   auto first = play_1000();
   ASSERT_TRUE(wait_for_clicks(2, 10));
   auto second = play_1000();
-  ASSERT_FALSE(
-      wait_for_window("Clickloom - pass [0-9,]+ of 1,000 - Esc is taken by another program", 10)
-          .empty())
-      << "the second one never began";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (windows_titled("Clickloom - pass [0-9,]+ of 1,000 - Esc stops").size() < 2 &&
+         std::chrono::steady_clock::now() < deadline) {
+    pause_for(0.05);
+  }
+  ASSERT_EQ(windows_titled("Clickloom - pass [0-9,]+ of 1,000 - Esc stops").size(), 2u)
+      << "the second one never began, or its caption says something else";
   focus_window_under_pointer();
   press_keys({"shift+Escape"});
   ASSERT_TRUE(first->wait_for_exit(5)) << "the first one still plays";
@@ -163,6 +194,26 @@ TEST_F(StopTest, PlayEndsWithItsStatusAndNeverWaitsForAPerson) {
   // Without a display: 4 for --play and --stop alike.
   EXPECT_EQ(run({"/usr/bin/env", "-u", "DISPLAY", program("clickloom"), "--play", "1", list_}), 4);
   EXPECT_EQ(run({"/usr/bin/env", "-u", "DISPLAY", program("clickloom"), "--stop"}), 4);
+}
+
+class StopUnderOpenboxTest : public StopTest {
+ protected:
+  StopUnderOpenboxTest() : StopTest({.window_manager = true}) {}
+};
+
+// openbox's own keys hold Alt+Esc.
+TEST_F(StopUnderOpenboxTest, TheCaptionSaysThatAltEscIsTheWindowManagers) {
+  start_recorder();
+  auto clickloom = play_1000();
+  EXPECT_FALSE(wait_for_window("Clickloom - pass [0-9,]+ of 1,000 - Esc stops, Alt\\+Esc is taken "
+                               "by another program",
+                               10)
+                   .empty());
+  ASSERT_TRUE(wait_for_clicks(2, 10));
+  focus_window_under_pointer();
+  press_keys({"Escape"});
+  ASSERT_TRUE(clickloom->wait_for_exit(5)) << "still playing";
+  EXPECT_EQ(clickloom->exit_status(), 3);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ packages=(
   # the programs' libraries, the session and accessibility buses
   libgtk-3-0t64 libxtst6 dbus dbus-daemon at-spi2-core
   # the stories' helpers: keys and outputs on wlroots desktops, X11 windows
-  # found and read
-  wtype wlr-randr xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-eng
+  # found and read, an X server beside a compositor
+  wtype wlr-randr xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-eng xvfb
 )
 test_user=clickloom-test
 

@@ -109,10 +109,7 @@ before=$(pressed)
 "$bin/clickloom" clicks.cla >clickloom.log 2>&1 &
 playback=$!
 wait_for_window '^Clickloom$' || fail "Clickloom's window did not show"
-# Its own window, not mutter 48's frame around it (the same title).
-for window in $(xdotool search --onlyvisible --class '^Clickloom$'); do
-  [ "$(xdotool getwindowname "$window")" = Clickloom ] && break
-done
+window=$(clickloom_window '^Clickloom$')
 start_loop 1
 answer "wait-window 20 $consent_title"
 waiting="Clickloom - waiting for the desktop to allow clicks - clickloom --stop stops"

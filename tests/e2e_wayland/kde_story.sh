@@ -2,12 +2,11 @@
 # KDE: headless kwin_wayland with the desktop's own portal, which starts a
 # remote-desktop session without a dialog on Plasma 5 and after its
 # "Remote control requested" dialog on Plasma 6 (answered by the fixture's
-# hand, as on GNOME). Clickloom's window runs on
-# kwin's Xwayland; its clicks go through the portal to a native Wayland
-# window, every point of two passes exactly, and --check says that no
-# consent is asked (through libei where the portal and the system have it,
-# which needs no screen cast). On a session bus where no portal runs, it clicks
-# nothing and says so.
+# hand, as on GNOME). Clickloom's window runs on kwin's Xwayland; its
+# clicks go through the portal to a native Wayland window (through libei
+# where the portal and the system have it, which needs no screen cast),
+# every point of two passes exactly, and --check says whether consent is
+# asked. On a session bus where no portal runs, it clicks nothing and says so.
 #   bash kde_story.sh RUNTIME
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
@@ -28,6 +27,8 @@ if ! "$kwin" --version >/dev/null 2>&1; then
 fi
 
 kwin_major=$("$kwin" --version | awk '{ print $2 }' | cut -d. -f1)
+# As Plasma's session names its version to the programs it starts.
+export KDE_SESSION_VERSION=$kwin_major
 start_media_services
 "$kwin" --virtual --width 1280 --height 1024 --socket clickloom-e2e-kde --xwayland \
   --no-lockscreen -- "$first_program" >kwin.log 2>&1 &
@@ -41,10 +42,11 @@ consent=:
 # point past it, taken to its edge as a cursor stays on the screen.
 write_clicks "L 700 100" "R 640 800" "L 1279 1023" "L 1500 1100"
 
-# --check names the portal, and that this desktop asks no consent.
+# --check names the portal, and whether this desktop asks for consent.
 check=$(timeout 10 "$bin/clickloom" --check 2>/dev/null) || fail "--check ended with $? on KDE"
-grep -qxF "clicks: $(portal_clicks) (the desktop asks for no consent)" <<<"$check" ||
-  fail "--check said: $check"
+consent_said="the desktop asks for no consent"
+[ "$kwin_major" -ge 6 ] && consent_said="the desktop asks for consent at the first playback"
+grep -qxF "clicks: $(portal_clicks) ($consent_said)" <<<"$check" || fail "--check said: $check"
 
 # A bus of its own that starts no service: no portal.
 cat >bare_bus.conf <<'CONF'

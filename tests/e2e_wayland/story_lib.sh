@@ -163,6 +163,17 @@ portal_clicks() {
 # pressed: how many presses all the story's recorders have seen.
 pressed() { cat recorder*.log | grep -c '^press' || true; }
 
+# clickloom_window TITLE: the id of Clickloom's shown window whose title
+# matches TITLE (a pattern): its own, not the frame around it (mutter 48
+# draws frames in an X11 client of its own, whose window has the same title).
+clickloom_window() {
+  local window
+  for window in $(xdotool search --onlyvisible --class '^Clickloom$'); do
+    xdotool getwindowname "$window" | grep -q -- "$1" && echo "$window" && return 0
+  done
+  return 1
+}
+
 # exit_stops_a_playback PASSES CLICKS_PER_PASS CONSENT: a long playback of
 # the list (CONSENT, a command, gives the desktop's consent), and once it has
 # clicked three times, Exit clicked in Clickloom's window on Xwayland
@@ -175,11 +186,7 @@ exit_stops_a_playback() {
   "$3"
   for _ in $(seq 100); do [ "$(pressed)" -ge $((before + 3)) ] && break; sleep 0.1; done
   [ "$(pressed)" -ge $((before + 3)) ] || fail "the long playback did not click"
-  # Its own window, not the frame around it (mutter 48 draws frames in an
-  # X11 client of its own, whose window has the same title).
-  for window in $(xdotool search --onlyvisible --class '^Clickloom$'); do
-    xdotool getwindowname "$window" | grep -q '^Clickloom' && break
-  done
+  window=$(clickloom_window '^Clickloom')
   read -r left top < <(xwininfo -id "$window" |
     awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
   read -r x y width height < <(layout_place frmMain cmdExit)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # On headless sway with two outputs: clicks through the wlroots virtual
 # pointer land on native Wayland windows at exactly the points of the list,
-# on either output, Esc taken by the
-# layer-shell surface stops a playback from whichever window has the focus
-# (and reaches no window), Posiscope shows the pointer over an X11 window and
+# on either output, Esc (by the keyboard map, with any modifiers) taken by
+# the layer-shell surface stops a playback from whichever window has the
+# focus (and reaches no window), Posiscope shows the pointer over an X11 window and
 # no number where it cannot see it, and --check says so. At scale 2 every
 # number is a logical pixel.
 #   sway_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
@@ -102,8 +102,13 @@ playback=$!
 wait_for 10 grep -q '^release 1 300 400' "$recorder_log" || fail "the first click never came"
 # The headless seat has no keyboard until wtype makes one: the pause lets
 # the program see the new keyboard before the key comes, as on a desktop
-# whose keyboard is there from the start.
-as_user wtype -s 500 -k Escape
+# whose keyboard is there from the start. Each wtype brings a keyboard map
+# of its own, its keys numbered in the order given: F2 has Esc's code
+# there, and Escape (held with Ctrl) the next one.
+as_user wtype -s 500 -k F2
+sleep 0.5
+kill -0 "$playback" 2>/dev/null || fail "F2, on Esc's key code, stopped the playback"
+as_user wtype -s 500 -k F3 -M ctrl -k Escape -m ctrl
 status=0
 wait "$playback" || status=$?
 [ "$status" -eq 3 ] || fail "--play ended with $status after Esc, not 3 (stopped)"

@@ -4,6 +4,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <gdk/gdkx.h>
 
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/gtk/portal/portal_remote_desktop.hpp"
@@ -47,10 +48,13 @@ std::string no_clicks_sentence(const LinuxSession& session, const std::string& p
          ", and " + portal_why + ".";
 }
 
-// KDE's portal starts a remote-desktop session without a dialog; GNOME's,
-// and the others', ask.
+// Plasma 5's portal starts a remote-desktop session without a dialog;
+// Plasma 6's ("Remote control requested"), GNOME's and the others' ask.
+// Plasma's session names its version in KDE_SESSION_VERSION.
 bool desktop_asks_consent(const LinuxSession& session) {
-  return desktop_of(session).find("KDE") == std::string::npos;
+  if (desktop_of(session).find("KDE") == std::string::npos) return true;
+  const char* version = std::getenv("KDE_SESSION_VERSION");
+  return version == nullptr || std::atoi(version) >= 6;
 }
 
 desktop::InputPaths paths_of(const LinuxSession& session, const std::string& portal_why) {

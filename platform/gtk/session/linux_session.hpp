@@ -36,11 +36,13 @@ struct DesktopFacts {
 DesktopKind choose_desktop(const DesktopFacts& facts);
 
 // The stop key taken by an X grab: what runs at a press while it is taken,
-// its key code and the modifier sets grabbed with it.
+// its key code, the modifier sets that other clients hold, and the window
+// that owns the session's mark while the key is taken for the session.
 struct X11StopKey {
   std::function<void()> on_press;
   unsigned int key = 0;
-  std::vector<unsigned int> grabbed_modifiers;
+  std::vector<unsigned int> refused;
+  unsigned long mark_owner = 0;  // an X window, None until first marked
 };
 
 // The watch of the desktop's button presses (XInput 2 raw events).
@@ -73,8 +75,9 @@ struct LinuxSession {
   // Without a path: what the compositor lacks, to go before the portal's
   // reason in the sentence the user reads.
   std::string lacks;
-  // The cursor reading on XWayland: the first place read, whether the
-  // pointer moved since, and whether the last reading was out of sight.
+  // The cursor reading on XWayland: the place read as the program started
+  // (note_starting_pointer), whether the pointer moved since, and whether
+  // the last reading was out of sight.
   std::optional<std::pair<int, int>> first_reading;
   bool pointer_moved = false;
   bool pointer_out_of_sight = false;
@@ -97,10 +100,15 @@ PointerPath::Readiness prepare_pointer();
 bool on_xwayland();
 // The compositor behind XWayland; nothing on an X11 session.
 WaylandConnection* wayland_session();
+// Notes where XWayland holds the pointer as the program starts: a reading
+// of the pointer counts once it differs from this one, in Posiscope's
+// polls and in F8's single reading alike.
+void note_starting_pointer();
 
 // The stop key by an X grab on the root window (an X11 session, or the X11
 // windows alone on a Wayland desktop without a layer shell).
-bool take_x11_stop_key(std::function<void()> on_press);
+desktop::StopKeyTaken take_x11_stop_key(std::function<void()> on_press,
+                                        desktop::StopKeyFor for_whom);
 void give_back_x11_stop_key();
 
 std::unique_ptr<PointerPath> OpenXTestPointer();
