@@ -69,6 +69,8 @@ boxes_match() { [ "$(boxes_read)" = "$expected_boxes" ]; }
 
 echo "F8 over a native window: a pick, on the left output"
 hand 10-0100-0900-000  # the pointer where XWayland cannot see it
+# The hand's click logged before the log is emptied, however loaded the machine.
+wait_for 5 grep -q '^release 1 100 900' "$recorder_log" || fail "the hand's click never arrived"
 : > "$recorder_log"
 press_in_window -k F8
 sleep 1  # the overlay is laid
@@ -89,8 +91,7 @@ expected_left=$'press 1 540 400\nrelease 1 540 400'
 main_saw_all() { [ "$(presses)" = "$expected_main" ]; }
 left_saw_all() { [ "$(presses "$left_log")" = "$expected_left" ]; }
 wait_for 5 main_saw_all || fail "while recording the recorder saw: $(presses)"
-[ "$(presses "$left_log")" = "$expected_left" ] ||
-  fail "while recording the left recorder saw: $(presses "$left_log")"
+wait_for 5 left_saw_all || fail "while recording the left recorder saw: $(presses "$left_log")"
 
 echo "Start Loop plays the recorded clicks at the same points"
 : > "$recorder_log"
@@ -103,5 +104,5 @@ wait_for 5 as_user xdotool search --onlyvisible --name '^Enter Times To Loop$' >
 as_user wtype -s 300 1 -k Return
 wait_for 10 left_saw_all ||
   fail "the replay reached the left recorder as: $(presses "$left_log")"
-[ "$(presses)" = "$expected_main" ] || fail "the replay reached the recorder as: $(presses)"
+wait_for 5 main_saw_all || fail "the replay reached the recorder as: $(presses)"
 echo "passed"
