@@ -55,7 +55,8 @@ void WaitEvents(double max_seconds) {
 std::uint64_t PumpRuns() { return pump_runs; }
 
 void rules::close_requested(Form& form) {
-  if (form.form_design().title_bar_buttons) form.Unload();
+  const FormDesign& design = form.form_design();
+  if (design.title_bar_buttons || design.closes_like_a_message_box) form.Unload();
 }
 
 int rules::picked_entry(int index, int count) { return index >= 0 && index < count ? index : -1; }
