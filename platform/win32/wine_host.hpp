@@ -5,9 +5,9 @@ namespace win32_backend {
 
 // True under Wine: its own library exports its version; no Windows does.
 bool under_wine();
-// Under Wine: whether a display driver (X11, Wayland, macOS, Android) took
-// the desktop. Without one Wine shows its windows nowhere and a click
-// reaches no program. Always true on Windows.
+// Under Wine: whether the desktop shows on a display (X11, Wayland, ...).
+// Without one Wine shows its windows nowhere and a click reaches no
+// program. Always true on Windows.
 bool wine_shows_a_display();
 
 }  // namespace win32_backend
