@@ -75,7 +75,8 @@ rules::Origin rules::children_origin(const Container& container) {
 
 void TellUser(const std::string& text, ConsoleStream stream, const std::string& title) {
   if (WriteToConsole(text, stream)) return;
-  MsgBox(text, stream == ConsoleStream::Output ? kMsgBoxInformation : kMsgBoxExclamation, title);
+  backend::show_text_box(
+      text, stream == ConsoleStream::Output ? kMsgBoxInformation : kMsgBoxExclamation, title);
 }
 
 }  // namespace forms
