@@ -32,4 +32,10 @@ bool CursorOutOfSight() { return false; }
 
 const InputPaths& DesktopInputPaths() { return null_backend::state().input_paths; }
 
+ClickPathState PrepareClickPath() {
+  const auto& s = null_backend::state();
+  if (s.input_paths.clicks.empty()) return ClickPathState::Unavailable;
+  return s.now < s.consent_given_at ? ClickPathState::AwaitingConsent : ClickPathState::Ready;
+}
+
 }  // namespace desktop

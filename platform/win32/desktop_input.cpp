@@ -26,16 +26,19 @@ namespace {
 
 InputPaths find_input_paths() {
   if (!win32_backend::under_wine()) {
-    return {"Windows", "mouse_event (user32)", "", "Esc", "everywhere"};
+    return {"Windows", "mouse_event (user32)", "", "Esc", "everywhere", ""};
   }
   const char* stop = "Esc from Windows programs only; elsewhere clickloom --stop";
   if (!win32_backend::wine_shows_a_display()) {
-    return {"Wine, without a display", "",
+    return {"Wine, without a display",
+            "",
             "Wine runs without a display, neither X11 nor Wayland: no program can receive "
             "the clicks.",
-            stop, "nowhere: Wine shows no screen"};
+            stop,
+            "nowhere: Wine shows no screen",
+            ""};
   }
-  return {"Wine", "mouse_event (user32)", "", stop, "everywhere"};
+  return {"Wine", "mouse_event (user32)", "", stop, "everywhere", ""};
 }
 
 }  // namespace
@@ -43,6 +46,10 @@ InputPaths find_input_paths() {
 const InputPaths& DesktopInputPaths() {
   static const InputPaths paths = find_input_paths();
   return paths;
+}
+
+ClickPathState PrepareClickPath() {
+  return DesktopInputPaths().clicks.empty() ? ClickPathState::Unavailable : ClickPathState::Ready;
 }
 
 }  // namespace desktop

@@ -159,3 +159,9 @@ posiscope_reads() {
 
 # The presses and releases the recorder saw, without their times.
 presses() { grep -E '^(press|release)' "${1:-$recorder_log}" | cut -d' ' -f1-4 || true; }
+# presses_become EXPECTED [LOG]: true once the presses seen are EXPECTED; the
+# last click of a program that just ended may reach the recorder's log later.
+presses_become() {
+  local tries=50
+  until [ "$(presses "${@:2}")" = "$1" ]; do tries=$((tries - 1)); [ $tries -gt 0 ] || return 1; sleep 0.1; done
+}

@@ -2,8 +2,9 @@
 # KDE: headless kwin_wayland with the desktop's own portal, which starts a
 # remote-desktop session without a dialog. Clickloom's window runs on
 # kwin's Xwayland; its clicks go through the portal to a native Wayland
-# window, every point of two passes exactly. On a session bus where no
-# portal runs, it clicks nothing and says so.
+# window, every point of two passes exactly, and --check says that no
+# consent is asked. On a session bus where no portal runs, it clicks
+# nothing and says so.
 #   bash kde_story.sh RUNTIME
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
@@ -26,6 +27,11 @@ start_recorder
 # Away from Clickloom's window at the top left; the output's last pixel; a
 # point past it, taken to its edge as a cursor stays on the screen.
 write_clicks "L 700 100" "R 640 800" "L 1279 1023" "L 1500 1100"
+
+# --check names the portal, and that this desktop asks no consent.
+check=$(timeout 10 "$bin/clickloom" --check 2>/dev/null) || fail "--check ended with $? on KDE"
+grep -qxF 'clicks: remote-desktop portal (the desktop asks for no consent)' <<<"$check" ||
+  fail "--check said: $check"
 
 # A bus of its own that starts no service: no portal.
 cat >bare_bus.conf <<'CONF'
@@ -50,8 +56,8 @@ grep -q 'no desktop portal runs' clickloom.log || fail "no portal, and nothing s
 started=$(date +%s%N)
 start_playback 2
 finish_playback || fail "the playback ended with status $?"
-[ "$(presses)" = "$(repeat 2 "press 1 700 100" "press 3 640 800" "press 1 1279 1023" \
-  "press 1 1279 1023")" ] || fail "presses seen: $(presses | tr '\n' ';')"
+presses_become "$(repeat 2 "press 1 700 100" "press 3 640 800" "press 1 1279 1023" \
+  "press 1 1279 1023")" || fail "presses seen: $(presses | tr '\n' ';')"
 ! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
 echo "kwin: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
 exit_stops_a_playback 20 4 :

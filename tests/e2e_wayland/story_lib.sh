@@ -128,6 +128,12 @@ finish_playback() {
 
 # presses [OUTPUT]: the presses that output's recorder saw, without their times.
 presses() { awk '$1 == "press" { print $1, $2, $3, $4 }' "recorder${1:-}.log"; }
+# presses_become EXPECTED [OUTPUT]: true once the presses seen are EXPECTED; the
+# last click of a program that just ended may reach the recorder's log later.
+presses_become() {
+  local tries=50
+  until [ "$(presses "${@:2}")" = "$1" ]; do tries=$((tries - 1)); [ $tries -gt 0 ] || return 1; sleep 0.1; done
+}
 
 # pressed: how many presses all the story's recorders have seen.
 pressed() { cat recorder*.log | grep -c '^press' || true; }

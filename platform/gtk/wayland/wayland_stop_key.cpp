@@ -6,7 +6,7 @@
 #include <wayland-client.h>
 
 #include "layer_shell-client-protocol.h"
-#include "platform/gtk/session/click_path.hpp"
+#include "platform/gtk/session/linux_session.hpp"
 #include "platform/gtk/wayland/wayland_connection.hpp"
 
 namespace gtk_backend {
