@@ -40,9 +40,7 @@ start_playback() {
   forget_consent
   start_playback_keeping_consent "$@"
 }
-portal_version=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.portal.Desktop \
-  /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
-  string:org.freedesktop.portal.RemoteDesktop string:version | awk '{ print $NF }')
+portal_version=$(portal_version)
 echo "mutter: the portal's RemoteDesktop is version $portal_version"
 
 # hand_says COMMAND: what the hand answered, "ok" or "failed".
@@ -87,7 +85,7 @@ ends_within() {
 started=$(date +%s%N)
 check=$(timeout 10 "$bin/clickloom" --check 2>/dev/null) || fail "--check ended with $? on GNOME"
 echo "mutter: --check answered in $((($(date +%s%N) - started) / 1000000)) ms"
-grep -qxF 'clicks: remote-desktop portal (the desktop asks for consent at the first playback)' \
+grep -qxF "clicks: $(portal_clicks) (the desktop asks for consent at the first playback)" \
   <<<"$check" || fail "--check said: $check"
 [ "$(hand_says "wait-window 2 $consent_title")" = failed ] || fail "--check asked for consent"
 
@@ -185,29 +183,34 @@ ends_within 2 || fail "Exit did not end the program"
 finish_playback || fail "Clickloom ended with status $?"
 
 # One monitor shared of two: a point on the other one stops the playback,
-# named in the message, and nothing clicks there.
-write_clicks "L 700 100" "L 1600 300"
-before=$(presses | wc -l)
-before_second=$(presses 1 | wc -l)
-start_playback 3
-answer "wait-window 20 $consent_title" "check-first $consent_monitor_role|$consent_monitor" \
-  "check switch|$consent_switch" "click button|$consent_share"
-status=0
-finish_playback || status=$?
-[ "$status" -eq 4 ] || fail "a point on a monitor not shared ended with status $status, not 4"
-named=$(sed -n 's/.*the point (\([0-9]*, [0-9]*\)) is on a monitor that was not shared.*/\1/p' \
-  clickloom.log)
-case "$named" in
-  "1600, 300") # the first output shared: its point pressed once, the second's never
-    presses_become "$(presses | head -n "$before"; echo "press 1 700 100")" ||
-      fail "the shared output's presses: $(presses | tail -n +$((before + 1)) | tr '\n' ';')"
-    [ "$(presses 1 | wc -l)" -eq "$before_second" ] || fail "a press on the output not shared" ;;
-  "700, 100") # the second output shared: the first point stops the playback
-    [ "$(presses | wc -l)$(presses 1 | wc -l)" = "$before$before_second" ] ||
-      fail "presses after the stop at (700, 100)" ;;
-  *) fail "the message named no point on a monitor not shared: $(cat clickloom.log)" ;;
-esac
-echo "mutter: one monitor shared: $(cat clickloom.log)"
+# named in the message, and nothing clicks there. (Through libei no screen
+# is shared: every monitor takes clicks.)
+if portal_through_libei; then
+  echo "mutter: no monitor to leave unshared: the clicks go through libei"
+else
+  write_clicks "L 700 100" "L 1600 300"
+  before=$(presses | wc -l)
+  before_second=$(presses 1 | wc -l)
+  start_playback 3
+  answer "wait-window 20 $consent_title" "check-first $consent_monitor_role|$consent_monitor" \
+    "check switch|$consent_switch" "click button|$consent_share"
+  status=0
+  finish_playback || status=$?
+  [ "$status" -eq 4 ] || fail "a point on a monitor not shared ended with status $status, not 4"
+  named=$(sed -n 's/.*the point (\([0-9]*, [0-9]*\)) is on a monitor that was not shared.*/\1/p' \
+    clickloom.log)
+  case "$named" in
+    "1600, 300") # the first output shared: its point pressed once, the second's never
+      presses_become "$(presses | head -n "$before"; echo "press 1 700 100")" ||
+        fail "the shared output's presses: $(presses | tail -n +$((before + 1)) | tr '\n' ';')"
+      [ "$(presses 1 | wc -l)" -eq "$before_second" ] || fail "a press on the output not shared" ;;
+    "700, 100") # the second output shared: the first point stops the playback
+      [ "$(presses | wc -l)$(presses 1 | wc -l)" = "$before$before_second" ] ||
+        fail "presses after the stop at (700, 100)" ;;
+    *) fail "the message named no point on a monitor not shared: $(cat clickloom.log)" ;;
+  esac
+  echo "mutter: one monitor shared: $(cat clickloom.log)"
+fi
 
 # The desktop ends remote control mid-playback: its portal backend ends, or
 # the portal itself. The playback ends within a second, with status 4 and

@@ -73,6 +73,17 @@ bool pump_until(const std::function<bool()>& done) {
   return done();
 }
 
+// A round trip to the bus: the match rules the client asked for before it
+// are in place once the bus answers, so no signal sent after is missed.
+void settle_with_the_bus() {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  GVariant* reply = g_dbus_connection_call_sync(
+      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Peer", "Ping",
+      nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+  if (reply != nullptr) g_variant_unref(reply);
+  g_object_unref(bus);
+}
+
 Readiness prepared(PointerPath& path) {
   Readiness readiness = path.Prepare();
   pump_until([&] { return (readiness = path.Prepare()) != Readiness::Pending; });
@@ -138,7 +149,7 @@ TEST_F(PortalSessionTest, KeepsTheConsentWhereThePortalCanAndAsksPastARefusedTok
     if (c.kept_before != nullptr) keep_token(c.kept_before);
     tests::FakePortal portal(PrivateBus::address, {c.version, c.refuses_tokens, c.new_token});
     {
-      const std::unique_ptr<PointerPath> path = gtk_backend::OpenRemoteDesktopPortal();
+      const std::unique_ptr<PointerPath> path = gtk_backend::OpenRemoteDesktopPortal(false);
       ASSERT_EQ(prepared(*path), Readiness::Ready) << path->why_not();
     }
     const auto selections = portal.selections();
@@ -173,10 +184,11 @@ TEST_F(PortalSessionTest, ASessionTheDesktopEndsBreaksThePathAtOnce) {
     SCOPED_TRACE(c.what);
     auto portal = std::make_unique<tests::FakePortal>(
         PrivateBus::address, tests::FakePortal::Behaviour{2, false, "", c.pointer_fails});
-    const std::unique_ptr<PointerPath> path = gtk_backend::OpenRemoteDesktopPortal();
+    const std::unique_ptr<PointerPath> path = gtk_backend::OpenRemoteDesktopPortal(false);
     std::optional<desktop::ClickPathBreak> broke;
     path->on_break = [&](const desktop::ClickPathBreak& why) { broke = why; };
     ASSERT_EQ(prepared(*path), Readiness::Ready) << path->why_not();
+    settle_with_the_bus();
     c.end(portal, *path);
     ASSERT_TRUE(pump_until([&] { return broke.has_value(); }));
     EXPECT_EQ(broke->kind, desktop::ClickPathBreak::Kind::DesktopEnded);

@@ -17,7 +17,7 @@ PortalSessionWatch::PortalSessionWatch(GDBusConnection* bus, const std::string& 
                                                "Closed", session.c_str(), nullptr,
                                                G_DBUS_SIGNAL_FLAGS_NONE, on_closed, this, nullptr);
   portal_watch_ = g_bus_watch_name_on_connection(bus_, kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-                                                 on_portal_seen, on_portal_gone, this, nullptr);
+                                                 nullptr, on_portal_gone, this, nullptr);
   if (!backend_name.empty()) {
     backend_watch_ =
         g_bus_watch_name_on_connection(bus_, backend_name.c_str(), G_BUS_NAME_WATCHER_FLAGS_NONE,
@@ -42,13 +42,9 @@ void PortalSessionWatch::on_closed(GDBusConnection*, const char*, const char*, c
   static_cast<PortalSessionWatch*>(data)->ended("the desktop closed the remote-desktop session");
 }
 
-void PortalSessionWatch::on_portal_seen(GDBusConnection*, const char*, const char*, gpointer data) {
-  static_cast<PortalSessionWatch*>(data)->portal_seen_ = true;
-}
-
 void PortalSessionWatch::on_portal_gone(GDBusConnection*, const char*, gpointer data) {
-  auto* watch = static_cast<PortalSessionWatch*>(data);
-  if (watch->portal_seen_) watch->ended("the desktop portal (xdg-desktop-portal) left the session");
+  static_cast<PortalSessionWatch*>(data)->ended(
+      "the desktop portal (xdg-desktop-portal) left the session");
 }
 
 void PortalSessionWatch::on_backend_seen(GDBusConnection*, const char*, const char*,

@@ -25,7 +25,6 @@ class PortalSessionWatch {
   void ended(std::string why);
   static void on_closed(GDBusConnection*, const char*, const char*, const char*, const char*,
                         GVariant*, gpointer data);
-  static void on_portal_seen(GDBusConnection*, const char*, const char*, gpointer data);
   static void on_portal_gone(GDBusConnection*, const char*, gpointer data);
   static void on_backend_seen(GDBusConnection*, const char*, const char*, gpointer data);
   static void on_backend_gone(GDBusConnection*, const char*, gpointer data);
@@ -35,9 +34,9 @@ class PortalSessionWatch {
   guint closed_ = 0;
   guint portal_watch_ = 0;
   guint backend_watch_ = 0;
-  // A name counts once it was seen owned: a backend named in its file but
-  // not the one serving has no owner from the start.
-  bool portal_seen_ = false;
+  // The portal has just answered Start, so its name's end counts at once; a
+  // backend named in its file but not the one serving has no owner from the
+  // start, so its name counts once it was seen owned.
   bool backend_seen_ = false;
 };
 

@@ -71,6 +71,8 @@ struct LinuxSession {
   std::unique_ptr<PointerPath> pointer;
   // While a playback listens: told when the click path breaks.
   std::function<void(const desktop::ClickPathBreak&)> on_click_path_break;
+  // The portal's clicks go through libei rather than its screen-cast streams.
+  bool portal_emulated_input = false;
   desktop::InputPaths paths;
   // Without a path: what the compositor lacks, to go before the portal's
   // reason in the sentence the user reads.
