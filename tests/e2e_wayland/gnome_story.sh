@@ -31,17 +31,7 @@ start_hand
 # nearest edge as a cursor stays on the screen.
 write_clicks "L 700 100" "R 1600 300" "L 1279 1023" "L 1280 0" "L 2600 1100"
 
-# The consent Clickloom keeps, where the README says, and forgotten as it says.
-export XDG_STATE_HOME=$runtime/state
-token_file=$XDG_STATE_HOME/clickloom/remote-desktop-token
-forget_consent() { rm -f "$token_file"; }
-eval "$(declare -f start_playback | sed '1s/start_playback/start_playback_keeping_consent/')"
-start_playback() {
-  forget_consent
-  start_playback_keeping_consent "$@"
-}
-portal_version=$(portal_version)
-echo "mutter: the portal's RemoteDesktop is version $portal_version"
+echo "mutter: the portal's RemoteDesktop is version $(portal_version)"
 
 # hand_says COMMAND: what the hand answered, "ok" or "failed".
 hand_says() {
@@ -123,29 +113,7 @@ presses_become "$(repeat 2 "press 3 320 300" "press 1 0 0" "press 1 1279 1023")"
 ! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
 echo "mutter: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
 
-# Consent once, where the portal keeps consents: the given consent left a
-# token that only its owner may read, and a second run plays by it with no
-# dialog; a token the portal does not know is asked past, and replaced.
-if [ "$portal_version" -ge 2 ]; then
-  [ "$(stat -c %a "$token_file" 2>/dev/null)" = 600 ] || fail "no token kept, mode 0600: $(ls -l "$token_file" 2>&1)"
-  before=$(pressed)
-  started=$(date +%s%N)
-  start_playback_keeping_consent 1
-  finish_playback || fail "the playback by the kept consent ended with status $?"
-  echo "mutter: a run by the kept consent in $((($(date +%s%N) - started) / 1000000)) ms"
-  sleep 0.3
-  [ $(($(pressed) - before)) -eq 5 ] || fail "the run by the kept consent pressed $(($(pressed) - before)) times, not 5"
-  echo not-a-token-of-this-portal >"$token_file"
-  before=$(pressed)
-  start_playback_keeping_consent 1
-  give_consent_on_gnome
-  finish_playback || fail "the playback past an unknown token ended with status $?"
-  sleep 0.3
-  [ $(($(pressed) - before)) -eq 5 ] || fail "the run past an unknown token pressed $(($(pressed) - before)) times, not 5"
-  [ "$(cat "$token_file")" != not-a-token-of-this-portal ] || fail "the unknown token was kept"
-else
-  [ ! -e "$token_file" ] || fail "a portal of version $portal_version left a token"
-fi
+consent_once 5 give_consent_on_gnome
 
 exit_stops_a_playback 20 5 give_consent_on_gnome
 

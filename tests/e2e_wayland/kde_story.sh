@@ -6,7 +6,9 @@
 # clicks go through the portal to a native Wayland window (through libei
 # where the portal and the system have it, which needs no screen cast),
 # every point of two passes exactly, and --check says whether consent is
-# asked. On a session bus where no portal runs, it clicks nothing and says so.
+# asked. Where the portal keeps consents (Plasma 6.3), a second run plays by
+# the kept token with no dialog. On a session bus where no portal runs, it
+# clicks nothing and says so.
 #   bash kde_story.sh RUNTIME
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
@@ -88,4 +90,5 @@ presses_become "$(repeat 2 "press 1 700 100" "press 3 640 800" "press 1 1279 102
   "press 1 1279 1023")" || fail "presses seen: $(presses | tr '\n' ';')"
 ! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
 echo "kwin: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
+consent_once 4 "$consent"
 exit_stops_a_playback 20 4 "$consent"
