@@ -117,11 +117,10 @@ consent_once 5 give_consent_on_gnome
 
 exit_stops_a_playback 20 5 give_consent_on_gnome
 
-# The dialog belongs to Clickloom's window: while it waits, the title says
-# what is awaited. Mutter 43 keeps the window's clicks for the dialog, as
-# for any modal dialog of a window; mutter 48 lets a second Start Loop
-# through, which waits beside the first. Both play once consent is given;
-# then Exit ends the program.
+# While the dialog waits, the title says what is awaited, and a second
+# Start Loop waits beside the first (where the desktop lets the window take
+# clicks under a dialog tied to it, as mutter 48 does); both play once
+# consent is given; then Exit ends the program.
 before=$(pressed)
 forget_consent
 "$bin/clickloom" clicks.cla >clickloom.log 2>&1 &

@@ -95,11 +95,6 @@ std::vector<FakePortal::DeviceSelection> FakePortal::selections() const {
   return selections_;
 }
 
-std::string FakePortal::parent_window() const {
-  const std::lock_guard lock(mutex_);
-  return parent_window_;
-}
-
 int FakePortal::pointer_calls() const {
   const std::lock_guard lock(mutex_);
   return pointer_calls_;
@@ -167,12 +162,6 @@ void FakePortal::method(const char* sender, const std::string& method, GVariant*
       return;
     }
   } else if (method == "Start") {
-    const char* parent = nullptr;
-    g_variant_get_child(parameters, 1, "&s", &parent);
-    {
-      const std::lock_guard lock(mutex_);
-      parent_window_ = parent;
-    }
     g_variant_dict_insert(&results, "devices", "u", 2u);
     GVariantBuilder stream;
     g_variant_builder_init(&stream, G_VARIANT_TYPE("a{sv}"));

@@ -39,7 +39,6 @@ class FakePortal {
   FakePortal& operator=(const FakePortal&) = delete;
 
   std::vector<DeviceSelection> selections() const;
-  std::string parent_window() const;
   int pointer_calls() const;
   // The portal closes the started session (Session.Closed).
   void close_session();
@@ -62,7 +61,6 @@ class FakePortal {
   std::thread thread_;
   mutable std::mutex mutex_;
   std::vector<DeviceSelection> selections_;
-  std::string parent_window_;
   std::string session_;
   int pointer_calls_ = 0;
 };

@@ -52,6 +52,10 @@ constexpr guint32 kMonitorSource = 1;
 // the user revokes it, the session given back by its restore token.
 constexpr guint32 kPersistUntilRevoked = 2;
 constexpr guint32 kFirstVersionWithTokens = 2;
+// The consent dialog is tied to the program's window from version 2 on
+// (GNOME 48, Plasma 6.3). GNOME 43's (version 1) made the dialog modal over
+// the window, and at scale 2 the first click after it was lost.
+constexpr guint32 kFirstVersionWithParentedDialog = 2;
 constexpr gint32 kLeftButtonCode = 272;   // BTN_LEFT
 constexpr gint32 kRightButtonCode = 273;  // BTN_RIGHT
 
@@ -278,6 +282,7 @@ class PortalSession final : public PointerPath {
         version = g_variant_get_uint32(value.get());
     }
     portal->keeps_tokens_ = version >= kFirstVersionWithTokens;
+    portal->parents_dialog_ = version >= kFirstVersionWithParentedDialog;
     if (portal->keeps_tokens_) portal->restore_token_ = portal->tokens_store_.Load();
     portal->begin(0);
   }
@@ -317,9 +322,9 @@ class PortalSession final : public PointerPath {
     switch (step().step) {
       case Step::CreateSession:
         return g_variant_new("(@a{sv})", options);
-      case Step::Start:  // the dialog tied to the program's window
-        return g_variant_new("(os@a{sv})", session_.c_str(), portal_parent_window().c_str(),
-                             options);
+      case Step::Start:  // the dialog tied to the program's window, where it is
+        return g_variant_new("(os@a{sv})", session_.c_str(),
+                             parents_dialog_ ? portal_parent_window().c_str() : "", options);
       default:
         return g_variant_new("(o@a{sv})", session_.c_str(), options);
     }
@@ -600,6 +605,7 @@ class PortalSession final : public PointerPath {
   std::size_t step_ = 0;
   // Whether the portal keeps consents (version 2 on), and the token given.
   bool keeps_tokens_ = false;
+  bool parents_dialog_ = false;
   std::string restore_token_;
   // The step being asked: its call, its Request and what ends the wait.
   CancellablePtr cancellable_;
