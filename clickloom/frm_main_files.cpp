@@ -12,8 +12,9 @@ constexpr const char* kFileNotFound = "File Not Found.";
 void frmMain::cmdSave_Click() {
   CommonDialog1.Filter = std::string(action_list_file::kFilter);
   if (!CommonDialog1.ShowSave()) return;
-  // The whole file is made first: the save is over, whole, before any message shows.
-  const std::optional<std::string> bytes = actions_.Format();
+  // The save is over, whole, before any message shows; the file's bytes are
+  // made as they are written.
+  const std::optional<action_list_file::Pieces> bytes = actions_.Format();
   if (!bytes || !action_list_storage::SaveFile(CommonDialog1.FileName, *bytes)) {
     forms::MsgBox(kFileNotFound, forms::kMsgBoxStop, "Error");
   }
