@@ -205,12 +205,14 @@ int main(int argc, char** argv) {
   bool recording_alone = false;
   bool stops_alone = false;
   bool answers_alone = false;
+  bool saves_alone = false;
   for (int i = 1; i < argc; ++i) {
     quick = quick || std::strcmp(argv[i], "--quick") == 0;
     files_alone = files_alone || std::strcmp(argv[i], "--files") == 0;
     recording_alone = recording_alone || std::strcmp(argv[i], "--recording") == 0;
     stops_alone = stops_alone || std::strcmp(argv[i], "--stops") == 0;
     answers_alone = answers_alone || std::strcmp(argv[i], "--answers") == 0;
+    saves_alone = saves_alone || std::strcmp(argv[i], "--saves") == 0;
   }
   frmMain form;
   form.Show();
@@ -227,6 +229,10 @@ int main(int argc, char** argv) {
     recording(form);
     return 0;
   }
+  if (saves_alone) {
+    bench::PrintSaveFromReturnFigures(form, "", quick);
+    return 0;
+  }
   if (answers_alone) {
     bench::PrintAnswerFigures(form, "", quick);
     return 0;
@@ -237,6 +243,7 @@ int main(int argc, char** argv) {
   bench::PrintLatenessFigures("", quick);
   bench::PrintProgramFigures(form, "", quick, bare_save_of);
   bench::PrintAnswerFigures(form, "", quick);
+  bench::PrintSaveFromReturnFigures(form, "", quick);
   stop_key(form);
   answer_by_user(form);
   recording(form);

@@ -25,11 +25,13 @@ int main(int argc, char** argv) {
   bool recording_alone = false;
   bool stops_alone = false;
   bool answers_alone = false;
+  bool saves_alone = false;
   for (int i = 1; i < argc; ++i) {
     quick = quick || std::strcmp(argv[i], "--quick") == 0;
     recording_alone = recording_alone || std::strcmp(argv[i], "--recording") == 0;
     stops_alone = stops_alone || std::strcmp(argv[i], "--stops") == 0;
     answers_alone = answers_alone || std::strcmp(argv[i], "--answers") == 0;
+    saves_alone = saves_alone || std::strcmp(argv[i], "--saves") == 0;
   }
   frmMain form;
   form.Show();
@@ -46,6 +48,10 @@ int main(int argc, char** argv) {
     bench::PrintRecordingFigures(form, "win32_", move_pointer, quick);
     return 0;
   }
+  if (saves_alone) {
+    bench::PrintSaveFromReturnFigures(form, "win32_", quick);
+    return 0;
+  }
   if (answers_alone) {
     bench::PrintAnswerFigures(form, "win32_", quick);
     return 0;
@@ -56,6 +62,7 @@ int main(int argc, char** argv) {
     bench::PrintLatenessFigures("win32_", quick);
     bench::PrintProgramFigures(form, "win32_", quick);
     bench::PrintAnswerFigures(form, "win32_", quick);
+    bench::PrintSaveFromReturnFigures(form, "win32_", quick);
   }
   const auto press_escape = [] {
     INPUT keys[2] = {};

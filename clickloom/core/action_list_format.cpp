@@ -55,21 +55,26 @@ class PieceWriter {
   explicit PieceWriter(const TakePiece& take) : take_(take) { piece_.reserve(kPieceSize); }
 
   bool Entry(std::string_view entry) {
-    return Put("\"", false) && Put(entry, true) && Put("\"\r\n", false);
+    constexpr std::size_t kQuotesAndLineEnd = 4;
+    if (piece_.size() + entry.size() + kQuotesAndLineEnd > kPieceSize) {
+      return Put("\"", false) && Put(entry, true) && Put("\"\r\n", false);
+    }
+    piece_ += '"';
+    AppendOneLine(entry);
+    piece_ += "\"\r\n";
+    return true;
   }
   bool Finish() { return piece_.empty() || take_(piece_); }
 
  private:
+  // What fits of `bytes` goes into the piece, and each full piece is handed on.
   bool Put(std::string_view bytes, bool one_line) {
     while (!bytes.empty()) {
       const std::string_view part = bytes.substr(0, kPieceSize - piece_.size());
-      const std::size_t start = piece_.size();
-      piece_ += part;
-      if (one_line && (std::memchr(part.data(), '\r', part.size()) != nullptr ||
-                       std::memchr(part.data(), '\n', part.size()) != nullptr)) {
-        std::replace_if(
-            piece_.begin() + static_cast<std::ptrdiff_t>(start), piece_.end(),
-            [](char c) { return c == '\r' || c == '\n'; }, ' ');
+      if (one_line) {
+        AppendOneLine(part);
+      } else {
+        piece_ += part;
       }
       bytes.remove_prefix(part.size());
       if (piece_.size() == kPieceSize) {
@@ -78,6 +83,17 @@ class PieceWriter {
       }
     }
     return true;
+  }
+
+  void AppendOneLine(std::string_view part) {
+    const std::size_t start = piece_.size();
+    piece_ += part;
+    if (!part.empty() && (std::memchr(part.data(), '\r', part.size()) != nullptr ||
+                          std::memchr(part.data(), '\n', part.size()) != nullptr)) {
+      std::replace_if(
+          piece_.begin() + static_cast<std::ptrdiff_t>(start), piece_.end(),
+          [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    }
   }
 
   const TakePiece& take_;
