@@ -384,6 +384,33 @@ def window_answers_table(figures, shortfalls, missing):
     return table.text() + note
 
 
+def save_from_return_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["Save List of 500 k entries, from Return in Save As to the file in place",
+                   "program, less the same for 10 entries", "10 entries",
+                   "reference: the same bytes written, flushed and renamed into place", "ratio",
+                   "goal", ""])
+    for backend, prefix in BACKENDS:
+        what = f"Save List of 500 k entries from Return ({backend})"
+        program = table.get(f"{prefix}return_save_most", what)
+        few = table.get(f"{prefix}return_save_10", f"10 entries of {what}")
+        bytes_alone = table.get(f"{prefix}return_save_most_bytes", f"reference of {what}")
+        if program is None or few is None or bytes_alone is None:
+            continue
+        ratio = median(program["samples"]) / median(bytes_alone["samples"])
+        table.row(what, [table.spread(program), table.spread(few), table.spread(bytes_alone),
+                         f"{ratio:.2f}"], "≤ 1.5 × the reference", ratio <= 1.5)
+    note = ("\n\nReturn goes to the dialog's name field as real input (XTest on GTK, `SendInput`"
+            " under Wine) once it has been up with the keyboard for 50 ms; a thread of the"
+            " benchmark polls the folder every 0.1 ms (under Wine's sleeps, about every 1 ms)"
+            " for the saved name, which a save's new file takes whole by a rename. The 10-entry"
+            " save of the same round is taken away: it holds the dialog's own checks of the"
+            " name (about 0.25 s on GTK, 2 s under Wine without a window manager) and its work"
+            " after handing the name over. The rounds take the two lengths and the reference"
+            " in turns.")
+    return table.text() + note
+
+
 def save_walk_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["Save List (GTK)", "program", "bare walk of the list stores writing the file",
@@ -579,6 +606,7 @@ def main():
         ("Recording the user's clicks, idle", recording_table),
         ("Load List and Save List", files_table),
         ("Until the window answers again", window_answers_table),
+        ("Save List from Return in Save As", save_from_return_table),
         ("Save List beside a bare walk of the list stores", save_walk_table),
         ("Posiscope", posiscope_table),
         ("Posiscope on Windows", posiscope_wine_table),
