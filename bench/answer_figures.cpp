@@ -147,8 +147,8 @@ void clear_delete_save(frmMain& form, const std::string& prefix, int runs,
     form.cmdSave.Click();
     save.push_back((MonotonicSeconds() - LastAnswerTime()) * 1000);
     std::filesystem::remove(saved);
-    format_and_write.push_back(
-        milliseconds_of([&] { action_list_storage::SaveFile(saved, *most.Format()); }));
+    format_and_write.push_back(milliseconds_of(
+        [&] { action_list_storage::SaveFile(saved, action_list_file::Joined(*most.Format())); }));
   }
   PrintFigure(prefix + "answer_clear_most", "ms", clear);
   PrintFigure(prefix + "answer_delete_most", "ms", remove);

@@ -11,25 +11,10 @@ namespace action_list_storage {
 namespace {
 
 using Kind = SaveTarget::Kind;
-using action_list_file::Pieces;
-
-// The pieces written one after another from `offset` on; `written` counts
-// what reached the file, a failed write's part included.
-bool write_pieces(SaveTarget& target, const Pieces& bytes, std::size_t& written) {
-  return bytes.each([&](std::string_view piece) {
-    std::size_t wrote = 0;
-    const bool whole = target.WriteTarget(written, piece, wrote);
-    written += wrote;
-    return whole;
-  });
-}
 
 // A new file written whole, flushed, then moved into place; gone on failure.
-bool fill_and_move_in(SaveTarget& target, const Pieces& bytes) {
-  if (bytes.each([&](std::string_view piece) { return target.AppendToNewFile(piece); }) &&
-      target.FlushNewFile() && target.MoveNewFileIn()) {
-    return true;
-  }
+bool fill_and_move_in(SaveTarget& target, std::string_view bytes) {
+  if (target.AppendToNewFile(bytes) && target.FlushNewFile() && target.MoveNewFileIn()) return true;
   target.RemoveNewFile();
   return false;
 }
@@ -47,14 +32,14 @@ void put_back(SaveTarget& target, std::string_view old_bytes, std::size_t overwr
 
 // Over the target itself, locked against another save of it, with its old
 // bytes read first to put back.
-bool save_in_place(SaveTarget& target, const Pieces& bytes) {
+bool save_in_place(SaveTarget& target, std::string_view bytes) {
   std::string old_bytes;
   if (!target.LockTarget() || !target.ReadTarget(kLargestFile, old_bytes) ||
       old_bytes.size() > kLargestFile) {
     return false;
   }
   std::size_t written = 0;
-  if (write_pieces(target, bytes, written) && target.CutTarget(bytes.size) &&
+  if (target.WriteTarget(0, bytes, written) && target.CutTarget(bytes.size()) &&
       target.FlushTarget()) {
     return true;
   }
@@ -62,21 +47,16 @@ bool save_in_place(SaveTarget& target, const Pieces& bytes) {
   return false;
 }
 
-// Bytes that are all there already, as one piece.
-Pieces whole(std::string_view bytes) {
-  return {bytes.size(), [bytes](const action_list_file::TakePiece& take) { return take(bytes); }};
-}
-
 }  // namespace
 
-bool SaveTo(SaveTarget& target, const Pieces& bytes) {
+bool SaveTo(SaveTarget& target, std::string_view bytes) {
   const SaveTarget::Facts facts = target.facts();
   switch (facts.kind) {
     case Kind::kRefused:
       return false;
     case Kind::kDevice: {
       std::size_t written = 0;
-      return write_pieces(target, bytes, written) && target.FlushTarget();
+      return target.WriteTarget(0, bytes, written) && target.FlushTarget();
     }
     case Kind::kMissing:
       return target.MakeNewFile(/*private_to_owner=*/false) && fill_and_move_in(target, bytes);
@@ -92,15 +72,9 @@ bool SaveTo(SaveTarget& target, const Pieces& bytes) {
   return save_in_place(target, bytes);
 }
 
-bool SaveTo(SaveTarget& target, std::string_view bytes) { return SaveTo(target, whole(bytes)); }
-
-bool SaveFile(const std::string& path, const Pieces& bytes) {
-  if (bytes.size > kLargestFile) return false;  // Load would refuse the file
-  return SaveTo(*OpenSaveTarget(path), bytes);
-}
-
 bool SaveFile(const std::string& path, std::string_view bytes) {
-  return SaveFile(path, whole(bytes));
+  if (bytes.size() > kLargestFile) return false;  // Load would refuse the file
+  return SaveTo(*OpenSaveTarget(path), bytes);
 }
 
 std::optional<FileBytes> ReadFile(const std::string& path) {

@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "clickloom/core/action_list_file.hpp"
-
 namespace action_list_storage {
 
 // No real list comes near this (about a million entries): a larger file is
@@ -29,7 +27,6 @@ std::optional<FileBytes> ReadFile(const std::string& path);
 
 // Saves `bytes` as the whole file at `path`; returns only once the target holds its whole old
 // or its whole new content (locks released, temporary files gone). False: nothing changed.
-bool SaveFile(const std::string& path, const action_list_file::Pieces& bytes);
 bool SaveFile(const std::string& path, std::string_view bytes);
 
 }  // namespace action_list_storage

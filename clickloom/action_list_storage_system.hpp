@@ -9,8 +9,6 @@
 #include <string>
 #include <string_view>
 
-#include "clickloom/core/action_list_file.hpp"
-
 namespace action_list_storage {
 
 // How long a save in place waits for another save of the same file.
@@ -72,7 +70,6 @@ std::unique_ptr<SaveTarget> OpenSaveTarget(const std::string& path);
 
 // The save rules over a target: a new file moved into place where the target
 // lets it, else in place with the old bytes put back if a write fails.
-bool SaveTo(SaveTarget& target, const action_list_file::Pieces& bytes);
 bool SaveTo(SaveTarget& target, std::string_view bytes);
 
 // For the tests: runs between a read's size check and its first byte read.

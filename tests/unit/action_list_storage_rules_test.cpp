@@ -156,38 +156,21 @@ const Row kRows[] = {
     {"a name that cannot be saved", kRefusedName, {}, Outcome::kRefused},
 };
 
-// The bytes as one piece, and as pieces of 7 bytes, which a full disk may stop
-// partway through an in-place save: the put-back must count them all.
-bool save(SaveTarget& target, const std::string& bytes, bool in_pieces) {
-  if (!in_pieces) return action_list_storage::SaveTo(target, bytes);
-  const action_list_file::Pieces pieces{bytes.size(),
-                                        [&bytes](const action_list_file::TakePiece& take) {
-                                          for (std::size_t at = 0; at < bytes.size(); at += 7) {
-                                            if (!take(std::string_view(bytes).substr(at, 7)))
-                                              return false;
-                                          }
-                                          return true;
-                                        }};
-  return action_list_storage::SaveTo(target, pieces);
-}
-
 TEST(ActionListStorageRules, EachKindOfTargetIsReplacedWrittenInPlaceOrRefused) {
-  for (const bool in_pieces : {false, true}) {
-    for (const Row& row : kRows) {
-      SCOPED_TRACE(std::string(row.what) + (in_pieces ? ", in pieces" : ""));
-      const std::string bytes(row.new_size, 'n');
-      FakeTarget target(row.facts, row.system);
-      const std::optional<std::string> before = target.target;
-      const bool saved = save(target, bytes, in_pieces);
-      EXPECT_EQ(!saved            ? Outcome::kRefused
-                : target.moved_in ? Outcome::kReplaced
-                                  : Outcome::kInPlace,
-                row.expected);
-      EXPECT_EQ(target.target, saved ? std::optional(bytes) : before);
-      EXPECT_FALSE(target.new_file) << "a new file is left beside the target";
-      if (target.moved_in) {  // private while written in place of a file; a new list as any file
-        EXPECT_EQ(target.made_private, row.facts.kind == Kind::kFile);
-      }
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    const std::string bytes(row.new_size, 'n');
+    FakeTarget target(row.facts, row.system);
+    const std::optional<std::string> before = target.target;
+    const bool saved = action_list_storage::SaveTo(target, bytes);
+    EXPECT_EQ(!saved            ? Outcome::kRefused
+              : target.moved_in ? Outcome::kReplaced
+                                : Outcome::kInPlace,
+              row.expected);
+    EXPECT_EQ(target.target, saved ? std::optional(bytes) : before);
+    EXPECT_FALSE(target.new_file) << "a new file is left beside the target";
+    if (target.moved_in) {  // private while written in place of a file; a new list as any file
+      EXPECT_EQ(target.made_private, row.facts.kind == Kind::kFile);
     }
   }
 }
