@@ -147,8 +147,8 @@ void clear_delete_save(frmMain& form, const std::string& prefix, int runs,
     form.cmdSave.Click();
     save.push_back((MonotonicSeconds() - LastAnswerTime()) * 1000);
     std::filesystem::remove(saved);
-    format_and_write.push_back(milliseconds_of(
-        [&] { action_list_storage::SaveFile(saved, action_list_file::Joined(*most.Format())); }));
+    format_and_write.push_back(
+        milliseconds_of([&] { action_list_storage::SaveFile(saved, *most.Format()); }));
   }
   PrintFigure(prefix + "answer_clear_most", "ms", clear);
   PrintFigure(prefix + "answer_delete_most", "ms", remove);
@@ -195,7 +195,7 @@ void save_from_return(frmMain& form, const std::string& prefix, int runs,
                       const std::filesystem::path& folder) {
   const ActionList most(ActionLists(action_list_file::kMostEntries));
   const ActionList few(ActionLists(10));
-  const std::string most_bytes = action_list_file::Joined(*most.Format());
+  const std::string most_bytes = *most.Format();
   const std::string saved = (folder / "returned.cla").string();
   const auto from_return = [&](const ActionList& list) {
     form.ShowList(list);

@@ -13,9 +13,8 @@ void frmMain::cmdSave_Click() {
   CommonDialog1.Filter = std::string(action_list_file::kFilter);
   if (!CommonDialog1.ShowSave()) return;
   // The whole file is made first: the save is over, whole, before any message shows.
-  const std::optional<action_list_file::Pieces> bytes = actions_.Format();
-  if (!bytes ||
-      !action_list_storage::SaveFile(CommonDialog1.FileName, action_list_file::Joined(*bytes))) {
+  const std::optional<std::string> bytes = actions_.Format();
+  if (!bytes || !action_list_storage::SaveFile(CommonDialog1.FileName, *bytes)) {
     forms::MsgBox(kFileNotFound, forms::kMsgBoxStop, "Error");
   }
 }

@@ -22,10 +22,10 @@ void ActionList::Clear() {
   codes_.clear();
 }
 
-std::optional<action_list_file::Pieces> ActionList::Format() const {
+std::optional<std::string> ActionList::Format() const {
   if (texts_.size() > action_list_file::kMostEntries ||
       codes_.size() > action_list_file::kMostEntries) {
     return std::nullopt;
   }
-  return action_list_file::InPieces(texts_, codes_);
+  return action_list_file::Format(texts_, codes_);
 }

@@ -32,10 +32,9 @@ class ActionList {
   const std::vector<std::string>& texts() const { return texts_; }
   const std::vector<std::string>& codes() const { return codes_; }
 
-  // The bytes of the list's file, made as they are written (valid until the
-  // next change); nothing when a sequence holds more than
+  // The bytes of the list's file; nothing when a sequence holds more than
   // action_list_file::kMostEntries, which Load List would refuse.
-  std::optional<action_list_file::Pieces> Format() const;
+  std::optional<std::string> Format() const;
 
  private:
   static std::string_view entry_at(const std::vector<std::string>& entries, int index) {

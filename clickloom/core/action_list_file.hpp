@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,27 +23,9 @@ inline constexpr std::string_view kFilter =
 // within the file size limit.
 inline constexpr std::size_t kMostEntries = 500'000;
 
-// Bytes made as they are written, so that a long list's file never stands
-// whole in memory beside the list: `size` bytes in all, which `each` hands to
-// a taker in order, in pieces of at most kPieceSize, stopping at the first
-// piece the taker refuses; it tells whether every piece was taken.
-inline constexpr std::size_t kPieceSize = std::size_t{1} << 16;
-using TakePiece = std::function<bool(std::string_view)>;
-struct Pieces {
-  std::size_t size = 0;
-  std::function<bool(const TakePiece&)> each;
-};
-// The pieces joined.
-std::string Joined(const Pieces& pieces);
-
 // A whole file: the texts, the separator, then one code for each text (an
-// empty entry where `codes` has none; codes beyond are not written). The
-// pieces read the lists as they are made: valid while the lists stay as they are.
-Pieces InPieces(const std::vector<std::string>& texts, const std::vector<std::string>& codes);
-inline std::string Format(const std::vector<std::string>& texts,
-                          const std::vector<std::string>& codes) {
-  return Joined(InPieces(texts, codes));
-}
+// empty entry where `codes` has none; codes beyond are not written).
+std::string Format(const std::vector<std::string>& texts, const std::vector<std::string>& codes);
 
 // A file's bytes as UTF-8 text: a UTF-8 byte order mark is passed over; a
 // UTF-16 file (little or big endian, known by its mark) is converted.

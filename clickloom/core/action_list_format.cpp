@@ -1,6 +1,5 @@
 // The bytes of an action list file, both ways.
 #include <algorithm>
-#include <cstring>
 
 #include "clickloom/core/action_list_file.hpp"
 #include "clickloom/core/utf8_text.hpp"
@@ -45,91 +44,37 @@ class EntryReader {
   bool comma_form_line_ = false;
 };
 
-// Fills one piece at a time and hands it on when full. An entry is one line
-// of the file: a line break in it is written as a space, so that the file
-// loads back with as many entries. Most entries have none, and two memchr
-// calls find that far faster than a test of every byte (with mingw, a lookup
-// in kLineEnds is a library call per byte).
-class PieceWriter {
- public:
-  explicit PieceWriter(const TakePiece& take) : take_(take) { piece_.reserve(kPieceSize); }
-
-  bool Entry(std::string_view entry) {
-    constexpr std::size_t kQuotesAndLineEnd = 4;
-    if (piece_.size() + entry.size() + kQuotesAndLineEnd > kPieceSize) {
-      return Put("\"", false) && Put(entry, true) && Put("\"\r\n", false);
-    }
-    piece_ += '"';
-    AppendOneLine(entry);
-    piece_ += "\"\r\n";
-    return true;
-  }
-  bool Finish() { return piece_.empty() || take_(piece_); }
-
- private:
-  // What fits of `bytes` goes into the piece, and each full piece is handed on.
-  bool Put(std::string_view bytes, bool one_line) {
-    while (!bytes.empty()) {
-      const std::string_view part = bytes.substr(0, kPieceSize - piece_.size());
-      if (one_line) {
-        AppendOneLine(part);
-      } else {
-        piece_ += part;
-      }
-      bytes.remove_prefix(part.size());
-      if (piece_.size() == kPieceSize) {
-        if (!take_(piece_)) return false;
-        piece_.clear();
-      }
-    }
-    return true;
-  }
-
-  void AppendOneLine(std::string_view part) {
-    const std::size_t start = piece_.size();
-    piece_ += part;
-    if (!part.empty() && (std::memchr(part.data(), '\r', part.size()) != nullptr ||
-                          std::memchr(part.data(), '\n', part.size()) != nullptr)) {
-      std::replace_if(
-          piece_.begin() + static_cast<std::ptrdiff_t>(start), piece_.end(),
-          [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    }
-  }
-
-  const TakePiece& take_;
-  std::string piece_;
-};
-
 }  // namespace
 
-std::string Joined(const Pieces& pieces) {
-  std::string out;
-  out.reserve(pieces.size);
-  pieces.each([&out](std::string_view piece) {
-    out += piece;
-    return true;
-  });
-  return out;
-}
-
-Pieces InPieces(const std::vector<std::string>& texts, const std::vector<std::string>& codes) {
+std::string Format(const std::vector<std::string>& texts, const std::vector<std::string>& codes) {
   constexpr std::size_t kQuotesAndLineEnd = 4;
   std::size_t size = (texts.size() * 2 + 1) * kQuotesAndLineEnd + kSectionSeparator.size();
   for (const std::string& text : texts) size += text.size();
   for (std::size_t i = 0; i < texts.size() && i < codes.size(); ++i) size += codes[i].size();
-  return {size, [&texts, &codes](const TakePiece& take) {
-            PieceWriter out(take);
-            for (const std::string& text : texts) {
-              if (!out.Entry(text)) return false;
-            }
-            if (!out.Entry(kSectionSeparator)) return false;
-            for (std::size_t i = 0; i < texts.size(); ++i) {
-              if (!out.Entry(i < codes.size() ? std::string_view(codes[i]) : std::string_view())) {
-                return false;
-              }
-            }
-            return out.Finish();
-          }};
+  std::string out;
+  out.reserve(size);
+  const auto write_entry = [&out](std::string_view entry) {
+    out += '"';
+    const std::size_t start = out.size();
+    out += entry;
+    // An entry is one line of the file: a line break in it is written as a
+    // space, so that the file loads back with as many entries. Most entries
+    // have none, which two searches for one byte (memchr) find far faster
+    // than a test of each byte (with mingw, a lookup in kLineEnds is a
+    // library call per byte).
+    if (entry.find('\r') != std::string_view::npos || entry.find('\n') != std::string_view::npos) {
+      std::replace_if(
+          out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+          [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    }
+    out += "\"\r\n";
+  };
+  for (const std::string& text : texts) write_entry(text);
+  write_entry(kSectionSeparator);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    write_entry(i < codes.size() ? std::string_view(codes[i]) : std::string_view());
+  }
+  return out;
 }
 
 FileText::FileText(std::string_view bytes) : text_(bytes) {

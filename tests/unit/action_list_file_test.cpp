@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -33,38 +32,6 @@ TEST(ActionListFormat, LineBreaksInAnEntryAreWrittenAsSpaces) {
   ASSERT_TRUE(lists);
   EXPECT_EQ(lists->texts.size(), 2u);
   EXPECT_EQ(lists->codes.size(), 2u);
-}
-
-// A long list's file is made in pieces as it is written: none larger than
-// kPieceSize, together the bytes and the size told, line breaks turned to
-// spaces on both sides of a piece's end; a refused piece ends the making.
-TEST(ActionListFormat, APiecesEndChangesNothingAndARefusalStopsTheRest) {
-  const std::size_t piece = action_list_file::kPieceSize;
-  std::string entry(2 * piece, 'x');
-  entry[piece - 2] = '\r';  // the last byte of the first piece, after the opening quote
-  entry[piece - 1] = '\n';  // the first of the second
-  std::string one_line = entry;
-  std::replace(one_line.begin(), one_line.end(), '\r', ' ');
-  std::replace(one_line.begin(), one_line.end(), '\n', ' ');
-  const Texts texts = {entry, "a"};
-  const Texts codes = {"1"};
-  const action_list_file::Pieces pieces = action_list_file::InPieces(texts, codes);
-
-  std::string joined;
-  int count = 0;
-  EXPECT_TRUE(pieces.each([&](std::string_view each) {
-    EXPECT_LE(each.size(), piece);
-    joined += each;
-    ++count;
-    return true;
-  }));
-  EXPECT_EQ(count, 3);
-  EXPECT_EQ(joined, "\"" + one_line + "\"\r\n\"a\"\r\n\"-\"\r\n\"1\"\r\n\"\"\r\n");
-  EXPECT_EQ(pieces.size, joined.size());
-
-  count = 0;
-  EXPECT_FALSE(pieces.each([&](std::string_view) { return ++count, false; }));
-  EXPECT_EQ(count, 1);
 }
 
 TEST(ActionListFormat, ReadsTheFilesOfTheEdgeCases) {

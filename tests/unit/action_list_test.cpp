@@ -74,7 +74,7 @@ TEST(ActionList, ListsOfDifferentLengths) {
     list.Remove(each.removed);
     EXPECT_EQ(list.texts(), each.texts_after);
     EXPECT_EQ(list.codes(), each.codes_after);
-    EXPECT_EQ(action_list_file::Joined(*list.Format()), each.file_after);
+    EXPECT_EQ(list.Format(), each.file_after);
     list.Append("new", "code");
     EXPECT_EQ(list.texts().back(), "new");
     EXPECT_EQ(list.codes().back(), "code");
@@ -84,9 +84,9 @@ TEST(ActionList, ListsOfDifferentLengths) {
 TEST(ActionList, ItsFileReadsBackAsTheSameList) {
   const ActionList list = of({"< Left Click > at (120,45)", "quote \" inside", "", "\xC3\xA4"},
                              {"10-0120-0045-000", "", "00-0000-0000-005", "01-0001-0002-000"});
-  const std::optional<action_list_file::Pieces> bytes = list.Format();
+  const std::optional<std::string> bytes = list.Format();
   ASSERT_TRUE(bytes);
-  auto lists = action_list_file::Parse(action_list_file::Joined(*bytes));
+  auto lists = action_list_file::Parse(*bytes);
   ASSERT_TRUE(lists);
   EXPECT_FALSE(lists->too_many);
   const ActionList read(std::move(*lists));
