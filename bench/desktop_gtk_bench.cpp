@@ -182,21 +182,6 @@ void answer_by_user(frmMain& form) {
   }
 }
 
-// The pointer moved through a connection of its own: Xlib's is not the
-// mover thread's to share.
-void recording(frmMain& form) {
-  Display* mover_display = XOpenDisplay(nullptr);
-  if (mover_display == nullptr) return;
-  bench::PrintRecordingFigures(
-      form, "",
-      [mover_display](int x, int y) {
-        XTestFakeMotionEvent(mover_display, DefaultScreen(mover_display), x, y, CurrentTime);
-        XFlush(mover_display);
-      },
-      quick);
-  XCloseDisplay(mover_display);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,7 +211,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (recording_alone) {
-    recording(form);
+    bench::PrintRecordingFigures(form, "", quick);
     return 0;
   }
   if (saves_alone) {
@@ -246,6 +231,6 @@ int main(int argc, char** argv) {
   bench::PrintSaveFromReturnFigures(form, "", quick);
   stop_key(form);
   answer_by_user(form);
-  recording(form);
+  bench::PrintRecordingFigures(form, "", quick);
   return 0;
 }

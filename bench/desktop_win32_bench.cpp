@@ -36,16 +36,8 @@ int main(int argc, char** argv) {
   frmMain form;
   form.Show();
   forms::WaitEvents(0.5);  // the window shown and settled before anything is measured
-  const auto move_pointer = [](int x, int y) {
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    move.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &move, sizeof move);
-  };
   if (recording_alone) {
-    bench::PrintRecordingFigures(form, "win32_", move_pointer, quick);
+    bench::PrintRecordingFigures(form, "win32_", quick);
     return 0;
   }
   if (saves_alone) {
@@ -93,6 +85,6 @@ int main(int argc, char** argv) {
       },
       quick);
   if (stops_alone) return 0;
-  bench::PrintRecordingFigures(form, "win32_", move_pointer, quick);
+  bench::PrintRecordingFigures(form, "win32_", quick);
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "bench/figures.hpp"
-#include "bench/pointer_mover.hpp"
+#include "bench/outside_pointer_mover.hpp"
 
 namespace bench {
 namespace {
@@ -11,7 +11,7 @@ namespace {
 // The main window's client area starts at 105 pixels from the top at 96 dpi.
 constexpr int kAcrossTheWindow = 200;
 
-// The thread's, not the process's: the pointer mover's thread is no part of it.
+// The GUI thread's: the one that the recording's hook or events wake.
 double idle_cpu_share(double seconds) {
   const double cpu = ThreadCpuSeconds();
   const double start = MonotonicSeconds();
@@ -23,13 +23,13 @@ double idle_cpu_share(double seconds) {
 
 }  // namespace
 
-void PrintRecordingFigures(frmMain& form, const std::string& prefix,
-                           const std::function<void(int x, int y)>& move_pointer, bool quick) {
+void PrintRecordingFigures(frmMain& form, const std::string& prefix, bool quick) {
   const double seconds = quick ? 1 : 10;
   std::vector<double> window, recording;
   bool recorded = true;
   {
-    PointerMover mover(move_pointer, kAcrossTheWindow);
+    const OutsidePointerMover mover(kAcrossTheWindow);
+    if (!mover.moving()) return;
     for (int run = 0; run < (quick ? 1 : 3); ++run) {
       window.push_back(idle_cpu_share(seconds));
       form.KeyDown(forms::kKeyF9, false);

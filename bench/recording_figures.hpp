@@ -4,17 +4,16 @@
 // the screen and across the window meanwhile as a user's hand would.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "clickloom/frm_main.hpp"
 
 namespace bench {
 
-// idle_window_cpu and idle_recording_cpu (prefixed), in %; `move_pointer`
-// puts the pointer at a point, from a thread of its own. Nothing is printed
-// for the recording when it could not start.
-void PrintRecordingFigures(frmMain& form, const std::string& prefix,
-                           const std::function<void(int x, int y)>& move_pointer, bool quick);
+// idle_window_cpu and idle_recording_cpu (prefixed), in %, with the pointer
+// moved by another process (bench_pointer_mover, beside this program).
+// Nothing is printed when the mover could not start, nor for the recording
+// when it could not start.
+void PrintRecordingFigures(frmMain& form, const std::string& prefix, bool quick);
 
 }  // namespace bench
