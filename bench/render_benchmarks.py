@@ -255,7 +255,7 @@ def stop_table(figures, shortfalls, missing):
 
 def recording_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
-                  ["GUI thread's CPU share, the pointer moving, nothing clicked", "recording (F9)",
+                  ["the program's CPU share, the pointer moving, nothing clicked", "recording (F9)",
                    "idle window", "ratio", "goal", ""])
     for backend, prefix in BACKENDS:
         recording = table.get(prefix + "idle_recording_cpu", f"CPU share of an idle recording ({backend})")
@@ -263,14 +263,19 @@ def recording_table(figures, shortfalls, missing):
         if recording is None or window is None:
             continue
         ratio = median(recording["samples"]) / max(median(window["samples"]), 1e-9)
-        table.row(f"over 10 s ({backend})",
-                  [table.spread(recording), table.spread(window), f"{ratio:.3g}"],
+        cells = [table.spread(recording), table.spread(window)]
+        server = [figures.get(prefix + name + "_wineserver") for name in
+                  ("idle_recording_cpu", "idle_window_cpu")]
+        if all(server):
+            cells = [f"{cell}; Wine's server {table.spread(each)}" for cell, each in zip(cells, server)]
+        table.row(f"over 10 s ({backend})", [*cells, f"{ratio:.3g}"],
                   "≤ 1.1 × the idle window", ratio <= 1.1)
-    note = ("\n\nThe pointer moves a pixel a millisecond along a line across the main window, as a"
-            " hand would; the share is that of the program's GUI thread alone (the mover's thread"
-            " is left out). On X11 the recording asks the server for button presses alone, so"
-            " motion wakes it no more than an idle window; on Windows its low-level mouse hook"
-            " sees every move.")
+    note = ("\n\nThe real program waits in its own event loop while another program"
+            " (`bench_moving_pointer`, XTest) moves the X pointer a pixel a millisecond along a"
+            " line across the main window, as a hand would; F9 and Esc are real key presses, and"
+            " the share is the CPU time of all the program's threads, read from /proc"
+            " (`bench/recording_bench.sh`). On X11 the recording asks the server for button"
+            " presses alone; under Wine it takes the mouse's raw input for its buttons alone.")
     return table.text() + note
 
 

@@ -1,4 +1,4 @@
-// bench_pointer_mover Y: moves the pointer a pixel a millisecond along a line
+// bench_moving_pointer Y: moves the pointer a pixel a millisecond along a line
 // at height Y until it is ended, through XTest, as a device's motion reaches
 // the X server.
 #include <X11/Xlib.h>
