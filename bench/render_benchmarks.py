@@ -130,7 +130,24 @@ def playback_table(figures, shortfalls, missing):
             " the playback, and includes the main window's redraw once the box has closed;"
             " xdotool's is the whole life of one `xdotool` process that makes the same moves,"
             " clicks and sleeps from one command line, its start included.")
-    return table.text() + note
+    wine = Table(figures, shortfalls, missing,
+                 ["CPU time of one pass under Wine", "program", "reference: the same Win32 calls",
+                  "the same calls, a shown window telling each pass", "ratio", "goal", ""])
+    program = wine.get("win32_playback_pass_cpu", "CPU time of a pass (Windows build under Wine)")
+    calls = wine.get("win32_playback_pass_cpu_calls", "CPU time of a pass's Win32 calls under Wine")
+    window = figures.get("win32_playback_pass_cpu_calls_window")
+    if program is not None and calls is not None:
+        ratio = median(program["samples"]) / max(median(calls["samples"]), 1e-9)
+        wine.row("a left click, a 1 s pause and a left click (Windows build under Wine)",
+                 [wine.spread(program), wine.spread(calls),
+                  wine.spread(window) if window else "—", f"{ratio:.3g}"],
+                 "≤ 1.1 × the same calls", ratio <= 1.1)
+    wine_note = ("\n\nEach is the CPU time of the whole process, taken from outside (`wait4`) for"
+                 " 20 passes and for 2, the difference over 18 passes (`bench/wine_playback_bench.sh`):"
+                 " `clickloom.exe --play`, and `bench_playback_calls.exe`, which makes the same"
+                 " `SetCursorPos`, 0.2 s settles in a message wait, `mouse_event` calls and pause"
+                 " and nothing else. Wine's server's share is in neither.")
+    return table.text() + note + "\n\n" + wine.text() + wine_note
 
 
 def wayland_table(figures, shortfalls, missing):
