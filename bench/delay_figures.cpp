@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "bench/figures.hpp"
+#include "bench/pump_runs.hpp"
 #include "clickloom/mouse_actions.hpp"
-#include "platform/common/pump_runs.hpp"
 #include "platform/forms.hpp"
 
 namespace bench {
@@ -51,9 +51,9 @@ void PrintPauseFigures(const std::string& prefix, bool quick) {
   const std::int16_t seconds = quick ? 1 : 10;
   std::vector<double> program, spinning, wakeups;
   for (int run = 0; run < (quick ? 1 : 3); ++run) {
-    const std::uint64_t pump_runs = forms::PumpRuns();
+    const std::uint64_t pump_runs = PumpRuns();
     program.push_back(CpuShareOf([&] { MouseActions::PauseAction(seconds); }));
-    wakeups.push_back(static_cast<double>(forms::PumpRuns() - pump_runs) / seconds);
+    wakeups.push_back(static_cast<double>(PumpRuns() - pump_runs) / seconds);
     spinning.push_back(CpuShareOf([&] { SpinningDelay(seconds); }));
   }
   PrintFigure(prefix + "pause_cpu", "%", program);

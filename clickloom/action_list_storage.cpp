@@ -19,8 +19,9 @@ bool fill_and_move_in(SaveTarget& target, std::string_view bytes) {
   return false;
 }
 
-// Only what was overwritten is written again: those offsets took bytes
-// before, so they take them again, on a full disk or under a size limit too.
+// What was overwritten is written again, or all of it once the file was cut:
+// those offsets held the old bytes before, so they take them again, on a
+// full disk or under a size limit too.
 void put_back(SaveTarget& target, std::string_view old_bytes, std::size_t overwritten) {
   std::size_t written = 0;
   if (target.WriteTarget(0, old_bytes.substr(0, std::min(overwritten, old_bytes.size())),
@@ -39,11 +40,13 @@ bool save_in_place(SaveTarget& target, std::string_view bytes) {
     return false;
   }
   std::size_t written = 0;
-  if (target.WriteTarget(0, bytes, written) && target.CutTarget(bytes.size()) &&
-      target.FlushTarget()) {
-    return true;
+  if (!target.WriteTarget(0, bytes, written)) {
+    put_back(target, old_bytes, written);
+    return false;
   }
-  put_back(target, old_bytes, written);
+  if (target.CutTarget(bytes.size()) && target.FlushTarget()) return true;
+  // The cut may have taken the old end too: all of the old bytes go back.
+  put_back(target, old_bytes, old_bytes.size());
   return false;
 }
 
@@ -81,7 +84,6 @@ std::optional<FileBytes> ReadFile(const std::string& path) {
   const std::unique_ptr<ReadSource> file = OpenToRead(path);
   if (!file || file->size() > kLargestFile) return std::nullopt;
   const std::size_t size = file->size();
-  if (after_size_checked) after_size_checked(path);
   FileBytes content;
   content.bytes.reserve(size + 1);
   const bool read = file->read(kLargestFile, content.bytes);

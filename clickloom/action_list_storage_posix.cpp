@@ -3,7 +3,7 @@
 // The kernel follows the links of a path, so that its own protections for
 // shared folders apply as the system is set; where the save must follow a
 // link itself (to find the folder that the new file goes into), it keeps the
-// rule of those protections whatever their setting.
+// rule of those protections whatever their setting, for every link on the way.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -16,6 +16,7 @@
 #include <random>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "clickloom/action_list_storage.hpp"
 #include "clickloom/action_list_storage_system.hpp"
@@ -112,24 +113,58 @@ bool may_follow(const std::string& link, const struct stat& link_status) {
   return !shared || link_status.st_uid == geteuid() || link_status.st_uid == folder.st_uid;
 }
 
-// Where the file that `path` names lies once the links of its last part are
-// followed; a dangling link names the file it points to. Nothing for a loop
-// of links, a link that may not be followed, or folders that cannot be searched.
-std::optional<std::string> follow_links(std::string path) {
-  for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
-    struct stat status;
-    if (lstat(path.c_str(), &status) != 0) {
-      return errno == ENOENT ? std::optional(path) : std::nullopt;
+// The parts of `path` from the last to the first, to be taken from the back.
+std::vector<std::string> parts_last_first(const std::string& path) {
+  std::vector<std::string> parts;
+  for (std::size_t end = path.size(); end > 0;) {
+    const std::size_t slash = path.rfind('/', end - 1);
+    const std::size_t begin = slash == std::string::npos ? 0 : slash + 1;
+    if (end > begin) parts.push_back(path.substr(begin, end - begin));
+    if (slash == std::string::npos) break;
+    end = slash;
+  }
+  return parts;
+}
+
+// Where the file that `path` names lies once every link on the way is
+// followed, each only where the rule above lets it: a link planted in a shared
+// folder leads elsewhere from the middle of a path as from its end. A dangling
+// last link names the file it points to. Nothing for a loop of links, a link
+// that may not be followed, a missing folder or one that cannot be searched.
+std::optional<std::string> follow_links(const std::string& path) {
+  std::string reached = path.starts_with('/') ? "" : ".";  // a path free of links
+  std::vector<std::string> rest = parts_last_first(path);
+  for (int followed = 0; !rest.empty();) {
+    const std::string part = std::move(rest.back());
+    rest.pop_back();
+    if (part == ".") continue;
+    if (part == "..") {  // `reached` has no links: its parent is its text less its last part
+      if (reached == "." || reached.ends_with("/..")) {
+        reached += "/..";
+      } else if (!reached.empty()) {
+        reached.resize(reached.rfind('/'));
+      }
+      continue;
     }
-    if (!S_ISLNK(status.st_mode)) return path;
-    if (!may_follow(path, status)) return std::nullopt;
+    const std::string next = reached + "/" + part;
+    struct stat status;
+    if (lstat(next.c_str(), &status) != 0) {
+      return errno == ENOENT && rest.empty() ? std::optional(next) : std::nullopt;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      if (!rest.empty() && !S_ISDIR(status.st_mode)) return std::nullopt;
+      reached = next;
+      continue;
+    }
+    if (++followed > kMostLinksFollowed || !may_follow(next, status)) return std::nullopt;
     std::string link(static_cast<std::size_t>(status.st_size) + 1, '\0');
-    const ssize_t length = readlink(path.c_str(), link.data(), link.size());
+    const ssize_t length = readlink(next.c_str(), link.data(), link.size());
     if (length < 0 || static_cast<std::size_t>(length) >= link.size()) return std::nullopt;
     link.resize(static_cast<std::size_t>(length));
-    path = link.starts_with('/') ? link : folder_of(path) + "/" + link;
+    for (std::string& link_part : parts_last_first(link)) rest.push_back(std::move(link_part));
+    if (link.starts_with('/')) reached.clear();
   }
-  return std::nullopt;
+  return reached.empty() ? "/" : reached;
 }
 
 bool copy_attribute(int from, int to, const char* name) {

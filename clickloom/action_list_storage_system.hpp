@@ -72,7 +72,4 @@ std::unique_ptr<SaveTarget> OpenSaveTarget(const std::string& path);
 // lets it, else in place with the old bytes put back if a write fails.
 bool SaveTo(SaveTarget& target, std::string_view bytes);
 
-// For the tests: runs between a read's size check and its first byte read.
-inline void (*after_size_checked)(const std::string& path) = nullptr;
-
 }  // namespace action_list_storage

@@ -17,7 +17,6 @@ constexpr const char* kHiddenBySession =
 constexpr const char* kUnavailable =
     "This desktop lets Clickloom see no clicks made in other programs' windows, so it cannot "
     "record them. Point at each spot and press F8 to take its position instead.";
-constexpr int kRetakeIntervalMs = 500;
 constexpr int kLongestPause = 999;  // the seconds field's three digits
 
 // The whole seconds to wait before a click that came `gap` seconds after the
@@ -53,19 +52,13 @@ void ClickRecording::Start() {
   last_click_.reset();
   clicks_ = 0;
   out_of_range_ = 0;
-  take_stop_key();
-  if (!stop_key_taken_) {
-    retake_ = std::make_unique<forms::Timer>(window_, kRetakeIntervalMs, [this] {
-      if (!stop_key_taken_) take_stop_key();
-    });
-  }
+  stop_key_.Take();
   show_caption();
 }
 
 void ClickRecording::End() {
   if (!running_) return;
   release_desktop();
-  retake_.reset();
   window_.SetCaption(window_.form_design().caption);
 }
 
@@ -73,13 +66,7 @@ void ClickRecording::release_desktop() {
   if (!running_) return;
   running_ = false;
   desktop::StopWatchingButtonPresses();
-  if (stop_key_taken_) desktop::GiveBackStopKey();
-  stop_key_taken_ = false;
-}
-
-void ClickRecording::take_stop_key() {
-  stop_key_taken_ = desktop::TakeStopKey([this] { End(); });
-  if (stop_key_taken_ && retake_) show_caption();
+  stop_key_.GiveBack();
 }
 
 // Composed from the point's decimal text as Add Action composes the typed
@@ -117,6 +104,12 @@ void ClickRecording::show_caption() {
     caption += ", " + repeat_count::WriteCount(out_of_range_) + " beyond " +
                action_record::BoxCoordinateRange();
   }
-  caption += stop_key_taken_ ? " - Esc ends" : " - F9 ends (Esc is taken by another program)";
+  if (!stop_key_.Taken()) {
+    caption += " - F9 ends (Esc is taken by another program)";
+  } else if (desktop::TakenStopKeyReach() == desktop::StopKeyReach::EverywhereHoldingKeyboard) {
+    caption += " - Esc ends (the keyboard is held until the end)";
+  } else {
+    caption += " - Esc ends";
+  }
   window_.SetCaption(caption);
 }

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 
 #include "clickloom/core/action_record.hpp"
+#include "clickloom/stop_key_holder.hpp"
 #include "platform/desktop.hpp"
 #include "platform/forms.hpp"
 
@@ -16,7 +16,11 @@ class ClickRecording {
  public:
   // `add` appends one action to the lists, as Add Action appends it.
   using AddAction = std::function<void(action_record::ComposedAction)>;
-  ClickRecording(forms::Form& window, AddAction add) : window_(window), add_(std::move(add)) {}
+  ClickRecording(forms::Form& window, AddAction add)
+      : window_(window),
+        add_(std::move(add)),
+        stop_key_(
+            window, [this] { End(); }, [this] { show_caption(); }) {}
   ~ClickRecording() { release_desktop(); }
   ClickRecording(const ClickRecording&) = delete;
   ClickRecording& operator=(const ClickRecording&) = delete;
@@ -31,16 +35,14 @@ class ClickRecording {
 
  private:
   void on_press(const desktop::MouseButtonPress& press);
-  void take_stop_key();
   void show_caption();
   void release_desktop();
 
   forms::Form& window_;
   AddAction add_;
   bool running_ = false;
-  bool stop_key_taken_ = false;
+  StopKeyHolder stop_key_;
   std::optional<double> last_click_;  // seconds since midnight of the last recorded press
   std::int64_t clicks_ = 0;
-  std::int64_t out_of_range_ = 0;         // presses the boxes could not hold
-  std::unique_ptr<forms::Timer> retake_;  // asks for Esc again while another program holds it
+  std::int64_t out_of_range_ = 0;  // presses the boxes could not hold
 };

@@ -12,6 +12,14 @@ constexpr const char* kPausePrompt =
     "Please enter the length of time (in seconds) you want to pause the actions (max of three "
     "digits, including a decimal): ";
 
+// Shows one change of a sequence in its view: the list adds at its end
+// only, so a change that adds one entry and removes none is an append.
+void show(forms::ListBox& view, const ActionList::Change& change) {
+  if (change.removed == 0 && change.added == 1) return view.ShowAppended();
+  if (change.removed == 1 && change.added == 0) return view.ShowRemoved(change.position);
+  view.ShowAll();
+}
+
 }  // namespace
 
 frmMain::frmMain()
@@ -21,7 +29,10 @@ frmMain::frmMain()
                    .top = 1575,
                    .width = 6135,
                    .height = 4020,
-                   .icon = &kClickloomIcon}) {}
+                   .icon = &kClickloomIcon}) {
+  actions_.Connect([this](const ActionList::Change& change) { show(lstActions, change); },
+                   [this](const ActionList::Change& change) { show(lstCode, change); });
+}
 
 void frmMain::Form_Load() {
   using namespace action_record;
@@ -53,8 +64,6 @@ void frmMain::cmdAction_Click() {
 
 void frmMain::add_to_lists(action_record::ComposedAction action) {
   actions_.Append(std::move(action.text), std::move(action.code));
-  lstActions.ShowAppended();
-  lstCode.ShowAppended();
 }
 
 void frmMain::cmdClearList_Click() {
@@ -63,10 +72,8 @@ void frmMain::cmdClearList_Click() {
 }
 
 void frmMain::ShowList(ActionList list) {
-  std::swap(actions_, list);
-  lstActions.ShowAll();
-  lstCode.ShowAll();
-  replaced_lists_.Free(std::move(list));  // once the views no longer show it
+  // The views show the new entries before the old ones go.
+  replaced_lists_.Free(actions_.Replace(std::move(list)));
 }
 
 // Delete removes the selected action from both lists, which stay in step,
@@ -74,10 +81,6 @@ void frmMain::ShowList(ActionList list) {
 void frmMain::lstActions_KeyDown(int key_code) {
   const int index = lstActions.ListIndex();
   if (key_code != forms::kKeyDelete || index < 0) return;
-  // A list the other one outruns (a loaded file's) loses its entry alone.
-  const bool had_code = index < actions_.code_count();
   actions_.Remove(index);
-  lstActions.ShowRemoved(index);
-  if (had_code) lstCode.ShowRemoved(index);
   lstActions.SetListIndex(std::min(index, lstActions.ListCount() - 1));
 }

@@ -22,7 +22,7 @@ class frmMain : public forms::Form {
   PlaybackEnd Play(std::int32_t passes);
 
   // What the window edits, plays and saves; lstActions shows its texts and
-  // lstCode its codes, and neither is read back.
+  // lstCode its codes, each told of every change, and neither is read back.
   const ActionList& actions() const { return actions_; }
   // Puts `list` in the place of the action list and shows it, as Load List does.
   void ShowList(ActionList list);
@@ -94,7 +94,7 @@ class frmMain : public forms::Form {
   void cmdRunC_Click();
   void cmdAbout_Click();
   void cmdExit_Click();
-  // Appends an action to the action list and shows it in both views.
+  // Appends an action to the action list, which its views then show.
   void add_to_lists(action_record::ComposedAction action);
   void take_point(bool then_add);
 

@@ -30,7 +30,7 @@ void frmMain::cmdStart_Click() {
     return;
   }
   if (Play(answer.count) == PlaybackEnd::NoClickPath) {
-    forms::MsgBox(desktop::DesktopInputPaths().no_clicks, 48, "Clickloom");
+    forms::MsgBox(desktop::DesktopInputPaths().no_clicks, forms::kMsgBoxExclamation, "Clickloom");
   }
 }
 

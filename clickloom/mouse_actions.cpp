@@ -1,6 +1,5 @@
 #include "clickloom/mouse_actions.hpp"
 
-#include <algorithm>
 #include <initializer_list>
 
 #include "platform/desktop.hpp"
@@ -29,9 +28,8 @@ void Delay(float seconds, const StopToken& stop) {
     if (!(elapsed < seconds) || stop.stop_requested()) return;
     // Block in the pump until an event comes or the rest of the wait has
     // passed, instead of spinning: handlers still run the moment they are
-    // due. The playback may want a moment sooner, to retake its stop key.
-    forms::WaitEvents(std::min(static_cast<double>(seconds - elapsed), stop.watch_interval()));
-    stop.keep_watch();
+    // due, the stop key's retake timer among them.
+    forms::WaitEvents(seconds - elapsed);
     if (clock_reading() < start) start = start - kOneDay;  // the clock passed midnight
   }
 }

@@ -13,17 +13,12 @@ inline constexpr float kEndActionsSeconds = 1.0f;
 inline constexpr float kOneDay = 24 * 60 * 60;
 
 // What a wait learns from the playback it belongs to: whether that playback
-// was stopped, and how often it wants a moment to look after its stop key.
-// The default token belongs to no playback and never stops.
+// was stopped. The default token belongs to no playback and never stops.
 class StopToken {
  public:
   StopToken() = default;
   explicit StopToken(Playback& playback) : playback_(&playback) {}
   bool stop_requested() const;
-  // The longest a wait may block in the event pump before it calls
-  // keep_watch, in seconds.
-  double watch_interval() const;
-  void keep_watch() const;
 
  private:
   Playback* playback_ = nullptr;

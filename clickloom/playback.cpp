@@ -27,14 +27,41 @@ bool play(const action_record::DecodedAction& action, const MouseActions::StopTo
   return true;
 }
 
+// "Alt+Esc", "Alt+Esc and Super+Esc", "Alt+Esc, Super+Esc and 3 more"
+std::string named(const std::vector<std::string>& keys) {
+  constexpr std::size_t kNamed = 2;
+  std::string words = keys.front();
+  if (keys.size() > kNamed) {
+    return words + ", " + keys[1] + " and " + std::to_string(keys.size() - kNamed) + " more";
+  }
+  return keys.size() == kNamed ? words + " and " + keys[1] : words;
+}
+
 // What stops the playback, for the caption: where a taken Esc misses most
-// windows, the command that stops it from anywhere.
-const char* stop_words(bool stop_key_taken) {
+// windows, the command that stops it from anywhere; the keys that other
+// programs hold, unless the one that holds Esc stops this playback too.
+std::string stop_words(const desktop::StopKeyTaken& key) {
   const desktop::StopKeyReach reach = desktop::TakenStopKeyReach();
   if (reach == desktop::StopKeyReach::X11WindowsOnly) return " - clickloom --stop stops";
-  if (!stop_key_taken) return " - Esc is taken by another program";
-  return reach == desktop::StopKeyReach::WindowsProgramsOnly ? " - Esc stops in Windows programs"
-                                                             : " - Esc stops";
+  if (!key.taken && !key.held_for_session) return " - Esc is taken by another program";
+  std::string words = " - Esc stops";
+  switch (reach) {
+    case desktop::StopKeyReach::WindowsProgramsOnly:
+      words += " in Windows programs";
+      break;
+    case desktop::StopKeyReach::EverywhereHoldingKeyboard:
+      words += " (the keyboard is held until the end)";
+      break;
+    case desktop::StopKeyReach::Everywhere:
+    case desktop::StopKeyReach::X11WindowsOnly:
+      break;
+  }
+  if (key.taken && !key.held_elsewhere.empty()) {
+    const bool one = key.held_elsewhere.size() == 1;
+    words += ", " + named(key.held_elsewhere) +
+             (one ? " is taken by another program" : " are taken by other programs");
+  }
+  return words;
 }
 
 }  // namespace
@@ -46,7 +73,7 @@ class Playback::Level {
   Level(Playback& playback, std::int32_t passes) : playback_(playback) {
     if (playback_.levels_.empty()) {
       playback_.stopped_ = false;
-      playback_.take_stop_key();
+      playback_.stop_key_.Take();
       desktop::ListenForStop([&stopped = playback_] { stopped.stop_here(); });
     }
     playback_.levels_.push_back({0, passes});
@@ -58,8 +85,7 @@ class Playback::Level {
       return;
     }
     desktop::StopListeningForStop();
-    if (playback_.stop_key_taken_) desktop::GiveBackStopKey();
-    playback_.stop_key_taken_ = false;
+    playback_.stop_key_.GiveBack();
     playback_.stopped_ = false;  // a new Start Loop plays again
     playback_.window_.SetCaption(playback_.window_.form_design().caption);
   }
@@ -69,7 +95,7 @@ class Playback::Level {
   // Shows the pass (counted from 1) in the caption.
   void BeginPass(std::int64_t pass) {
     playback_.levels_.back().pass = pass;
-    playback_.retake_stop_key();
+    playback_.stop_key_.Retake();
     playback_.show_innermost();
   }
 
@@ -77,15 +103,36 @@ class Playback::Level {
   Playback& playback_;
 };
 
+// Esc stops every playback of the session: this one, and the others it
+// tells. The key taken late shows in the caption at once.
 Playback::Playback(forms::Form& window, Entries entries)
-    : window_(window), entries_(std::move(entries)) {}
+    : window_(window),
+      entries_(std::move(entries)),
+      stop_key_(
+          window,
+          [this] {
+            stop_here();
+            desktop::StopOtherPlaybacks();
+          },
+          [this] { show_innermost(); }, desktop::StopKeyFor::TheSession) {}
 
 PlaybackEnd Playback::Play(std::int32_t passes) {
   if (passes <= 0) return PlaybackEnd::AllPassesRan;
-  if (would_click() && desktop::DesktopInputPaths().clicks.empty()) return PlaybackEnd::NoClickPath;
+  const bool clicks = would_click();
+  if (clicks && desktop::PrepareClickPath() == desktop::ClickPathState::Unavailable)
+    return PlaybackEnd::NoClickPath;
   Level level(*this, passes);
   const MouseActions::StopToken stop(*this);
+  if (clicks) {
+    wait_for_click_path();
+    if (stopped_) return PlaybackEnd::Stopped;
+    if (desktop::PrepareClickPath() == desktop::ClickPathState::Unavailable)
+      return PlaybackEnd::NoClickPath;
+  }
   for (std::int64_t pass = 1; pass <= passes; ++pass) {
+    // The count goes one past `passes` to end the loop: as wide, it would overflow.
+    static_assert(std::numeric_limits<decltype(pass)>::max() >
+                  std::numeric_limits<decltype(passes)>::max());
     level.BeginPass(pass);
     bool acted = false;
     const int last_index = entries_.count() - 1;
@@ -100,6 +147,16 @@ PlaybackEnd Playback::Play(std::int32_t passes) {
   return PlaybackEnd::AllPassesRan;
 }
 
+// The desktop's answer comes through the event pump, so the wait pumps:
+// every button works meanwhile, a nested Start Loop waits beside this one,
+// and a stop ends the wait at once.
+void Playback::wait_for_click_path() {
+  while (!stopped_ && desktop::PrepareClickPath() == desktop::ClickPathState::AwaitingConsent) {
+    show_innermost();
+    forms::WaitEvents(kConsentLookSeconds);
+  }
+}
+
 bool Playback::would_click() const {
   for (int index = 0; index < entries_.count(); ++index) {
     const std::string kind = action_record::DecodeAction(entries_.code(index)).kind;
@@ -110,21 +167,6 @@ bool Playback::would_click() const {
   return false;
 }
 
-// Esc stops every playback of the session: this one, and the others it
-// tells.
-void Playback::take_stop_key() {
-  stop_key_taken_ = desktop::TakeStopKey([this] {
-    stop_here();
-    desktop::StopOtherPlaybacks();
-  });
-}
-
-void Playback::retake_stop_key() {
-  if (stop_key_taken_ || levels_.empty()) return;
-  take_stop_key();
-  if (stop_key_taken_) show_innermost();
-}
-
 // The stop ends the waits at once and takes with it any dialog of the
 // program that is open: nothing is read or written through it.
 void Playback::stop_here() {
@@ -132,26 +174,21 @@ void Playback::stop_here() {
   forms::CancelDialogs();
 }
 
-// "Clickloom - pass 3 of 1,000 - Esc stops"
+// "Clickloom - pass 3 of 1,000 - Esc stops"; before the first pass, while
+// the desktop asks the user, "Clickloom - waiting for the desktop to allow
+// clicks - Esc stops".
 void Playback::show_innermost() {
   const Pass& innermost = levels_.back();
-  const char* stop_key = stop_words(stop_key_taken_);
-  window_.SetCaption(window_.form_design().caption + " - pass " +
-                     repeat_count::WriteCount(innermost.pass) + " of " +
-                     repeat_count::WriteCount(innermost.passes) + stop_key);
+  const std::string stop_key = stop_words(stop_key_.State());
+  const std::string progress = innermost.pass == 0
+                                   ? std::string(" - waiting for the desktop to allow clicks")
+                                   : " - pass " + repeat_count::WriteCount(innermost.pass) +
+                                         " of " + repeat_count::WriteCount(innermost.passes);
+  window_.SetCaption(window_.form_design().caption + progress + stop_key);
 }
 
 namespace MouseActions {
 
 bool StopToken::stop_requested() const { return playback_ && playback_->stopped_; }
-
-double StopToken::watch_interval() const {
-  const bool key_missing = playback_ && !playback_->stop_key_taken_;
-  return key_missing ? Playback::kRetakeInterval : std::numeric_limits<double>::infinity();
-}
-
-void StopToken::keep_watch() const {
-  if (playback_) playback_->retake_stop_key();
-}
 
 }  // namespace MouseActions

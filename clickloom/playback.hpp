@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clickloom/mouse_actions.hpp"
+#include "clickloom/stop_key_holder.hpp"
 #include "platform/forms.hpp"
 
 // How a playback ended: every pass it was asked for ran, or it was stopped,
@@ -37,9 +38,9 @@ class Playback {
   // program's dialogs open inside it were cancelled. False when none runs.
   bool Stopped() const { return stopped_; }
 
-  // Seconds between two tries to retake a stop key that another program
-  // held: four times a second, and more.
-  static constexpr double kRetakeInterval = 0.2;
+  // How often the wait for the desktop's consent looks again, where the
+  // answer may come by no event.
+  static constexpr double kConsentLookSeconds = 0.2;
 
  private:
   friend class MouseActions::StopToken;
@@ -50,9 +51,8 @@ class Playback {
   };
 
   bool would_click() const;
-  void take_stop_key();
-  // The stop key free again is taken back; the caption follows.
-  void retake_stop_key();
+  // Pumps events until the desktop lets the playback click, or a stop.
+  void wait_for_click_path();
   // A stop from another program of the session stops this playback alone.
   void stop_here();
   void show_innermost();
@@ -61,5 +61,5 @@ class Playback {
   Entries entries_;
   std::vector<Pass> levels_;  // outermost first
   bool stopped_ = false;
-  bool stop_key_taken_ = false;
+  StopKeyHolder stop_key_;
 };

@@ -48,8 +48,8 @@ void play(frmMain& form, const std::string& file, std::int32_t passes) {
 
 int check() {
   const desktop::InputPaths& paths = desktop::DesktopInputPaths();
-  tell(command_line::CheckText(
-           {paths.session, paths.clicks, paths.no_clicks, paths.stop, paths.pointer}),
+  tell(command_line::CheckText({paths.session, paths.clicks, paths.no_clicks, paths.stop,
+                                paths.pointer, paths.consent}),
        forms::ConsoleStream::Output);
   return paths.clicks.empty() ? command_line::kNoClickPath : 0;
 }

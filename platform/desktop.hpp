@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/forms.hpp"
 
@@ -44,18 +45,35 @@ std::int32_t GetCursorPos(POINT* point);
 // no number shown for it would be true.
 bool CursorOutOfSight();
 
+// Where the pointer cannot be read, the user shows a point instead: a
+// transparent overlay with a cross-hair over every output takes the next
+// click, which reaches no program, and gives its point as GetCursorPos
+// would; Esc cancels. Runs the event pump until then. Unavailable where the
+// desktop lets no program lay such an overlay (or the pointer can be read).
+enum class PointPick { Picked, Cancelled, Unavailable };
+PointPick PickPoint(POINT* point);
+
 // How this program reaches the desktop it runs on, for `clickloom --check`
-// and for a playback on a desktop where no program may click. Chosen at the
-// first call (on some desktops the user is asked to consent) and kept for
-// the program's life.
+// and for a playback on a desktop where no program may click. Found when
+// the program opens the desktop, without asking the user anything; a click
+// path that fails later (consent refused) leaves `clicks` empty from then on.
 struct InputPaths {
   std::string session;    // the kind of session: "X11", "Wayland (sway)", "Windows"
   std::string clicks;     // how clicks are sent; empty when no program may click here
   std::string no_clicks;  // with no clicks: the desktop and what it lacks, for the user
   std::string stop;       // what stops a playback
   std::string pointer;    // where Posiscope sees the pointer
+  std::string consent;    // where a path asks the desktop first: whether the user is asked
 };
 const InputPaths& DesktopInputPaths();
+
+// Gets the click path ready for a playback that clicks. Where the desktop
+// must consent first (the remote-desktop portal), the first call asks it
+// and returns AwaitingConsent at once; the answer comes through the event
+// pump, so the caller waits in the pump (forms::WaitEvents) and asks again.
+// Unavailable when no program may click here (DesktopInputPaths().no_clicks says why).
+enum class ClickPathState { Ready, AwaitingConsent, Unavailable };
+ClickPathState PrepareClickPath();
 
 // Moves a window in the Z order; insert_after HWND_TOPMOST puts it into the
 // always-on-top band, HWND_NOTOPMOST takes it out. Nonzero on success.
@@ -73,18 +91,42 @@ std::string ProgramDirectory();
 // ("dir\name.exe" on Windows, "dir/name" elsewhere).
 std::string ProgramPath(std::string_view directory, std::string_view name);
 
+// What a press of the stop key is for: this program alone (the end of a
+// recording), or every playback of the desktop session (a playback's stop,
+// which tells the others).
+enum class StopKeyFor { ThisProgram, TheSession };
+// What TakeStopKey took.
+struct StopKeyTaken {
+  // Esc itself, with any lock key on. False when another program holds it;
+  // nothing is taken then.
+  bool taken = false;
+  // Not taken: the program that holds it is another of this session's
+  // playing programs, which took it for the session, so its Esc stops this
+  // program's playback too.
+  bool held_for_session = false;
+  // Taken: Esc with these modifiers stays with the programs that hold it,
+  // named as the keyboard shows them, fewest keys first ("Alt+Esc").
+  std::vector<std::string> held_elsewhere;
+
+  bool operator==(const StopKeyTaken&) const = default;
+};
 // Takes the key that stops a playback (Esc) from the whole desktop: while it
 // is taken, each press, with any modifier keys held, reaches this program
 // whichever window has the focus, and runs `on_press` inside the event pump
-// like any window event. False when another program holds the key; it is
-// then not taken.
-bool TakeStopKey(std::function<void()> on_press);
+// like any window event. Taken again while it is taken, it keeps what it
+// holds, replaces the handler and tries again what others held.
+StopKeyTaken TakeStopKey(std::function<void()> on_press,
+                         StopKeyFor for_whom = StopKeyFor::ThisProgram);
 // Gives the key back to whichever window has the focus; nothing when it is
 // not taken.
 void GiveBackStopKey();
 // Which windows a taken stop key is pressed from.
 enum class StopKeyReach {
   Everywhere,
+  // Everywhere, but the desktop lets a program have Esc only with the whole
+  // keyboard (a Wayland desktop's layer shell): while it is taken, the other
+  // keys reach no window either.
+  EverywhereHoldingKeyboard,
   // The Windows build under Wine: the keys reach only the Windows programs' windows.
   WindowsProgramsOnly,
   // A Wayland desktop that lets no program take a key (no layer shell, as on

@@ -6,7 +6,7 @@ namespace command_line {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: clickloom [FILE] | clickloom --play N FILE | clickloom --stop | clickloom --help";
+    "Usage: clickloom [FILE] | --play N FILE | --stop | --check | --help | --version";
 
 Request of_kind(Request::Kind kind) {
   Request request;
@@ -79,6 +79,8 @@ std::string HelpText() {
   return "Usage: clickloom [FILE]\n"
          "       clickloom --play N FILE\n"
          "       clickloom --stop\n"
+         "       clickloom --check\n"
+         "       clickloom --help | --version\n"
          "Replays a list of mouse clicks and pauses, made and saved in its window.\n"
          "\n"
          "  FILE            open the window with this action list loaded\n"
@@ -97,9 +99,9 @@ std::string HelpText() {
          "where the desktop lets no program take it, that clickloom --stop stops.\n"
          "\n"
          "Exit status of --play: 0 when every pass ran, 1 when FILE could not be\n"
-         "loaded, 3 when the playback was stopped before its last pass, 4 when clicks\n"
-         "cannot be sent: the display could not be opened, or the list would click\n"
-         "on a desktop where no program may click.\n"
+         "loaded, 3 when the playback was stopped or the window was closed before\n"
+         "its last pass, 4 when clicks cannot be sent: the display could not be\n"
+         "opened, or the list would click on a desktop where no program may click.\n"
          "Exit status of --stop: 0 when a playback was stopped, 1 when none was\n"
          "playing, 4 when the display could not be opened.\n"
          "Exit status of --check: 0 when clicks can be sent, 4 when not.\n"
@@ -109,7 +111,9 @@ std::string HelpText() {
 std::string VersionText() { return "Clickloom 1.0\n"; }
 
 std::string CheckText(const DesktopPaths& paths) {
-  const std::string clicks = paths.clicks.empty() ? "none (" + paths.no_clicks + ")" : paths.clicks;
+  const std::string clicks = paths.clicks.empty()    ? "none (" + paths.no_clicks + ")"
+                             : paths.consent.empty() ? paths.clicks
+                                                     : paths.clicks + " (" + paths.consent + ")";
   return "session: " + paths.session + "\nclicks: " + clicks + "\nstop: " + paths.stop +
          "\nposiscope sees the pointer: " + paths.pointer + "\n";
 }

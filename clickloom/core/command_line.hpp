@@ -43,7 +43,7 @@ std::string HelpText();
 std::string VersionText();
 // The lines of --check: each of the desktop's paths by name.
 struct DesktopPaths {
-  std::string session, clicks, no_clicks, stop, pointer;
+  std::string session, clicks, no_clicks, stop, pointer, consent;
 };
 std::string CheckText(const DesktopPaths& paths);
 // The error and the usage line, for standard error.

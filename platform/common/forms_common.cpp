@@ -1,12 +1,8 @@
 // The rules of the forms layer that every backend shares.
 #include "platform/common/backend.hpp"
 #include "platform/common/form_rules.hpp"
-#include "platform/common/pump_runs.hpp"
 
 namespace forms {
-namespace {
-std::uint64_t pump_runs = 0;
-}
 
 Control::Control(Container& container, Design design)
     : container_(&container),
@@ -42,17 +38,9 @@ void Label::SetCaption(const std::string& caption) {
   if (caption != Caption()) write_caption(caption);
 }
 
-void DoEvents() {
-  ++pump_runs;
-  backend::do_events();
-}
+void DoEvents() { backend::do_events(); }
 
-void WaitEvents(double max_seconds) {
-  ++pump_runs;
-  backend::wait_events(max_seconds);
-}
-
-std::uint64_t PumpRuns() { return pump_runs; }
+void WaitEvents(double max_seconds) { backend::wait_events(max_seconds); }
 
 void rules::close_requested(Form& form) {
   if (form.form_design().title_bar_buttons) form.Unload();

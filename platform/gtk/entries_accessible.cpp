@@ -14,26 +14,26 @@
 namespace gtk_backend {
 namespace {
 
-struct EntryAccessible {
+G_DECLARE_FINAL_TYPE(EntryAccessible, entry_accessible, GTK_BACKEND, ENTRY_ACCESSIBLE, AtkObject)
+
+struct _EntryAccessible {
   AtkObject parent;
   int row;      // -1 once its row is gone
   gchar* name;  // the last name handed out
 };
 
-struct EntryAccessibleClass {
-  AtkObjectClass parent_class;
-};
+}  // namespace
 
-struct EntriesAccessible {
+G_DECLARE_FINAL_TYPE(EntriesAccessible, entries_accessible, GTK_BACKEND, ENTRIES_ACCESSIBLE,
+                     GtkWidgetAccessible)
+
+struct _EntriesAccessible {
   GtkWidgetAccessible parent;
   std::map<int, AtkObject*>* rows;  // the row objects made so far, by row
 };
 
-struct EntriesAccessibleClass {
-  GtkWidgetAccessibleClass parent_class;
-};
+namespace {
 
-GType entry_accessible_get_type();
 void entry_component_init(AtkComponentIface* iface);
 void entries_selection_init(AtkSelectionIface* iface);
 
@@ -46,18 +46,12 @@ G_DEFINE_TYPE_WITH_CODE(EntriesAccessible, entries_accessible, GTK_TYPE_WIDGET_A
 
 namespace {
 
-EntryAccessible* entry_accessible(AtkObject* object) {
-  return reinterpret_cast<EntryAccessible*>(object);
-}
-EntriesAccessible* entries_accessible(AtkObject* object) {
-  return reinterpret_cast<EntriesAccessible*>(object);
-}
-
 GtkWidget* view_of(AtkObject* list) { return gtk_accessible_get_widget(GTK_ACCESSIBLE(list)); }
 
 // The view of a row object; null once the row or the view is gone.
 GtkWidget* view_of_row(AtkObject* row) {
-  if (entry_accessible(row)->row < 0 || row->accessible_parent == nullptr) return nullptr;
+  if (GTK_BACKEND_ENTRY_ACCESSIBLE(row)->row < 0 || row->accessible_parent == nullptr)
+    return nullptr;
   return view_of(row->accessible_parent);
 }
 
@@ -69,29 +63,29 @@ AtkObject* made_accessible(GtkWidget* view) {
 
 // The object of `row`, if one was made (not a reference).
 AtkObject* made_row(AtkObject* list, int row) {
-  const auto made = entries_accessible(list)->rows->find(row);
-  return made != entries_accessible(list)->rows->end() ? made->second : nullptr;
+  const auto made = GTK_BACKEND_ENTRIES_ACCESSIBLE(list)->rows->find(row);
+  return made != GTK_BACKEND_ENTRIES_ACCESSIBLE(list)->rows->end() ? made->second : nullptr;
 }
 
 // The object of `row`, made now if need be (a new reference).
 AtkObject* ref_row(AtkObject* list, int row) {
-  AtkObject*& made = (*entries_accessible(list)->rows)[row];
+  AtkObject*& made = (*GTK_BACKEND_ENTRIES_ACCESSIBLE(list)->rows)[row];
   if (made == nullptr) {
     made = ATK_OBJECT(g_object_new(entry_accessible_get_type(), nullptr));
-    entry_accessible(made)->row = row;
+    GTK_BACKEND_ENTRY_ACCESSIBLE(made)->row = row;
     atk_object_set_parent(made, list);
   }
   return ATK_OBJECT(g_object_ref(made));
 }
 
 void let_row_go(AtkObject* row) {
-  entry_accessible(row)->row = -1;
+  GTK_BACKEND_ENTRY_ACCESSIBLE(row)->row = -1;
   atk_object_notify_state_change(row, ATK_STATE_DEFUNCT, TRUE);
   g_object_unref(row);
 }
 
 void let_all_rows_go(AtkObject* list) {
-  std::map<int, AtkObject*>& rows = *entries_accessible(list)->rows;
+  std::map<int, AtkObject*>& rows = *GTK_BACKEND_ENTRIES_ACCESSIBLE(list)->rows;
   for (const auto& [row, object] : rows) let_row_go(object);
   rows.clear();
 }
@@ -99,14 +93,14 @@ void let_all_rows_go(AtkObject* list) {
 // --- a row ---
 
 const gchar* row_name(AtkObject* object) {
-  EntryAccessible* self = entry_accessible(object);
+  EntryAccessible* self = GTK_BACKEND_ENTRY_ACCESSIBLE(object);
   GtkWidget* view = view_of_row(object);
   g_free(self->name);
   self->name = g_strdup(view != nullptr ? shown_entry_text(view, self->row).c_str() : "");
   return self->name;
 }
 
-gint row_index(AtkObject* object) { return entry_accessible(object)->row; }
+gint row_index(AtkObject* object) { return GTK_BACKEND_ENTRY_ACCESSIBLE(object)->row; }
 
 bool row_in_sight(GtkWidget* view, int row) {
   if (!gtk_widget_get_mapped(view)) return false;
@@ -121,7 +115,7 @@ AtkStateSet* row_states(AtkObject* object) {
     atk_state_set_add_state(states, ATK_STATE_DEFUNCT);
     return states;
   }
-  const int row = entry_accessible(object)->row;
+  const int row = GTK_BACKEND_ENTRY_ACCESSIBLE(object)->row;
   for (AtkStateType state : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_SELECTABLE,
                              ATK_STATE_FOCUSABLE, ATK_STATE_VISIBLE}) {
     atk_state_set_add_state(states, state);
@@ -135,7 +129,7 @@ AtkStateSet* row_states(AtkObject* object) {
 }
 
 void row_finalize(GObject* object) {
-  g_free(entry_accessible(ATK_OBJECT(object))->name);
+  g_free(GTK_BACKEND_ENTRY_ACCESSIBLE(object)->name);
   G_OBJECT_CLASS(entry_accessible_parent_class)->finalize(object);
 }
 
@@ -153,7 +147,7 @@ void row_extents(AtkComponent* component, gint* x, gint* y, gint* width, gint* h
   gint view_height = 0;
   atk_component_get_extents(ATK_COMPONENT(object->accessible_parent), &view_x, &view_y, &view_width,
                             &view_height, coords);
-  const GdkRectangle area = entry_area(view, entry_accessible(object)->row);
+  const GdkRectangle area = entry_area(view, GTK_BACKEND_ENTRY_ACCESSIBLE(object)->row);
   *x = view_x + area.x;
   *y = view_y + area.y;
   *width = area.width;
@@ -164,7 +158,7 @@ gboolean row_grab_focus(AtkComponent* component) {
   GtkWidget* view = view_of_row(ATK_OBJECT(component));
   if (view == nullptr) return FALSE;
   gtk_widget_grab_focus(view);
-  select_entry(view, entry_accessible(ATK_OBJECT(component))->row);
+  select_entry(view, GTK_BACKEND_ENTRY_ACCESSIBLE(component)->row);
   return TRUE;
 }
 
@@ -234,7 +228,7 @@ void list_widget_unset(GtkAccessible* accessible) {
 
 void list_finalize(GObject* object) {
   // Each row object holds its list: none is left by now.
-  delete entries_accessible(ATK_OBJECT(object))->rows;
+  delete GTK_BACKEND_ENTRIES_ACCESSIBLE(object)->rows;
   G_OBJECT_CLASS(entries_accessible_parent_class)->finalize(object);
 }
 
@@ -330,7 +324,7 @@ void accessible_row_appended(GtkWidget* view) {
 void accessible_row_removed(GtkWidget* view, int index, bool was_selected) {
   AtkObject* list = made_accessible(view);
   if (list == nullptr) return;
-  std::map<int, AtkObject*>& rows = *entries_accessible(list)->rows;
+  std::map<int, AtkObject*>& rows = *GTK_BACKEND_ENTRIES_ACCESSIBLE(list)->rows;
   AtkObject* removed = nullptr;
   if (const auto made = rows.find(index); made != rows.end()) {
     removed = made->second;
@@ -342,7 +336,7 @@ void accessible_row_removed(GtkWidget* view, int index, bool was_selected) {
   // The rows after it move up one.
   for (auto after = rows.upper_bound(index); after != rows.end();) {
     auto node = rows.extract(after++);
-    entry_accessible(node.mapped())->row = --node.key();
+    GTK_BACKEND_ENTRY_ACCESSIBLE(node.mapped())->row = --node.key();
     rows.insert(std::move(node));
   }
   g_signal_emit_by_name(list, "children-changed::remove", index, removed);

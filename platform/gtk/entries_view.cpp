@@ -16,7 +16,9 @@
 namespace gtk_backend {
 namespace {
 
-struct EntriesView {
+G_DECLARE_FINAL_TYPE(EntriesView, entries_view, GTK_BACKEND, ENTRIES_VIEW, GtkWidget)
+
+struct _EntriesView {
   GtkWidget parent;
   const std::vector<std::string>* entries;
   int count;
@@ -28,19 +30,10 @@ struct EntriesView {
   GtkScrollablePolicy vscroll_policy;
 };
 
-struct EntriesViewClass {
-  GtkWidgetClass parent_class;
-};
-
 enum { kPropHadjustment = 1, kPropVadjustment, kPropHscrollPolicy, kPropVscrollPolicy };
-
-GType entries_view_get_type();
 
 G_DEFINE_TYPE_WITH_CODE(EntriesView, entries_view, GTK_TYPE_WIDGET,
                         G_IMPLEMENT_INTERFACE(GTK_TYPE_SCROLLABLE, nullptr))
-
-// Unchecked: only this file hands out entries views.
-EntriesView* entries_view(GtkWidget* widget) { return reinterpret_cast<EntriesView*>(widget); }
 
 // One text line of the view's font: every row is this high.
 int row_height(EntriesView* self) {
@@ -118,7 +111,7 @@ void set_adjustment(EntriesView* self, GtkAdjustment** slot, GtkAdjustment* adju
 }
 
 void set_property(GObject* object, guint id, const GValue* value, GParamSpec* pspec) {
-  EntriesView* self = entries_view(GTK_WIDGET(object));
+  EntriesView* self = GTK_BACKEND_ENTRIES_VIEW(object);
   switch (id) {
     case kPropHadjustment:
       set_adjustment(self, &self->hadjustment, GTK_ADJUSTMENT(g_value_get_object(value)));
@@ -138,7 +131,7 @@ void set_property(GObject* object, guint id, const GValue* value, GParamSpec* ps
 }
 
 void get_property(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
-  EntriesView* self = entries_view(GTK_WIDGET(object));
+  EntriesView* self = GTK_BACKEND_ENTRIES_VIEW(object);
   switch (id) {
     case kPropHadjustment:
       g_value_set_object(value, self->hadjustment);
@@ -158,7 +151,7 @@ void get_property(GObject* object, guint id, GValue* value, GParamSpec* pspec) {
 }
 
 void dispose(GObject* object) {
-  EntriesView* self = entries_view(GTK_WIDGET(object));
+  EntriesView* self = GTK_BACKEND_ENTRIES_VIEW(object);
   for (GtkAdjustment** slot : {&self->hadjustment, &self->vadjustment}) {
     if (*slot == nullptr) continue;
     g_signal_handlers_disconnect_by_data(*slot, self);
@@ -194,20 +187,20 @@ void size_allocate(GtkWidget* widget, GtkAllocation* allocation) {
     gdk_window_move_resize(gtk_widget_get_window(widget), allocation->x, allocation->y,
                            allocation->width, allocation->height);
   }
-  configure_adjustments(entries_view(widget));
+  configure_adjustments(GTK_BACKEND_ENTRIES_VIEW(widget));
 }
 
 // The list box keeps its design size: the view asks for no more than a row.
 void preferred_width(GtkWidget*, gint* minimum, gint* natural) { *minimum = *natural = 1; }
 void preferred_height(GtkWidget* widget, gint* minimum, gint* natural) {
   *minimum = 1;
-  *natural = row_height(entries_view(widget));
+  *natural = row_height(GTK_BACKEND_ENTRIES_VIEW(widget));
 }
 
 void style_updated(GtkWidget* widget) {
   GTK_WIDGET_CLASS(entries_view_parent_class)->style_updated(widget);
-  entries_view(widget)->row_height = 0;
-  rows_changed(entries_view(widget));
+  GTK_BACKEND_ENTRIES_VIEW(widget)->row_height = 0;
+  rows_changed(GTK_BACKEND_ENTRIES_VIEW(widget));
 }
 
 std::string_view row_text(const EntriesView* self, int row) {
@@ -220,7 +213,7 @@ std::string_view row_text(const EntriesView* self, int row) {
 // the theme's selected colours, with the focus mark while the view has the
 // keyboard.
 gboolean draw(GtkWidget* widget, cairo_t* cr) {
-  EntriesView* self = entries_view(widget);
+  EntriesView* self = GTK_BACKEND_ENTRIES_VIEW(widget);
   GtkStyleContext* style = gtk_widget_get_style_context(widget);
   const int width = gtk_widget_get_allocated_width(widget);
   const int height = gtk_widget_get_allocated_height(widget);
@@ -261,7 +254,7 @@ gboolean draw(GtkWidget* widget, cairo_t* cr) {
 
 // A left click picks the row under it; below the last row it picks none.
 gboolean button_press(GtkWidget* widget, GdkEventButton* event) {
-  EntriesView* self = entries_view(widget);
+  EntriesView* self = GTK_BACKEND_ENTRIES_VIEW(widget);
   if (!gtk_widget_has_focus(widget)) gtk_widget_grab_focus(widget);
   if (event->type != GDK_BUTTON_PRESS || event->button != GDK_BUTTON_PRIMARY) return TRUE;
   const int row = static_cast<int>(std::floor((event->y + scrolled_to(self)) / row_height(self)));
@@ -273,7 +266,7 @@ gboolean button_press(GtkWidget* widget, GdkEventButton* event) {
 // one row, Home and End to the ends; with none selected, the first row is
 // the one to move from.
 gboolean key_press(GtkWidget* widget, GdkEventKey* key) {
-  EntriesView* self = entries_view(widget);
+  EntriesView* self = GTK_BACKEND_ENTRIES_VIEW(widget);
   const int page_rows = std::max(1, gtk_widget_get_allocated_height(widget) / row_height(self) - 1);
   const int from = std::max(self->selected, 0);
   int to = 0;
@@ -350,21 +343,21 @@ void entries_view_init(EntriesView* self) {
 }  // namespace
 
 GtkWidget* new_entries_view(const std::vector<std::string>& entries) {
-  auto* self = static_cast<EntriesView*>(g_object_new(entries_view_get_type(), nullptr));
+  EntriesView* self = GTK_BACKEND_ENTRIES_VIEW(g_object_new(entries_view_get_type(), nullptr));
   self->entries = &entries;
   return GTK_WIDGET(self);
 }
 
-int shown_count(GtkWidget* view) { return entries_view(view)->count; }
+int shown_count(GtkWidget* view) { return GTK_BACKEND_ENTRIES_VIEW(view)->count; }
 
 void entries_appended(GtkWidget* view) {
-  ++entries_view(view)->count;
-  rows_changed(entries_view(view));
+  ++GTK_BACKEND_ENTRIES_VIEW(view)->count;
+  rows_changed(GTK_BACKEND_ENTRIES_VIEW(view));
   accessible_row_appended(view);
 }
 
 void entry_removed(GtkWidget* view, int index) {
-  EntriesView* self = entries_view(view);
+  EntriesView* self = GTK_BACKEND_ENTRIES_VIEW(view);
   if (index < 0 || index >= self->count) return;
   --self->count;
   const bool was_selected = self->selected == index;
@@ -378,7 +371,7 @@ void entry_removed(GtkWidget* view, int index) {
 }
 
 void entries_replaced(GtkWidget* view) {
-  EntriesView* self = entries_view(view);
+  EntriesView* self = GTK_BACKEND_ENTRIES_VIEW(view);
   self->count = static_cast<int>(self->entries->size());
   const bool had_selection = self->selected >= 0;
   self->selected = -1;
@@ -387,32 +380,22 @@ void entries_replaced(GtkWidget* view) {
   accessible_rows_replaced(view, had_selection);
 }
 
-int selected_entry(GtkWidget* view) { return entries_view(view)->selected; }
+int selected_entry(GtkWidget* view) { return GTK_BACKEND_ENTRIES_VIEW(view)->selected; }
 
 void select_entry(GtkWidget* view, int index) {
-  EntriesView* self = entries_view(view);
+  EntriesView* self = GTK_BACKEND_ENTRIES_VIEW(view);
   select_row(self, forms::rules::picked_entry(index, self->count));
 }
 
 std::string shown_entry_text(GtkWidget* view, int row) {
-  return std::string(row_text(entries_view(view), row));
-}
-
-int top_entry(GtkWidget* view) {
-  EntriesView* self = entries_view(view);
-  return static_cast<int>(scrolled_to(self) / row_height(self));
+  return std::string(row_text(GTK_BACKEND_ENTRIES_VIEW(view), row));
 }
 
 GdkRectangle entry_area(GtkWidget* view, int row) {
-  EntriesView* self = entries_view(view);
+  EntriesView* self = GTK_BACKEND_ENTRIES_VIEW(view);
   const int height = row_height(self);
   const double y = static_cast<double>(row) * height - scrolled_to(self);
   return {0, static_cast<int>(y), gtk_widget_get_allocated_width(view), height};
-}
-
-void scroll_to_top_entry(GtkWidget* view, int row) {
-  EntriesView* self = entries_view(view);
-  scroll_to(self, static_cast<double>(row) * row_height(self));
 }
 
 }  // namespace gtk_backend

@@ -27,8 +27,6 @@ void entries_replaced(GtkWidget* view);                  // from the top, none s
 int selected_entry(GtkWidget* view);                     // -1 while none is
 void select_entry(GtkWidget* view, int index);           // none outside the rows; brought in sight
 std::string shown_entry_text(GtkWidget* view, int row);  // what the row draws; empty outside
-int top_entry(GtkWidget* view);                          // the row at the top of the visible area
-void scroll_to_top_entry(GtkWidget* view, int row);      // as far as the rows go
 // Where the row lies, in the view's pixels: above or below the view while
 // scrolled out of sight.
 GdkRectangle entry_area(GtkWidget* view, int row);

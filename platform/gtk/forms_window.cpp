@@ -33,12 +33,15 @@ void set_icon(GtkWindow* window, const Icon& icon) {
   g_list_free_full(pictures, g_object_unref);
 }
 
+// A tool window is a toolbar to the window manager: openbox draws minimize
+// and maximize on every normal, dialog and utility window, whatever the
+// Motif hints and the fixed size say, and leaves them off a toolbar alone.
 GdkWindowTypeHint type_hint_of(BorderStyle border) {
   switch (border) {
     case BorderStyle::FixedDialog:
       return GDK_WINDOW_TYPE_HINT_DIALOG;
     case BorderStyle::FixedToolWindow:
-      return GDK_WINDOW_TYPE_HINT_UTILITY;
+      return GDK_WINDOW_TYPE_HINT_TOOLBAR;
     case BorderStyle::FixedSingle:
       break;
   }

@@ -7,6 +7,7 @@
 
 #include "platform/gtk/deadline_source.hpp"
 #include "platform/gtk/gtk_forms.hpp"
+#include "platform/gtk/session/linux_session.hpp"
 
 namespace gtk_backend {
 namespace {
@@ -62,7 +63,9 @@ bool open_desktop(int* argc, char*** argv) {
     return false;
   }
   load_form_style();
+  open_session();
   gdk_event_handler_set(handle_event, nullptr, nullptr);
+  note_starting_pointer();
   return true;
 }
 

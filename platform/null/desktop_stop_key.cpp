@@ -8,11 +8,17 @@
 
 namespace desktop {
 
-bool TakeStopKey(std::function<void()> on_press) {
+StopKeyTaken TakeStopKey(std::function<void()> on_press, StopKeyFor) {
   auto& s = null_backend::state();
-  if (s.stop_key_held_elsewhere) return false;
+  StopKeyTaken result;
+  if (!s.stop_key_handler && s.stop_key_held_elsewhere) {
+    result.held_for_session = s.stop_key_held_for_session;
+    return result;
+  }
   s.stop_key_handler = std::move(on_press);
-  return true;
+  result.taken = true;
+  result.held_elsewhere = s.stop_key_sets_held_elsewhere;
+  return result;
 }
 
 void GiveBackStopKey() { null_backend::state().stop_key_handler = nullptr; }

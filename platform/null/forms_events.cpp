@@ -35,6 +35,8 @@ void after(double seconds, std::function<void()> action) {
   null_backend::schedule(now() + seconds, std::move(action));
 }
 
+std::uint64_t pump_runs() { return null_backend::state().pump_runs; }
+
 void run_for(double seconds) {
   const double deadline = now() + seconds;
   while (now() < deadline) forms::WaitEvents(deadline - now());
@@ -44,10 +46,14 @@ void run_for(double seconds) {
 
 namespace forms {
 
-void backend::do_events() { null_backend::run_due_actions(); }
+void backend::do_events() {
+  ++null_backend::state().pump_runs;
+  null_backend::run_due_actions();
+}
 
 void backend::wait_events(double max_seconds) {
   auto& s = null_backend::state();
+  ++s.pump_runs;
   double until = s.now + std::max(0.0, max_seconds);
   if (!s.scheduled.empty()) until = std::min(until, s.scheduled.begin()->first.first);
   s.now = std::max(s.now, until);

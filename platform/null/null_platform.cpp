@@ -58,10 +58,16 @@ std::vector<DialogCall> message_boxes() {
 
 const std::vector<MouseCall>& mouse_log() { return state().mouse; }
 void set_cursor_pos_fails(bool fails) { state().cursor_pos_fails = fails; }
+void hide_cursor(bool hidden) { state().cursor_out_of_sight = hidden; }
+void answer_point_pick(desktop::PointPick result, std::int32_t x, std::int32_t y) {
+  state().next_pick = {result, x, y};
+}
+int point_picks() { return state().point_picks; }
 void set_no_click_path(const std::string& why_not) {
   state().input_paths.clicks.clear();
   state().input_paths.no_clicks = why_not;
 }
+void consent_after(double seconds) { state().consent_given_at = state().now + seconds; }
 void move_cursor(std::int32_t x, std::int32_t y) {
   state().cursor_x = x;
   state().cursor_y = y;
@@ -88,7 +94,13 @@ std::vector<std::string> captions_written(const forms::Form& form) {
 }
 
 bool stop_key_taken() { return static_cast<bool>(state().stop_key_handler); }
-void hold_stop_key_elsewhere(bool held) { state().stop_key_held_elsewhere = held; }
+void hold_stop_key_elsewhere(bool held, bool for_session) {
+  state().stop_key_held_elsewhere = held;
+  state().stop_key_held_for_session = held && for_session;
+}
+void hold_stop_key_sets_elsewhere(std::vector<std::string> sets) {
+  state().stop_key_sets_held_elsewhere = std::move(sets);
+}
 bool press_stop_key() {
   if (!stop_key_taken()) return false;
   auto handler = state().stop_key_handler;  // it may give the key back

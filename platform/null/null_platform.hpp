@@ -40,6 +40,9 @@ void at(double time, std::function<void()> action);
 void after(double seconds, std::function<void()> action);
 // The event loop for `seconds` of virtual time: timers and scheduled actions.
 void run_for(double seconds);
+// How many times DoEvents or WaitEvents ran since the last reset: unchanged,
+// no handler can have run in between.
+std::uint64_t pump_runs();
 
 // Answers for the next modal dialogs, in order. An unscripted input box or
 // file dialog fails the test.
@@ -76,8 +79,18 @@ struct MouseCall {
 const std::vector<MouseCall>& mouse_log();
 void set_cursor_pos_fails(bool fails);
 void move_cursor(std::int32_t x, std::int32_t y);  // the user moving the mouse
+// The pointer where the desktop lets the program not read it (GetCursorPos
+// fails, CursorOutOfSight); how the next point pick ends (the user clicking
+// at (x, y), pressing Esc, or no pick offered: the default), and how many
+// picks were opened so far.
+void hide_cursor(bool hidden);
+void answer_point_pick(desktop::PointPick result, std::int32_t x = 0, std::int32_t y = 0);
+int point_picks();
 // A desktop where no program may click; `why_not` is what it lacks.
 void set_no_click_path(const std::string& why_not);
+// A desktop that asks the user first: the click path awaits consent until
+// `seconds` of virtual time from now.
+void consent_after(double seconds);
 
 struct WindowPosCall {
   forms::NativeHandle window;
@@ -92,10 +105,14 @@ bool is_shown(const forms::Form& form);
 std::vector<std::string> captions_written(const forms::Form& form);
 
 // The stop key: whether the program holds it now; another program holding
-// it, so that taking it fails; the user pressing it wherever the focus is,
-// true when it reached the program (only while taken).
+// it, so that taking it fails (another playing program of the session that
+// took it for the session, `for_session`); other programs holding Esc with
+// some modifiers ("Alt+Esc"), which the program then goes without; the user
+// pressing it wherever the focus is, true when it reached the program (only
+// while taken).
 bool stop_key_taken();
-void hold_stop_key_elsewhere(bool held);
+void hold_stop_key_elsewhere(bool held, bool for_session = false);
+void hold_stop_key_sets_elsewhere(std::vector<std::string> sets);
 bool press_stop_key();
 // The program runs where its stop key misses some windows (the Windows build
 // under Wine, a Wayland desktop with no layer shell).

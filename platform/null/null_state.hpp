@@ -25,6 +25,7 @@ namespace null_backend {
 
 struct State {
   double now = 0;
+  std::uint64_t pump_runs = 0;
   double step_after_next_reading = 0;
   std::uint64_t next_sequence = 0;
   // Scheduled actions by (time, order of scheduling).
@@ -38,6 +39,8 @@ struct State {
   std::vector<std::pair<const forms::Form*, std::string>> window_captions;
   std::function<void()> stop_key_handler;  // set while the stop key is taken
   bool stop_key_held_elsewhere = false;
+  bool stop_key_held_for_session = false;                 // by another playing program
+  std::vector<std::string> stop_key_sets_held_elsewhere;  // "Alt+Esc"
   desktop::StopKeyReach stop_key_reach = desktop::StopKeyReach::Everywhere;
   std::function<void()> session_stop_handler;  // set while this program listens
   int other_playbacks = 0;                     // other programs of the session that listen
@@ -50,7 +53,14 @@ struct State {
   std::int32_t cursor_x = 0;
   std::int32_t cursor_y = 0;
   bool cursor_pos_fails = false;
-  desktop::InputPaths input_paths{"null", "recorded", "", "Esc", "everywhere"};
+  bool cursor_out_of_sight = false;
+  struct Pick {
+    desktop::PointPick result = desktop::PointPick::Unavailable;
+    std::int32_t x = 0, y = 0;
+  } next_pick;
+  int point_picks = 0;
+  desktop::InputPaths input_paths{"null", "recorded", "", "Esc", "everywhere", ""};
+  double consent_given_at = 0;  // the virtual time the desktop consents to clicks
   bool start_fails = false;
   bool no_console = false;
   std::string console_output;

@@ -21,9 +21,14 @@ std::int32_t GetCursorPos(POINT* point) {
 
 bool CursorOutOfSight() { return false; }
 
+// The cursor is always read on Windows: nothing to pick.
+PointPick PickPoint(POINT*) { return PointPick::Unavailable; }
+
 const InputPaths& DesktopInputPaths() {
-  static const InputPaths paths{"Windows", "mouse_event (user32)", "", "Esc", "everywhere"};
+  static const InputPaths paths{"Windows", "mouse_event (user32)", "", "Esc", "everywhere", ""};
   return paths;
 }
+
+ClickPathState PrepareClickPath() { return ClickPathState::Ready; }
 
 }  // namespace desktop

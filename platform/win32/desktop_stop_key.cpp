@@ -1,9 +1,15 @@
 // The stop key taken from the whole desktop as a hot key (one for each set of
-// Shift, Ctrl, Alt and the Windows key that no other program holds), or,
+// Shift, Ctrl, Alt and the Windows key that no other program holds, the
+// others named for the caption and tried again when it is taken again), or,
 // where another program holds Esc itself, through a low-level keyboard hook,
 // which sees every key, modifiers or not, before the hot keys do. Either way the press arrives as
 // WM_HOTKEY at a message-only window of the program, so that every message
 // loop dispatches it, a modal dialog's own included.
+#include <algorithm>
+#include <bit>
+#include <string>
+#include <vector>
+
 #include "platform/desktop.hpp"
 #include "platform/win32/win32_message_window.hpp"
 #include "platform/win32/windows_api.hpp"
@@ -19,6 +25,7 @@ constexpr int kStopKeyId = 1;  // every hot key of the stop key posts this id
 // The hot keys' own ids: one per set of modifiers, Esc alone first.
 constexpr int kModifierSets = 16;
 constexpr UINT kModifierBits[] = {MOD_SHIFT, MOD_CONTROL, MOD_ALT, MOD_WIN};
+constexpr const char* kModifierNames[] = {"Shift", "Ctrl", "Alt", "Win"};
 
 UINT modifiers_of(int set) {
   UINT modifiers = 0;
@@ -28,10 +35,20 @@ UINT modifiers_of(int set) {
   return modifiers;
 }
 
+// "Ctrl+Alt+Esc"
+std::string name_of(int set) {
+  std::string name;
+  for (int bit = 0; bit < 4; ++bit) {
+    if (set & (1 << bit)) name += std::string(kModifierNames[bit]) + "+";
+  }
+  return name + "Esc";
+}
+
 struct StopKey {
   std::function<void()> on_press;  // set while the key is taken
   HHOOK hook = nullptr;            // set while it is taken through the hook
   bool hook_saw_press = false;     // Esc is down: its repeats are no new press
+  std::vector<int> refused;        // the sets of modifiers that other programs hold
 };
 
 StopKey& stop_key() {
@@ -71,23 +88,41 @@ LRESULT CALLBACK keyboard_hook(int code, WPARAM wparam, LPARAM lparam) {
   return 1;
 }
 
+// Registers Esc with each of `sets`; returns those that another program holds.
+std::vector<int> register_hot_keys(const std::vector<int>& sets) {
+  std::vector<int> refused;
+  for (int set : sets) {
+    if (!RegisterHotKey(stop_key_window(), kStopKeyId + set, modifiers_of(set) | MOD_NOREPEAT,
+                        VK_ESCAPE)) {
+      refused.push_back(set);
+    }
+  }
+  return refused;
+}
+
 }  // namespace
 
-bool TakeStopKey(std::function<void()> on_press) {
-  GiveBackStopKey();
+StopKeyTaken TakeStopKey(std::function<void()> on_press, StopKeyFor) {
   StopKey& key = stop_key();
-  if (RegisterHotKey(stop_key_window(), kStopKeyId, MOD_NOREPEAT, VK_ESCAPE)) {
-    for (int set = 1; set < kModifierSets; ++set) {
-      RegisterHotKey(stop_key_window(), kStopKeyId + set, modifiers_of(set) | MOD_NOREPEAT,
-                     VK_ESCAPE);
+  if (!key.on_press) {
+    if (register_hot_keys({0}).empty()) {
+      for (int set = 1; set < kModifierSets; ++set) key.refused.push_back(set);
+    } else {
+      key.hook = SetWindowsHookExW(WH_KEYBOARD_LL, keyboard_hook, GetModuleHandleW(nullptr), 0);
+      if (!key.hook) return {};
+      key.hook_saw_press = false;
     }
-  } else {
-    key.hook = SetWindowsHookExW(WH_KEYBOARD_LL, keyboard_hook, GetModuleHandleW(nullptr), 0);
-    if (!key.hook) return false;
-    key.hook_saw_press = false;
   }
+  if (!key.hook) key.refused = register_hot_keys(key.refused);
   key.on_press = std::move(on_press);
-  return true;
+  StopKeyTaken taken;
+  taken.taken = true;
+  std::vector<int> fewest_keys_first = key.refused;
+  std::stable_sort(fewest_keys_first.begin(), fewest_keys_first.end(), [](int a, int b) {
+    return std::popcount(static_cast<unsigned>(a)) < std::popcount(static_cast<unsigned>(b));
+  });
+  for (int set : fewest_keys_first) taken.held_elsewhere.push_back(name_of(set));
+  return taken;
 }
 
 void GiveBackStopKey() {
@@ -101,6 +136,7 @@ void GiveBackStopKey() {
     for (int set = 0; set < kModifierSets; ++set)
       UnregisterHotKey(stop_key_window(), kStopKeyId + set);
   }
+  key.refused.clear();
 }
 
 // Wine's own library exports its version; no Windows does.

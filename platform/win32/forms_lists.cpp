@@ -4,7 +4,6 @@
 
 #include "platform/common/form_rules.hpp"
 #include "platform/win32/win32_forms.hpp"
-#include "platform/win32/win32_platform.hpp"
 #include "platform/win32/win32_text.hpp"
 
 namespace forms {
@@ -167,8 +166,3 @@ bool draw_list_row(const DRAWITEMSTRUCT& item) {
 }
 
 }  // namespace win32_backend
-
-std::string win32_platform::shown_text(const forms::ListBox& list, int row) {
-  if (row < 0 || row >= list.ListCount()) return {};
-  return win32_backend::narrow(forms::row_text(list.impl(), row));
-}

@@ -3,15 +3,11 @@
 // laid out at.
 #pragma once
 
-#include <string>
-
 #include "platform/forms.hpp"
 
 namespace win32_platform {
 
 forms::NativeHandle control_window(const forms::Control& control);
-// The text that a list box draws in `row` (empty outside its rows).
-std::string shown_text(const forms::ListBox& list, int row);
 // The dots per inch that the form is laid out at.
 int dpi_of(const forms::Form& form);
 

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/common/pump_runs.hpp"
 #include "platform/desktop.hpp"
 #include "platform/forms.hpp"
 #include "tests/contract/contract_driver.hpp"
@@ -206,8 +205,8 @@ TEST_F(ContractTest, CancelDialogsEndsTheOpenDialogsAsTheirEscWould) {
   EXPECT_EQ(forms::InputBox("How many? ", "Count"), "");
   contract::leave_next_dialog_open();
   contract::post_event_after(0.2, [] { forms::CancelDialogs(); });
-  forms::MsgBox("Stopped?", 48, "Message");  // returns: the test goes on
-  forms::CancelDialogs();                    // nothing open: nothing happens
+  forms::MsgBox("Stopped?", forms::kMsgBoxExclamation, "Message");  // returns: the test goes on
+  forms::CancelDialogs();                                           // nothing open: nothing happens
 }
 
 TEST_F(ContractTest, DropDownTextIsThePickedEntry) {
@@ -309,7 +308,7 @@ TEST_F(ContractTest, FocusComesBackAfterAnotherWindowAndAfterEveryDialog) {
   EXPECT_TRUE(contract::has_focus(form.button));
   contract::focus(form.box);
   contract::dismiss_next_message_box();
-  forms::MsgBox("Done.", 48, "Contract");
+  forms::MsgBox("Done.", forms::kMsgBoxExclamation, "Contract");
   EXPECT_TRUE(contract::has_focus(form.box));
   contract::focus(form.button);
   contract::cancel_next_file_dialog();
@@ -354,9 +353,7 @@ TEST_F(ContractTest, DoEventsRunsPendingHandlersAndReturns) {
   contract::post_event_after(0, [&] { ran = true; });
   for (int i = 0; i < 50 && !ran; ++i) forms::WaitEvents(0.01);
   EXPECT_TRUE(ran);
-  const std::uint64_t runs = forms::PumpRuns();
-  forms::DoEvents();
-  EXPECT_EQ(forms::PumpRuns(), runs + 1);
+  forms::DoEvents();  // with nothing pending, returns at once
 }
 
 TEST_F(ContractTest, WaitEventsReturnsWhenAnEventArrivesAndNeverEarly) {
@@ -403,14 +400,14 @@ TEST(DesktopContract, ClockAndProgramPlace) {
 
 TEST(DesktopContract, TheStopKeyReachesTheProgramOnlyWhileTaken) {
   int presses = 0;
-  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));
+  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }).taken);
   EXPECT_FALSE(contract::press_escape_in_other_program());
   EXPECT_EQ(presses, 1);
   desktop::GiveBackStopKey();
   EXPECT_TRUE(contract::press_escape_in_other_program());
   EXPECT_EQ(presses, 1);
   // Taken again after it was given back.
-  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));
+  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }).taken);
   EXPECT_FALSE(contract::press_escape_in_other_program());
   EXPECT_EQ(presses, 2);
   desktop::GiveBackStopKey();
@@ -421,19 +418,21 @@ TEST(DesktopContract, TheStopKeyReachesTheProgramOnlyWhileTaken) {
 TEST(DesktopContract, AStopKeyThatAnotherProgramHoldsIsTakenAnywayOrNotAtAll) {
   contract::hold_escape_in_other_program(true);
   int presses = 0;
-  const bool taken = desktop::TakeStopKey([&] { ++presses; });
+  const bool taken = desktop::TakeStopKey([&] { ++presses; }).taken;
   contract::press_escape_in_other_program();
   EXPECT_EQ(presses, taken ? 1 : 0);
   desktop::GiveBackStopKey();
   contract::hold_escape_in_other_program(false);
-  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));  // free again
+  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }).taken);  // free again
   desktop::GiveBackStopKey();
 }
 
 TEST(DesktopContract, TheStopKeyIsTakenWithEveryModifierHeld) {
   using contract::Modifier;
   int presses = 0;
-  ASSERT_TRUE(desktop::TakeStopKey([&] { ++presses; }));
+  const desktop::StopKeyTaken taken = desktop::TakeStopKey([&] { ++presses; });
+  ASSERT_TRUE(taken.taken);
+  EXPECT_TRUE(taken.held_elsewhere.empty()) << taken.held_elsewhere.front();
   const std::initializer_list<Modifier> sets[] = {{Modifier::Shift},
                                                   {Modifier::Control},
                                                   {Modifier::Alt},

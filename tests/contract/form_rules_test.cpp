@@ -71,7 +71,7 @@ TEST_F(FormRulesTest, ACloseRequestReachesAFormUnderAnOpenMessageBox) {
     forms::CancelDialogs();
     answered = true;
   });
-  forms::MsgBox("File Not Found.", 22, "Error");
+  forms::MsgBox("File Not Found.", forms::kMsgBoxStop, "Error");
   EXPECT_FALSE(form.Loaded());
   pump_until([&] { return answered; });
 }

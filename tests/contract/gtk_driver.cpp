@@ -2,8 +2,12 @@
 // Xvfb and answers dialogs with real key presses through XTest.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <poll.h>
 
+#include <atomic>
+#include <functional>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "platform/gtk/entries_view.hpp"
@@ -242,12 +246,12 @@ std::string shown_text(const forms::ListBox& list, int row) {
 // the one at the top of the visible area.
 int top_row(const forms::ListBox& list) {
   for (int i = 0; i < 5; ++i) forms::DoEvents();
-  return gtk_backend::top_entry(entries_view_of(list));
+  return contract::top_entry(entries_view_of(list));
 }
 
 void scroll_to(forms::ListBox& list, int row) {
   for (int i = 0; i < 5; ++i) forms::DoEvents();
-  gtk_backend::scroll_to_top_entry(entries_view_of(list), row);
+  contract::scroll_to_top_entry(entries_view_of(list), row);
   for (int i = 0; i < 5; ++i) forms::DoEvents();
 }
 
@@ -309,16 +313,49 @@ bool press_escape_in_other_program(std::initializer_list<Modifier> held) {
 // The other program is an X client of its own that keeps the marked window
 // of a playing program, as the protocol of desktop_session_stop.cpp has it:
 // an unmapped window on the root with _CLICKLOOM_PLAYBACK, stopped by a
-// _CLICKLOOM_STOP client message.
+// _CLICKLOOM_STOP client message, which it answers with _CLICKLOOM_STOP_HEARD
+// to the window the message names. It answers on a thread of its own, as a
+// program of its own would while the stopper waits.
 namespace {
 struct OtherProgram {
   Display* display = nullptr;
   Window window = 0;
-  int heard = 0;
+  std::atomic<int> heard = 0;
+  std::atomic<bool> quit = false;
+  std::thread answering;
 };
 OtherProgram other_program;
 
 Atom atom(Display* display, const char* name) { return XInternAtom(display, name, False); }
+
+void answer_stops(OtherProgram& other) {
+  Display* display = other.display;
+  const Atom stop = atom(display, "_CLICKLOOM_STOP");
+  const Atom heard = atom(display, "_CLICKLOOM_STOP_HEARD");
+  while (!other.quit) {
+    pollfd readable{ConnectionNumber(display), POLLIN, 0};
+    poll(&readable, 1, 10);
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type != ClientMessage || event.xclient.window != other.window ||
+          event.xclient.message_type != stop) {
+        continue;
+      }
+      ++other.heard;
+      const auto stopper = static_cast<Window>(event.xclient.data.l[0]);
+      if (stopper == 0) continue;
+      XEvent answer{};
+      answer.xclient.type = ClientMessage;
+      answer.xclient.window = stopper;
+      answer.xclient.message_type = heard;
+      answer.xclient.format = 32;
+      answer.xclient.data.l[0] = static_cast<long>(other.window);
+      XSendEvent(display, stopper, False, NoEventMask, &answer);
+      XFlush(display);
+    }
+  }
+}
 }  // namespace
 
 void listen_for_stop_in_other_program(bool listening) {
@@ -333,26 +370,18 @@ void listen_for_stop_in_other_program(bool listening) {
                     1);
     XSync(other.display, False);
     other.heard = 0;
+    other.quit = false;
+    other.answering = std::thread(answer_stops, std::ref(other));
   } else if (!listening && other.display != nullptr) {
+    other.quit = true;
+    other.answering.join();
     XCloseDisplay(other.display);  // its window goes with it
     other.display = nullptr;
   }
 }
 
-int stops_heard_by_other_program() {
-  OtherProgram& other = other_program;
-  if (other.display == nullptr) return other.heard;
-  XSync(other.display, False);
-  while (XPending(other.display) > 0) {
-    XEvent event;
-    XNextEvent(other.display, &event);
-    if (event.type == ClientMessage && event.xclient.window == other.window &&
-        event.xclient.message_type == atom(other.display, "_CLICKLOOM_STOP")) {
-      ++other.heard;
-    }
-  }
-  return other.heard;
-}
+// Counted before it answers: a stop that was answered is counted here.
+int stops_heard_by_other_program() { return other_program.heard; }
 
 void stop_from_other_program() {
   Display* display = XOpenDisplay(nullptr);

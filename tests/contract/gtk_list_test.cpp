@@ -135,9 +135,9 @@ TEST_F(GtkListBox, AClickPicksTheRowUnderItAndTheWheelScrolls) {
   EXPECT_EQ(form.list.ListIndex(), 2);
 
   form.show_entries(1000);
-  EXPECT_EQ(gtk_backend::top_entry(view), 0);
+  EXPECT_EQ(contract::top_entry(view), 0);
   press_at(view, 10, row / 2, 5);  // the wheel, down
-  EXPECT_GT(gtk_backend::top_entry(view), 0);
+  EXPECT_GT(contract::top_entry(view), 0);
   EXPECT_EQ(form.list.ListIndex(), -1);
   // Scrolled by part of a row, maybe: the row under the click is picked.
   const double scrolled =

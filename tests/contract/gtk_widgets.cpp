@@ -1,5 +1,6 @@
 #include "tests/contract/gtk_widgets.hpp"
 
+#include "platform/gtk/entries_view.hpp"
 #include "platform/gtk/gtk_platform.hpp"
 
 namespace contract {
@@ -17,10 +18,24 @@ GtkWidget* first_of_type(GtkWidget* widget, GType type) {
   return found;
 }
 
+GtkAdjustment* vertical_adjustment(GtkWidget* view) {
+  return gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(view));
+}
+
+int row_height(GtkWidget* view) { return gtk_backend::entry_area(view, 0).height; }
+
 }  // namespace
 
 GtkWidget* widget_of(const forms::Control& control, GType type) {
   return first_of_type(static_cast<GtkWidget*>(gtk_platform::control_widget(control)), type);
+}
+
+int top_entry(GtkWidget* view) {
+  return static_cast<int>(gtk_adjustment_get_value(vertical_adjustment(view)) / row_height(view));
+}
+
+void scroll_to_top_entry(GtkWidget* view, int row) {
+  gtk_adjustment_set_value(vertical_adjustment(view), static_cast<double>(row) * row_height(view));
 }
 
 }  // namespace contract

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/win32/resources/input_box_ids.h"
+#include "platform/win32/win32_forms.hpp"
 #include "platform/win32/win32_platform.hpp"
 #include "platform/win32/win32_text.hpp"
 #include "tests/contract/contract_driver.hpp"
@@ -30,6 +31,16 @@ void CALLBACK run_timer_handler(HWND, UINT, UINT_PTR id, DWORD) {
   const std::function<void()> handler = std::move(found->second);
   timer_handlers().erase(found);
   handler();
+}
+
+// Adds the text of each text-out record of a metafile to the wide string at `text`.
+int CALLBACK drawn_text(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM text) {
+  if (record->iType != EMR_EXTTEXTOUTW) return 1;
+  const auto& out = *reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+  const auto* characters = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) +
+                                                            out.emrtext.offString);
+  reinterpret_cast<std::wstring*>(text)->append(characters, out.emrtext.nChars);
+  return 1;
 }
 
 void type_characters(HWND edit, const std::string& text) {
@@ -177,8 +188,27 @@ void press_function_key(forms::Form& form, int number, bool shift) {
   pump_until([&] { return GetTickCount64() >= until; });
 }
 
+// What the box draws in `row`, read from the drawing itself: the row drawn
+// as the form draws it on the box's request (also once the form is closed
+// and nothing asks), into a metafile whose text records tell the text drawn.
 std::string shown_text(const forms::ListBox& list, int row) {
-  return win32_platform::shown_text(list, row);
+  if (row < 0 || row >= list.ListCount()) return {};
+  HWND window = list.impl().window;  // the form's, or once it closed, the message-only window's
+  HDC metafile = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_LISTBOX;
+  item.CtlID = static_cast<UINT>(GetDlgCtrlID(window));
+  item.itemID = static_cast<UINT>(row);
+  item.itemAction = ODA_DRAWENTIRE;
+  item.hwndItem = window;
+  item.hDC = metafile;
+  item.rcItem = {0, 0, 4096, 256};  // of its own: the row need not be in sight to be drawn
+  win32_backend::draw_list_row(item);
+  HENHMETAFILE drawn = CloseEnhMetaFile(metafile);
+  std::wstring text;
+  EnumEnhMetaFile(nullptr, drawn, drawn_text, &text, nullptr);
+  DeleteEnhMetaFile(drawn);
+  return win32_backend::narrow(text);
 }
 
 int top_row(const forms::ListBox& list) {

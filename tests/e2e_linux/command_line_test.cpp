@@ -70,6 +70,25 @@ TEST_F(CommandLineTest, CheckNamesTheX11PathsAndNoDisplayEndsCheckAndPlayWithFou
   }
 }
 
+// The X display decides the session: an X server started under a Wayland
+// desktop (as a test's Xvfb is) keeps XTest, whatever the Wayland
+// variables say, and --check answers so.
+TEST_F(CommandLineTest, AnXServerUnderAWaylandDesktopIsStillX11AndXTestClicks) {
+  start_recorder();
+  setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+  setenv("XDG_SESSION_TYPE", "wayland", 1);
+  EXPECT_EQ(tests::run_and_read({program("clickloom"), "--check"}),
+            "session: X11\nclicks: XTest\nstop: Esc, taken from the whole X display\n"
+            "posiscope sees the pointer: everywhere\n");
+  const std::string list = folder_.file("two clicks.cla", kTwoClicksFile);
+  tests::ChildProcess clickloom({program("clickloom"), "--play", "1", list});
+  ASSERT_TRUE(clickloom.wait_for_exit(20)) << "still playing";
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("XDG_SESSION_TYPE");
+  EXPECT_EQ(clickloom.exit_status(), 0);
+  EXPECT_EQ(clicks().size(), 2u);
+}
+
 TEST_F(CommandLineTest, HelpAndUsageErrorsNeedNoDisplay) {
   unsetenv("DISPLAY");
   EXPECT_EQ(tests::run_and_read({program("clickloom"), "--version"}), "Clickloom 1.0\n");

@@ -1,11 +1,51 @@
 // Building the list by pointing, on the real desktop: F8 takes the pointer's
 // position, F9 records the clicks made in another program's window.
+#include <chrono>
+
 #include "tests/e2e_linux/desktop_test.hpp"
+
+// Last: Xlib's macros (None, Bool, Status) clash with names in GoogleTest.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace e2e {
 namespace {
 
 using namespace frm_main;
+
+// Asks for the primary selection as a program does when it pastes it, with
+// the window under `point` as the requestor, and waits until the owner has
+// answered by writing the text on that window.
+bool paste_primary_into_window_at(Point point) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return false;
+  move_to(point);
+  Window root = 0;
+  Window requestor = 0;
+  int root_x = 0;
+  int root_y = 0;
+  int x = 0;
+  int y = 0;
+  unsigned int buttons = 0;
+  XQueryPointer(display, DefaultRootWindow(display), &root, &requestor, &root_x, &root_y, &x, &y,
+                &buttons);
+  const Atom property = XInternAtom(display, "CLICKLOOM_TEST_PASTE", False);
+  XSelectInput(display, requestor, PropertyChangeMask);
+  XConvertSelection(display, XA_PRIMARY, XInternAtom(display, "UTF8_STRING", False), property,
+                    requestor, CurrentTime);
+  XFlush(display);
+  bool answered = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!answered && std::chrono::steady_clock::now() < deadline) {
+    XEvent event;
+    while (!answered && XCheckTypedWindowEvent(display, requestor, PropertyNotify, &event)) {
+      answered = event.xproperty.atom == property && event.xproperty.state == PropertyNewValue;
+    }
+    pause_for(0.02);
+  }
+  XCloseDisplay(display);
+  return answered;
+}
 
 class PointingTest : public DesktopTest {
  protected:
@@ -71,6 +111,35 @@ TEST_F(PointingTest, ARecordingOfThreeClicksPlaysBackAtTheSamePointsAndRhythm) {
   }
   EXPECT_GE(seen[5].pressed - seen[4].pressed, 1.18);
   EXPECT_LT(seen[5].pressed - seen[4].pressed, 2.0);
+}
+
+class RecordingUnderAWindowManagerTest : public DesktopTest {
+ protected:
+  RecordingUnderAWindowManagerTest() : DesktopTest({.window_manager = true}) {}
+  void SetUp() override {
+    start_recorder();
+    start_clickloom();
+  }
+};
+
+// A program that pasted Clickloom's selection is still another program, and
+// the title bar that the window manager draws is still Clickloom's.
+TEST_F(RecordingUnderAWindowManagerTest, RecordsAProgramThatPastedItsSelectionButNotItsTitleBar) {
+  click_at(at(txtXpos));
+  press_keys({"ctrl+a"});  // X Pos's text selected: Clickloom owns the primary selection
+  ASSERT_TRUE(paste_primary_into_window_at({100, 30})) << "the paste was not answered";
+  click_at(at(txtXpos));
+  press_keys({"F9"});
+  ASSERT_FALSE(wait_for_window("Clickloom - recording, 0 clicks - Esc ends").empty());
+  click_at({main_origin_.x + 100, main_origin_.y - 8});  // the frame's title bar
+  pause_for(0.5);
+  EXPECT_EQ(windows_titled("Clickloom - recording, 0 clicks - Esc ends").size(), 1u)
+      << "the title bar's click was recorded";
+  click_at({100, 30});  // the program that pasted
+  EXPECT_FALSE(wait_for_window("Clickloom - recording, 1 click - Esc ends", 3).empty())
+      << "the click in the program that pasted was not recorded";
+  ASSERT_TRUE(wait_for_clicks(1, 5));
+  EXPECT_EQ(clicks().size(), 1u);
 }
 
 }  // namespace

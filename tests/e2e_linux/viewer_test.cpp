@@ -112,9 +112,12 @@ TEST_F(ViewerWithWindowManagerTest, StaysAboveAnActivatedWindow) {
   const std::string state = window_property(viewer_window_, "_NET_WM_STATE");
   EXPECT_NE(state.find("_NET_WM_STATE_ABOVE"), std::string::npos) << state;
   EXPECT_NE(state.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << state;
-  EXPECT_NE(
-      window_property(viewer_window_, "_NET_WM_WINDOW_TYPE").find("_NET_WM_WINDOW_TYPE_UTILITY"),
-      std::string::npos);
+  // The frame's only button is Close.
+  const std::string actions = window_property(viewer_window_, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_NE(actions.find("_NET_WM_ACTION_CLOSE"), std::string::npos) << actions;
+  EXPECT_EQ(actions.find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << actions;
+  EXPECT_EQ(actions.find("_NET_WM_ACTION_MAXIMIZE"), std::string::npos) << actions;
+  EXPECT_EQ(actions.find("_NET_WM_ACTION_RESIZE"), std::string::npos) << actions;
   expect_shown_position({345, 67});
 
   start_clickloom();

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # On headless sway with two outputs: clicks through the wlroots virtual
 # pointer land on native Wayland windows at exactly the points of the list,
-# on either output, Esc taken by the
-# layer-shell surface stops a playback from whichever window has the focus
-# (and reaches no window), Posiscope shows the pointer over an X11 window and
+# on either output, Esc (by the keyboard map, with any modifiers) taken by
+# the layer-shell surface stops a playback from whichever window has the
+# focus (and reaches no window), Posiscope shows the pointer over an X11 window and
 # no number where it cannot see it, and --check says so.
 #   sway_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
 source "$(dirname "$0")/compositor_fixture.sh"
@@ -27,12 +27,25 @@ swaymsg_as_user 'focus output HEADLESS-1'
 start_recorder
 
 echo "--check"
-check=$(clickloom_as_user --check 2>&1) || fail "--check ended with $? on sway: $check"
+# Only what the program prints: the session bus and GIO write their own
+# lines to standard error (gvfs's activation, for one).
+check=$(clickloom_as_user --check 2> "$fixture_dir/check.err") ||
+  fail "--check ended with $? on sway: $check $(cat "$fixture_dir/check.err")"
 expected_check="session: Wayland (sway)
 clicks: wlroots virtual pointer
 stop: Esc, taken by a layer-shell surface
 posiscope sees the pointer: over X11 windows only; elsewhere it shows that it cannot"
 [ "$check" = "$expected_check" ] || fail "--check said: $check"
+
+echo "an X server beside sway, under sway's WAYLAND_DISPLAY, is an X11 session: XTest clicks"
+start_compositor Xvfb -displayfd 5 -nolisten tcp 5>"$fixture_dir/beside.display" 2>/dev/null
+wait_for 10 test -s "$fixture_dir/beside.display" || fail "Xvfb did not start beside sway"
+beside=$(x_display=":$(cat "$fixture_dir/beside.display")" clickloom_as_user --check 2>/dev/null) ||
+  fail "--check on Xvfb beside sway ended with $?: $beside"
+[ "$beside" = "session: X11
+clicks: XTest
+stop: Esc, taken from the whole X display
+posiscope sees the pointer: everywhere" ] || fail "--check on Xvfb beside sway said: $beside"
 
 echo "two passes of left and right clicks, corners included"
 write_list "$fixture_dir/clicks.txt" 10-0100-0200-000 01-0640-0512-000 10-0000-0000-000 \
@@ -50,13 +63,13 @@ press 3 1279 1023
 release 3 1279 1023
 "
 done
-[ "$(presses)" = "${expected_presses%$'\n'}" ] || fail "the recorder saw: $(presses)"
+presses_become "${expected_presses%$'\n'}" || fail "the recorder saw: $(presses)"
 # (-630, 220) and (-1, 679) are (10, 20) and (639, 479) on the left output.
 expected_left="press 1 10 20
 release 1 10 20
 press 3 639 479
 release 3 639 479"
-[ "$(presses "$left_log")" = "$expected_left"$'\n'"$expected_left" ] ||
+presses_become "$expected_left"$'\n'"$expected_left" "$left_log" ||
   fail "the recorder on the left output saw: $(presses "$left_log")"
 
 echo "Esc stops a playback while a native Wayland window has the focus"
@@ -68,12 +81,17 @@ playback=$!
 wait_for 10 grep -q '^release 1 300 400' "$recorder_log" || fail "the first click never came"
 # The headless seat has no keyboard until wtype makes one: the pause lets
 # the program see the new keyboard before the key comes, as on a desktop
-# whose keyboard is there from the start.
-as_user wtype -s 500 -k Escape
+# whose keyboard is there from the start. Each wtype brings a keyboard map
+# of its own, its keys numbered in the order given: F2 has Esc's code
+# there, and Escape (held with Ctrl) the next one.
+as_user wtype -s 500 -k F2
+sleep 0.5
+kill -0 "$playback" 2>/dev/null || fail "F2, on Esc's key code, stopped the playback"
+as_user wtype -s 500 -k F3 -M ctrl -k Escape -m ctrl
 status=0
 wait "$playback" || status=$?
 [ "$status" -eq 3 ] || fail "--play ended with $status after Esc, not 3 (stopped)"
-[ "$(presses)" = $'press 1 300 400\nrelease 1 300 400' ] || fail "the recorder saw: $(presses)"
+presses_become $'press 1 300 400\nrelease 1 300 400' || fail "the recorder saw: $(presses)"
 ! grep -q '^key' "$recorder_log" || fail "Esc reached the focused window during the playback"
 echo "Posiscope: the pointer over its own X11 window, then over the native window"
 swaymsg_as_user '[title="wayland click recorder"] fullscreen disable'

@@ -48,8 +48,8 @@ class FaultTest : public tests::MainWindowTest {
     return {};
   }
   static void expect_file_not_found(int style) { EXPECT_EQ(file_not_found_failure(style), ""); }
-  static constexpr int kSaveStyle = 22;
-  static constexpr int kLoadStyle = 48;
+  static constexpr int kSaveStyle = forms::kMsgBoxStop;
+  static constexpr int kLoadStyle = forms::kMsgBoxExclamation;
 
   tests::TempFolder folder;
 };

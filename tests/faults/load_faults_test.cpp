@@ -7,7 +7,6 @@
 #include <random>
 
 #include "clickloom/action_list_storage.hpp"
-#include "clickloom/action_list_storage_system.hpp"
 #include "clickloom/core/action_list_file.hpp"
 #include "tests/faults/fault_fixture.hpp"
 #include "tests/faults/process_limits.hpp"
@@ -180,17 +179,22 @@ TEST_F(LoadFaultTest, AReadErrorPartwayKeepsWhatCameBeforeAndSaysSo) {
   EXPECT_EQ(read_bytes(path), bytes);
 }
 
-// A file cut short by another program after its size was taken: the entries
-// of its whole lines stay, and the message says it did not arrive whole.
+// A file cut short by another program after its size was taken: what is
+// left is read, marked as not whole; the entries of its whole lines stay,
+// and the message says it did not arrive whole.
 TEST_F(LoadFaultTest, AFileThatShrinksWhileReadKeepsItsWholeLinesAndSaysSo) {
   static std::string path;
+  path = folder.file("shrunk.cla", std::string(200000, 's'));
+  before_next_read([] { fs::resize_file(path, 1000); });
+  const auto read = action_list_storage::ReadFile(path);
+  ASSERT_TRUE(read);
+  EXPECT_FALSE(read->whole);
+  EXPECT_EQ(read->bytes, std::string(1000, 's'));
+
   path =
       folder.file("shrinking.cla", "\"first\"\r\n\"second\"\r\n\"-\"\r\n\"10-0001-0001-000\"\r\n");
-  action_list_storage::after_size_checked = [](const std::string&) {
-    fs::resize_file(path, std::string("\"first\"\r\n\"sec").size());
-  };
+  before_next_read([] { fs::resize_file(path, std::string("\"first\"\r\n\"sec").size()); });
   load(path);
-  action_list_storage::after_size_checked = nullptr;
   expect_file_not_found(kLoadStyle);
   EXPECT_EQ(lists(), (Lists{{"first"}, {}}));
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The .deb of this build, as a user's system would take it: lintian finds no
 # error; the menu entries, the AppStream file and the file type are valid;
-# the icons have their theme sizes; and the programs unpacked from it run an
-# end-to-end story, Run Posiscope finding the installed viewer.
+# the icons have their theme sizes; the README is with the documentation; and
+# the programs unpacked from it run an end-to-end story, Run Posiscope finding
+# the installed viewer.
 #   package_test.sh BUILD_DIR E2E_TESTS
 set -euo pipefail
 build_dir=$1
@@ -34,6 +35,9 @@ appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml >"$work/appstrea
 cp -r "$share/mime" "$work/mime"
 update-mime-database "$work/mime"
 grep -q ':application/x-clickloom-action-list:\*\.cla$' "$work/mime/globs2" || fail "no *.cla type"
+
+# The README that About names, where it names it.
+zcat "$share/doc/clickloom/README.md.gz" | grep -q '^# Clickloom' || fail "no README in the documentation"
 
 for program in clickloom posiscope; do
   for size in 16 32 48 64 128; do

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "platform/common/pump_runs.hpp"
 #include "platform/desktop.hpp"
 #include "platform/forms.hpp"
 #include "platform/null/null_platform.hpp"
@@ -22,12 +21,12 @@ class MouseActionsTest : public ::testing::Test {
 constexpr double kQuantum = 1.0 / 128;
 
 TEST_F(MouseActionsTest, ZeroAndNegativeWaitsReturnWithoutRunningThePump) {
-  const std::uint64_t runs = forms::PumpRuns();
+  const std::uint64_t runs = null_platform::pump_runs();
   const double start = null_platform::now();
   MouseActions::Delay(0);
   MouseActions::Delay(-3.5f);
   MouseActions::PauseAction(0);
-  EXPECT_EQ(forms::PumpRuns(), runs);
+  EXPECT_EQ(null_platform::pump_runs(), runs);
   EXPECT_EQ(null_platform::now(), start);
 }
 

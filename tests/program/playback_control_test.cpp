@@ -16,11 +16,17 @@ class PlaybackControlTest : public MainWindowTest {
     null_platform::after(seconds, [] { EXPECT_TRUE(null_platform::press_stop_key()); });
   }
 
-  // The program is idle again as before the playback, and a new Start Loop plays.
+  // The program is idle again as before the playback: a pause added now is
+  // kept (no stop of the ended playback cancels its prompt), and a new Start
+  // Loop plays.
   void expect_idle_and_playable() {
     EXPECT_FALSE(null_platform::stop_key_taken());
     EXPECT_EQ(form.Caption(), "Clickloom");
     EXPECT_TRUE(form.Loaded());
+    const std::size_t codes_before = form.actions().codes().size();
+    add_pause("1");
+    ASSERT_EQ(form.actions().codes().size(), codes_before + 1);
+    EXPECT_EQ(form.actions().codes().back(), "00-0000-0000-001");
     const std::size_t before = buttons().size();
     start_loop("1");
     EXPECT_GT(buttons().size(), before);
@@ -153,6 +159,51 @@ TEST_F(PlaybackControlTest, AKeyHeldElsewhereIsRetakenOnceFreeAndThenStops) {
   expect_idle_and_playable();
 }
 
+// Esc with some modifiers held by other programs (a window manager's
+// Alt+Esc): the caption names them, and once they are free it says that Esc
+// stops. Esc held by another playing program of the session, whose Esc
+// stops this playback too: the caption says that Esc stops.
+TEST_F(PlaybackControlTest, TheCaptionNamesTheKeysThatOtherProgramsHold) {
+  const struct {
+    std::vector<std::string> held;
+    bool held_for_session;
+    const char* caption;
+  } cases[] = {
+      {{"Alt+Esc"},
+       false,
+       "Clickloom - pass 1 of 1 - Esc stops, Alt+Esc is taken by another program"},
+      {{"Alt+Esc", "Super+Esc"},
+       false,
+       "Clickloom - pass 1 of 1 - Esc stops, Alt+Esc and Super+Esc are taken by other programs"},
+      {{"Alt+Esc", "Super+Esc", "Ctrl+Alt+Esc", "Alt+Super+Esc"},
+       false,
+       "Clickloom - pass 1 of 1 - Esc stops, Alt+Esc, Super+Esc and 2 more are taken by other "
+       "programs"},
+      {{}, true, "Clickloom - pass 1 of 1 - Esc stops"},
+  };
+  add_action("< Left Click >", "1", "1");
+  std::vector<std::string> expected;
+  for (const auto& each : cases) {
+    null_platform::hold_stop_key_sets_elsewhere(each.held);
+    null_platform::hold_stop_key_elsewhere(each.held_for_session, each.held_for_session);
+    start_loop("1");
+    expected.insert(expected.end(), {each.caption, "Clickloom"});
+  }
+  EXPECT_EQ(null_platform::captions_written(form), expected);
+
+  // Alt+Esc let go during a long pause.
+  null_platform::hold_stop_key_elsewhere(false);
+  null_platform::hold_stop_key_sets_elsewhere({"Alt+Esc"});
+  add_pause("5");
+  null_platform::after(1.0, [] { null_platform::hold_stop_key_sets_elsewhere({}); });
+  std::vector<std::string> captions_at;
+  null_platform::after(1.2, [&] { captions_at.push_back(form.Caption()); });
+  press_stop_key_after(1.25);
+  start_loop("3");
+  EXPECT_EQ(captions_at, std::vector<std::string>{"Clickloom - pass 1 of 3 - Esc stops"});
+  expect_idle_and_playable();
+}
+
 // One Esc stops every playback of the session: this program's tells the
 // others; another's stops this one without telling anyone again.
 TEST_F(PlaybackControlTest, OneEscStopsEveryPlaybackOfTheSession) {
@@ -207,7 +258,8 @@ TEST_F(PlaybackControlTest, APausePromptThatTheStopCancelledAddsNothing) {
 
 // Under Wine Esc reaches the Windows programs alone; on a Wayland desktop
 // that lets no program take it, only clickloom --stop stops from anywhere,
-// whether or not another program holds Esc.
+// whether or not another program holds Esc; where Esc comes only with the
+// whole keyboard, the caption says the keyboard is held.
 TEST_F(PlaybackControlTest, WhereEscMissesWindowsTheCaptionSaysWhatStops) {
   using desktop::StopKeyReach;
   const struct {
@@ -219,6 +271,8 @@ TEST_F(PlaybackControlTest, WhereEscMissesWindowsTheCaptionSaysWhatStops) {
        "Clickloom - pass 1 of 1 - Esc stops in Windows programs"},
       {StopKeyReach::X11WindowsOnly, false, "Clickloom - pass 1 of 1 - clickloom --stop stops"},
       {StopKeyReach::X11WindowsOnly, true, "Clickloom - pass 1 of 1 - clickloom --stop stops"},
+      {StopKeyReach::EverywhereHoldingKeyboard, false,
+       "Clickloom - pass 1 of 1 - Esc stops (the keyboard is held until the end)"},
   };
   add_action("< Left Click >", "1", "1");
   std::vector<std::string> expected;

@@ -26,6 +26,9 @@ struct System {
   bool locked_by_another_save = false;
   bool target_readable = true;
   std::size_t room = 1000;  // bytes the disk takes before it is full
+  // The first write of the target that reaches this offset ends there with an I/O error.
+  std::size_t io_error_at = std::string::npos;
+  bool flush_fails = false;  // every flush of the target, as on a disk gone bad
 };
 
 // One file system holding the target and, while a save runs, the new file.
@@ -68,13 +71,19 @@ class FakeTarget final : public SaveTarget {
   }
   bool WriteTarget(std::size_t offset, std::string_view bytes, std::size_t& written) override {
     if (facts_.kind == Kind::kFile && !locked) return false;
+    if (offset + bytes.size() > system_.io_error_at) {
+      const std::size_t before_error = system_.io_error_at - std::min(offset, system_.io_error_at);
+      system_.io_error_at = std::string::npos;
+      take(*target, offset, bytes.substr(0, before_error), written);
+      return false;
+    }
     return take(*target, offset, bytes, written);
   }
   bool CutTarget(std::size_t size) override {
     target->resize(size);
     return true;
   }
-  bool FlushTarget() override { return true; }
+  bool FlushTarget() override { return !system_.flush_fails; }
 
   std::optional<std::string> target;
   std::optional<std::string> new_file;
@@ -152,6 +161,20 @@ const Row kRows[] = {
      kHardLinked,
      {.room = 0},
      Outcome::kInPlace,
+     3},
+    {"in place, a shorter list whose flush fails after the cut",
+     kHardLinked,
+     {.flush_fails = true},
+     Outcome::kRefused,
+     3},
+    {"in place, an I/O error partway through the old bytes",
+     kHardLinked,
+     {.io_error_at = 10},
+     Outcome::kRefused},
+    {"in place, a shorter list with an I/O error partway through the old bytes",
+     kHardLinked,
+     {.io_error_at = 2},
+     Outcome::kRefused,
      3},
     {"a name that cannot be saved", kRefusedName, {}, Outcome::kRefused},
 };

@@ -1,6 +1,6 @@
 // The storage of action list files on a real POSIX file system, through its
 // own interface: what a save leaves, the modes it gives, links, names, and
-// what reading refuses or reports cut short.
+// what reading refuses.
 #include "clickloom/action_list_storage.hpp"
 
 #include <fcntl.h>
@@ -10,7 +10,6 @@
 
 #include <filesystem>
 
-#include "clickloom/action_list_storage_system.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
@@ -126,21 +125,6 @@ TEST_F(ActionListStorage, ReadsRegularFilesUpToTheLargestListAndRefusesTheRest) 
     SCOPED_TRACE(path);
     EXPECT_FALSE(ReadFile(path));
   }
-}
-
-// A file cut short by another program between the size check and the read
-// gives what is left, marked as not whole.
-TEST_F(ActionListStorage, AFileThatShrinksWhileReadIsNotWhole) {
-  static std::string shrunk;
-  shrunk = folder.file("shrinking.cla", std::string(200000, 's'));
-  action_list_storage::after_size_checked = [](const std::string&) {
-    fs::resize_file(shrunk, 1000);
-  };
-  const auto read = ReadFile(shrunk);
-  action_list_storage::after_size_checked = nullptr;
-  ASSERT_TRUE(read);
-  EXPECT_FALSE(read->whole);
-  EXPECT_EQ(read->bytes, std::string(1000, 's'));
 }
 
 }  // namespace

@@ -53,6 +53,63 @@ TEST(ActionList, TheEntryAtAnIndexFollowsEveryChange) {
   }
 }
 
+// Each view hears of every change of its own sequence, and of nothing else:
+// an entry of the longer sequence alone, removed, tells its view alone.
+TEST(ActionList, TellsEachViewOfTheChangesOfItsSequence) {
+  using Change = ActionList::Change;
+  using Told = std::vector<Change>;
+  struct Case {
+    const char* what;
+    std::function<void(ActionList&)> change;
+    Told texts, codes;
+  };
+  const std::vector<Case> cases = {
+      {"append", [](ActionList& l) { l.Append("t", "c"); }, {{3, 0, 1}}, {{2, 0, 1}}},
+      {"remove from both", [](ActionList& l) { l.Remove(0); }, {{0, 1, 0}}, {{0, 1, 0}}},
+      {"remove from the texts alone", [](ActionList& l) { l.Remove(2); }, {{2, 1, 0}}, {}},
+      {"remove outside", [](ActionList& l) { l.Remove(3), l.Remove(-1); }, {}, {}},
+      {"clear", [](ActionList& l) { l.Clear(); }, {{0, 3, 0}}, {{0, 2, 0}}},
+      {"replace",
+       [](ActionList& l) {
+         (void)l.Replace(of({"n"}, {"1", "2", "3"}));
+       },
+       {{0, 3, 1}},
+       {{0, 2, 3}}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    ActionList list = of({"t0", "t1", "t2"}, {"c0", "c1"});
+    Told texts, codes;
+    list.Connect([&](const Change& c) { texts.push_back(c); },
+                 [&](const Change& c) { codes.push_back(c); });
+    each.change(list);
+    EXPECT_EQ(texts, each.texts);
+    EXPECT_EQ(codes, each.codes);
+  }
+}
+
+// What a replacement gives back is the old list, whole and unwatched, and a
+// copy is unwatched too: the views stay with the list they watch.
+TEST(ActionList, AReplacedListComesBackWithoutTheViews) {
+  ActionList list = of({"t0"}, {"c0"});
+  int told = 0;
+  list.Connect([&](const ActionList::Change&) { ++told; },
+               [&](const ActionList::Change&) { ++told; });
+  ActionList old = list.Replace(of({"n"}, {}));
+  EXPECT_EQ(told, 2);
+  EXPECT_EQ(old.texts(), Entries{"t0"});
+  EXPECT_EQ(old.codes(), Entries{"c0"});
+  EXPECT_EQ(list.texts(), Entries{"n"});
+  EXPECT_TRUE(list.codes().empty());
+  old.Append("t1", "c1");
+  old.Remove(0);
+  ActionList copy = list;
+  copy.Append("t2", "c2");
+  EXPECT_EQ(told, 2);
+  list.Append("n1", "c1");
+  EXPECT_EQ(told, 4);
+}
+
 // A loaded file can give more texts than codes or the other way round: a
 // removal takes the entry from each list that has one, an append adds to
 // both ends, and saving gives every text a code (empty where it has none).

@@ -72,8 +72,19 @@ TEST(CommandLine, RefusesWhatItDoesNotUnderstandAndSaysWhat) {
 TEST(CommandLine, UsageErrorNamesTheProgramTheErrorAndTheUsage) {
   EXPECT_EQ(command_line::UsageErrorText("unknown option '-x'"),
             "clickloom: unknown option '-x'\n"
-            "Usage: clickloom [FILE] | clickloom --play N FILE | clickloom --stop | clickloom "
-            "--help\n");
+            "Usage: clickloom [FILE] | --play N FILE | --stop | --check | --help | --version\n");
+}
+
+// Every form of the command line is in the usage line and in the synopsis
+// that opens the help, before its first paragraph.
+TEST(CommandLine, UsageAndSynopsisNameEveryForm) {
+  const std::string usage = command_line::UsageErrorText("x");
+  const std::string help = command_line::HelpText();
+  const std::string synopsis = help.substr(0, help.find("\nReplays"));
+  for (const char* form : {"[FILE]", "--play N FILE", "--stop", "--check", "--help", "--version"}) {
+    EXPECT_NE(usage.find(form), std::string::npos) << form;
+    EXPECT_NE(synopsis.find(form), std::string::npos) << form;
+  }
 }
 
 }  // namespace

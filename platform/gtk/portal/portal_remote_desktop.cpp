@@ -1,24 +1,29 @@
 // Clicks through the desktop portal's RemoteDesktop interface, over the
-// session bus: one session, opened with the user's consent at the first
-// click and kept until the program ends. The session's screen-cast streams
-// (one per output) give each output's place in the layout, so a point is
-// sent to the stream whose area holds it, relative to that stream's corner.
+// session bus: one session, opened with the user's consent when the first
+// playback clicks and kept until the program ends. The session's
+// screen-cast streams (one per output) give each output's place in the
+// layout, so a point is sent to the stream whose area holds it, relative to
+// that stream's corner.
 //
-// Every portal request answers later, by a Response signal on a Request
-// object; while it is awaited the event pump runs, so the program's windows
-// keep answering while the user reads the consent dialog.
+// Opening the session is a chain of requests on the GLib main loop, as a
+// table of steps: each step's call returns a Request object at once, and
+// its Response signal, read by the event pump like any window event, runs
+// the next step. Nothing here waits for an answer, so the windows keep
+// answering, a second playback only finds the chain pending, and a stop
+// ends the playback's wait at any moment. Each step may be cancelled: its
+// call by a GCancellable, its Request by Request.Close.
+#include "platform/gtk/portal/portal_remote_desktop.hpp"
+
 #include <gio/gio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "platform/gtk/session/pointer_path.hpp"
 
 namespace gtk_backend {
 namespace {
@@ -27,6 +32,7 @@ constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kRemoteDesktop = "org.freedesktop.portal.RemoteDesktop";
 constexpr const char* kScreenCast = "org.freedesktop.portal.ScreenCast";
+constexpr const char* kRequest = "org.freedesktop.portal.Request";
 
 // The portal's device and source kinds, and the evdev codes of the buttons.
 constexpr guint32 kPointerDevice = 2;
@@ -37,6 +43,8 @@ constexpr gint32 kRightButtonCode = 273;  // BTN_RIGHT
 // A portal call that only queues a request returns at once; one that never
 // returns means the portal hangs.
 constexpr int kCallTimeoutMs = 5000;
+// A portal tells its interfaces at once; --check answers within a second.
+constexpr int kProbeTimeoutMs = 700;
 // How long a request's answer may take: the setup steps answer at once, the
 // consent waits for a person.
 constexpr guint kSetupAnswerSeconds = 30;
@@ -56,6 +64,7 @@ struct ObjectDeleter {
   void operator()(gpointer object) const { g_object_unref(object); }
 };
 using ConnectionPtr = std::unique_ptr<GDBusConnection, ObjectDeleter>;
+using CancellablePtr = std::unique_ptr<GCancellable, ObjectDeleter>;
 
 // The area of one output, in the layout's coordinates.
 struct Stream {
@@ -64,194 +73,6 @@ struct Stream {
   gint32 y = 0;
   gint32 width = 0;
   gint32 height = 0;
-};
-
-// The answer to one request: the portal's response code (0 granted, 1 the
-// user refused, 2 anything else) and its results.
-struct Answer {
-  bool arrived = false;
-  bool timed_out = false;
-  bool portal_gone = false;
-  guint32 response = 2;
-  VariantPtr results;
-};
-
-void on_response(GDBusConnection*, const char*, const char*, const char*, const char*,
-                 GVariant* parameters, gpointer data) {
-  auto* answer = static_cast<Answer*>(data);
-  GVariant* results = nullptr;
-  g_variant_get(parameters, "(u@a{sv})", &answer->response, &results);
-  answer->results.reset(results);
-  answer->arrived = true;
-}
-
-void on_portal_vanished(GDBusConnection*, const char*, gpointer data) {
-  static_cast<Answer*>(data)->portal_gone = true;
-}
-
-gboolean on_answer_timeout(gpointer data) {
-  static_cast<Answer*>(data)->timed_out = true;
-  return G_SOURCE_REMOVE;
-}
-
-class PortalSession final : public PointerPath {
- public:
-  PortalSession(ConnectionPtr bus, std::string session, std::vector<Stream> streams)
-      : bus_(std::move(bus)), session_(std::move(session)), streams_(std::move(streams)) {}
-
-  ~PortalSession() override {
-    g_dbus_connection_call(bus_.get(), kPortalName, session_.c_str(),
-                           "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
-                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
-    g_dbus_connection_flush_sync(bus_.get(), nullptr, nullptr);
-  }
-
-  void MoveTo(std::int32_t x, std::int32_t y) override {
-    const Stream& stream = stream_nearest(x, y);
-    const double stream_x = std::clamp(x - stream.x, 0, stream.width - 1);
-    const double stream_y = std::clamp(y - stream.y, 0, stream.height - 1);
-    notify("NotifyPointerMotionAbsolute", g_variant_new("(oa{sv}udd)", session_.c_str(), nullptr,
-                                                        stream.node, stream_x, stream_y));
-  }
-
-  void Button(int button, bool pressed) override {
-    notify("NotifyPointerButton",
-           g_variant_new("(oa{sv}iu)", session_.c_str(), nullptr,
-                         button == 3 ? kRightButtonCode : kLeftButtonCode, pressed ? 1u : 0u));
-  }
-
- private:
-  // The stream that holds the point, else the one nearest to it (the point
-  // is then put on that stream's edge, as a cursor stays on the screen).
-  const Stream& stream_nearest(std::int32_t x, std::int32_t y) const {
-    const Stream* nearest = &streams_.front();
-    long long nearest_distance = -1;
-    for (const Stream& stream : streams_) {
-      const long long dx =
-          x < stream.x ? stream.x - x : std::max(0, x - (stream.x + stream.width - 1));
-      const long long dy =
-          y < stream.y ? stream.y - y : std::max(0, y - (stream.y + stream.height - 1));
-      const long long distance = dx * dx + dy * dy;
-      if (nearest_distance < 0 || distance < nearest_distance) {
-        nearest = &stream;
-        nearest_distance = distance;
-      }
-    }
-    return *nearest;
-  }
-
-  // Waits for the portal to take each event, so that a playback never runs
-  // ahead of it. The first failure is told on standard error; a session that
-  // the desktop closed fails every call.
-  void notify(const char* method, GVariant* parameters) {
-    GError* raw_error = nullptr;
-    VariantPtr reply(g_dbus_connection_call_sync(
-        bus_.get(), kPortalName, kPortalPath, kRemoteDesktop, method, parameters, nullptr,
-        G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &raw_error));
-    ErrorPtr error(raw_error);
-    if (error != nullptr && !failure_told_) {
-      std::fprintf(stderr, "%s: the desktop portal took no pointer event: %s\n",
-                   g_get_prgname() != nullptr ? g_get_prgname() : "clickloom", error->message);
-      failure_told_ = true;
-    }
-  }
-
-  ConnectionPtr bus_;
-  std::string session_;
-  std::vector<Stream> streams_;
-  bool failure_told_ = false;
-};
-
-// One request after another on the portal, each with a token of its own, as
-// the portal's Request objects are named after the caller and the token.
-class PortalRequests {
- public:
-  explicit PortalRequests(GDBusConnection* bus) : bus_(bus) {
-    std::string sender = g_dbus_connection_get_unique_name(bus) + 1;  // without the ':'
-    for (char& c : sender)
-      if (c == '.') c = '_';
-    request_prefix_ = std::string(kPortalPath) + "/request/" + sender + "/";
-  }
-
-  std::string new_token() {
-    return "clickloom_" + std::to_string(getpid()) + "_" + std::to_string(++tokens_);
-  }
-
-  // Calls `method` on `session` (none for a new one; with an empty parent
-  // window for a dialog's sake) with `options` and a token of its own, and
-  // waits, pumping events, for the request's answer. False with `why_not`
-  // set when the call failed or no answer came.
-  bool ask(const char* interface, const char* method, const std::string& session,
-           bool parent_window, std::initializer_list<std::pair<const char*, GVariant*>> options,
-           guint answer_seconds, Answer& answer, std::string& why_not) {
-    const std::string token = new_token();
-    GVariantBuilder builder;
-    g_variant_builder_init(&builder, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&builder, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-    for (const auto& [key, value] : options) g_variant_builder_add(&builder, "{sv}", key, value);
-    GVariant* all_options = g_variant_builder_end(&builder);
-    GVariant* parameters = session.empty() ? g_variant_new("(@a{sv})", all_options)
-                           : parent_window
-                               ? g_variant_new("(os@a{sv})", session.c_str(), "", all_options)
-                               : g_variant_new("(o@a{sv})", session.c_str(), all_options);
-    const std::string request_path = request_prefix_ + token;
-    const guint subscription = g_dbus_connection_signal_subscribe(
-        bus_, kPortalName, "org.freedesktop.portal.Request", "Response", request_path.c_str(),
-        nullptr, G_DBUS_SIGNAL_FLAGS_NONE, on_response, &answer, nullptr);
-    GError* raw_error = nullptr;
-    VariantPtr reply(g_dbus_connection_call_sync(
-        bus_, kPortalName, kPortalPath, interface, method, parameters, G_VARIANT_TYPE("(o)"),
-        G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &raw_error));
-    ErrorPtr error(raw_error);
-    if (error == nullptr) {
-      // A portal that ends while it is asked answers nothing.
-      const guint watch =
-          g_bus_watch_name_on_connection(bus_, kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE, nullptr,
-                                         on_portal_vanished, &answer, nullptr);
-      const guint timeout = g_timeout_add_seconds(answer_seconds, on_answer_timeout, &answer);
-      while (!answer.arrived && !answer.timed_out && !answer.portal_gone)
-        g_main_context_iteration(nullptr, TRUE);
-      if (!answer.timed_out) g_source_remove(timeout);
-      g_bus_unwatch_name(watch);
-    }
-    g_dbus_connection_signal_unsubscribe(bus_, subscription);
-    if (error != nullptr) {
-      why_not = refusal(*error, interface, method);
-      return false;
-    }
-    if (answer.portal_gone && !answer.arrived) {
-      why_not = std::string("the desktop portal stopped before it answered ") + method;
-      return false;
-    }
-    if (!answer.arrived) {
-      why_not = std::string("the desktop portal gave no answer to ") + method + " within " +
-                std::to_string(answer_seconds) + " seconds";
-      return false;
-    }
-    if (answer.response != 0) {
-      why_not = answer.response == 1
-                    ? std::string("the remote-desktop access was refused (") + method + ")"
-                    : std::string("the desktop portal could not ") + method;
-      return false;
-    }
-    return true;
-  }
-
- private:
-  static std::string refusal(const GError& error, const char* interface, const char* method) {
-    if (g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
-        g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER))
-      return "no desktop portal runs on this session (xdg-desktop-portal)";
-    if (g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_INTERFACE) ||
-        g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD))
-      return std::string("the desktop portal offers no ") + interface;
-    return std::string("the desktop portal refused ") + interface + "." + method + ": " +
-           error.message;
-  }
-
-  GDBusConnection* bus_;
-  std::string request_prefix_;
-  unsigned tokens_ = 0;
 };
 
 // The streams of a started session: each one's node and its area, from the
@@ -275,55 +96,391 @@ std::vector<Stream> streams_of(GVariant* results) {
   return streams;
 }
 
+std::string refusal(const GError& error, const char* interface, const char* method) {
+  if (g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+      g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER))
+    return "no desktop portal runs on this session (xdg-desktop-portal)";
+  if (g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_INTERFACE) ||
+      g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD))
+    return std::string("the desktop portal offers no ") + interface;
+  return std::string("the desktop portal refused ") + interface + "." + method + ": " +
+         error.message;
+}
+
+// The steps that open a session, in order: a RemoteDesktop session with
+// the pointer, a ScreenCast selection of every monitor (only so that the
+// started session lists each output's stream with its place), and Start,
+// where GNOME asks the user. A later step (a restore token, libei) is one
+// more row and one more case in `options_of` and `take_results`.
+enum class Step { CreateSession, SelectDevices, SelectSources, Start };
+struct StepInfo {
+  Step step;
+  const char* interface;
+  const char* method;
+  guint answer_seconds;
+};
+constexpr std::array kSteps{
+    StepInfo{Step::CreateSession, kRemoteDesktop, "CreateSession", kSetupAnswerSeconds},
+    StepInfo{Step::SelectDevices, kRemoteDesktop, "SelectDevices", kSetupAnswerSeconds},
+    StepInfo{Step::SelectSources, kScreenCast, "SelectSources", kSetupAnswerSeconds},
+    StepInfo{Step::Start, kRemoteDesktop, "Start", kConsentAnswerSeconds},
+};
+
+const char* program_name() { return g_get_prgname() != nullptr ? g_get_prgname() : "clickloom"; }
+
+class PortalSession final : public PointerPath {
+ public:
+  PortalSession() {
+    std::string sender;
+    GError* raw_error = nullptr;
+    bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw_error));
+    ErrorPtr error(raw_error);
+    if (bus_ == nullptr) {
+      fail(std::string("there is no session bus to reach the desktop portal: ") + error->message);
+      return;
+    }
+    sender = g_dbus_connection_get_unique_name(bus_.get()) + 1;  // without the ':'
+    std::replace(sender.begin(), sender.end(), '.', '_');
+    request_prefix_ = std::string(kPortalPath) + "/request/" + sender + "/";
+  }
+
+  ~PortalSession() override {
+    end_request(true);
+    if (bus_ == nullptr || session_.empty()) return;
+    g_dbus_connection_call(bus_.get(), kPortalName, session_.c_str(),
+                           "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
+                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
+    g_dbus_connection_flush_sync(bus_.get(), nullptr, nullptr);
+  }
+  PortalSession(const PortalSession&) = delete;
+  PortalSession& operator=(const PortalSession&) = delete;
+
+  Readiness Prepare() override {
+    if (state_ == State::Idle) begin(0);
+    return state_ == State::Ready    ? Readiness::Ready
+           : state_ == State::Failed ? Readiness::Failed
+                                     : Readiness::Pending;
+  }
+
+  std::string why_not() const override { return why_not_; }
+
+  void MoveTo(std::int32_t x, std::int32_t y) override {
+    if (state_ != State::Ready) return;
+    const Stream& stream = stream_nearest(x, y);
+    const double stream_x = std::clamp(x - stream.x, 0, stream.width - 1);
+    const double stream_y = std::clamp(y - stream.y, 0, stream.height - 1);
+    notify("NotifyPointerMotionAbsolute", g_variant_new("(oa{sv}udd)", session_.c_str(), nullptr,
+                                                        stream.node, stream_x, stream_y));
+  }
+
+  void Button(int button, bool pressed) override {
+    if (state_ != State::Ready) return;
+    notify("NotifyPointerButton",
+           g_variant_new("(oa{sv}iu)", session_.c_str(), nullptr,
+                         button == 3 ? kRightButtonCode : kLeftButtonCode, pressed ? 1u : 0u));
+  }
+
+ private:
+  enum class State { Idle, Asking, Ready, Failed };
+
+  const StepInfo& step() const { return kSteps[step_]; }
+
+  std::string new_token() {
+    return "clickloom_" + std::to_string(getpid()) + "_" + std::to_string(++tokens_);
+  }
+
+  // The step's own options beside its handle token.
+  void add_options(GVariantBuilder& options) {
+    switch (step().step) {
+      case Step::CreateSession:
+        g_variant_builder_add(&options, "{sv}", "session_handle_token",
+                              g_variant_new_string(new_token().c_str()));
+        break;
+      case Step::SelectDevices:
+        g_variant_builder_add(&options, "{sv}", "types", g_variant_new_uint32(kPointerDevice));
+        break;
+      case Step::SelectSources:
+        g_variant_builder_add(&options, "{sv}", "types", g_variant_new_uint32(kMonitorSource));
+        g_variant_builder_add(&options, "{sv}", "multiple", g_variant_new_boolean(TRUE));
+        break;
+      case Step::Start:
+        break;
+    }
+  }
+
+  GVariant* parameters(GVariant* options) const {
+    switch (step().step) {
+      case Step::CreateSession:
+        return g_variant_new("(@a{sv})", options);
+      case Step::Start:  // with an empty parent window, for the dialog's sake
+        return g_variant_new("(os@a{sv})", session_.c_str(), "", options);
+      default:
+        return g_variant_new("(o@a{sv})", session_.c_str(), options);
+    }
+  }
+
+  // Calls the step's method with a token of its own; its Response is
+  // listened for before the call, as it may come before the call returns.
+  void begin(std::size_t index) {
+    step_ = index;
+    state_ = State::Asking;
+    const std::string token = new_token();
+    GVariantBuilder options;
+    g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
+    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
+    add_options(options);
+    listen(request_prefix_ + token);
+    cancellable_.reset(g_cancellable_new());
+    g_dbus_connection_call(bus_.get(), kPortalName, kPortalPath, step().interface, step().method,
+                           parameters(g_variant_builder_end(&options)), G_VARIANT_TYPE("(o)"),
+                           G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, cancellable_.get(), on_called,
+                           this);
+  }
+
+  void listen(const std::string& request_path) {
+    request_path_ = request_path;
+    subscription_ = g_dbus_connection_signal_subscribe(
+        bus_.get(), kPortalName, kRequest, "Response", request_path_.c_str(), nullptr,
+        G_DBUS_SIGNAL_FLAGS_NONE, on_response, this, nullptr);
+  }
+
+  // A cancelled call's object may be gone: nothing of it is touched.
+  static void on_called(GObject* bus, GAsyncResult* result, gpointer data) {
+    GError* raw_error = nullptr;
+    VariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &raw_error));
+    ErrorPtr error(raw_error);
+    if (error != nullptr && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+    static_cast<PortalSession*>(data)->called(reply.get(), error.get());
+  }
+
+  void called(GVariant* reply, const GError* error) {
+    if (error != nullptr) {
+      fail(refusal(*error, step().interface, step().method));
+      return;
+    }
+    const char* path = nullptr;
+    g_variant_get(reply, "(&o)", &path);
+    // A portal older than the handle tokens names its Request otherwise.
+    if (request_path_ != path) {
+      g_dbus_connection_signal_unsubscribe(bus_.get(), subscription_);
+      listen(path);
+    }
+    // A portal that ends while it is asked answers nothing.
+    watch_ = g_bus_watch_name_on_connection(bus_.get(), kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                            nullptr, on_portal_vanished, this, nullptr);
+    timeout_ = g_timeout_add_seconds(step().answer_seconds, on_answer_timeout, this);
+  }
+
+  static void on_response(GDBusConnection*, const char*, const char*, const char*, const char*,
+                          GVariant* parameters, gpointer data) {
+    auto* portal = static_cast<PortalSession*>(data);
+    guint32 response = 2;
+    GVariant* raw_results = nullptr;
+    g_variant_get(parameters, "(u@a{sv})", &response, &raw_results);
+    VariantPtr results(raw_results);
+    portal->end_request(false);
+    portal->answered(response, results.get());
+  }
+
+  static void on_portal_vanished(GDBusConnection*, const char*, gpointer data) {
+    auto* portal = static_cast<PortalSession*>(data);
+    portal->fail(std::string("the desktop portal stopped before it answered ") +
+                 portal->step().method);
+  }
+
+  static gboolean on_answer_timeout(gpointer data) {
+    auto* portal = static_cast<PortalSession*>(data);
+    portal->timeout_ = 0;
+    portal->fail(std::string("the desktop portal gave no answer to ") + portal->step().method +
+                 " within " + std::to_string(portal->step().answer_seconds) + " seconds");
+    return G_SOURCE_REMOVE;
+  }
+
+  // The portal's response code: 0 granted, 1 the user refused, 2 anything else.
+  void answered(guint32 response, GVariant* results) {
+    if (response != 0) {
+      fail(response == 1
+               ? std::string("the remote-desktop access was refused (") + step().method + ")"
+               : std::string("the desktop portal could not ") + step().method);
+      return;
+    }
+    if (!take_results(results)) return;
+    if (step_ + 1 < kSteps.size()) {
+      begin(step_ + 1);
+    } else {
+      state_ = State::Ready;
+    }
+  }
+
+  // What a step's answer gives; false, failed, when it lacks what is needed.
+  bool take_results(GVariant* results) {
+    if (step().step == Step::CreateSession) {
+      const char* session = nullptr;
+      if (!g_variant_lookup(results, "session_handle", "&s", &session)) {
+        fail("the desktop portal opened no remote-desktop session");
+        return false;
+      }
+      session_ = session;
+    } else if (step().step == Step::Start) {
+      guint32 granted = 0;
+      g_variant_lookup(results, "devices", "u", &granted);
+      if ((granted & kPointerDevice) == 0) {
+        fail("the remote-desktop access was given without the pointer");
+        return false;
+      }
+      streams_ = streams_of(results);
+      if (streams_.empty()) {
+        fail("the remote-desktop session shares no screen to place the pointer on");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void fail(std::string why_not) {
+    end_request(true);
+    why_not_ = std::move(why_not);
+    state_ = State::Failed;
+  }
+
+  // Stops listening for the step's answer and cancels its call, whose
+  // reply then touches nothing; `close` also closes its Request, which
+  // takes down a dialog that still shows.
+  void end_request(bool close) {
+    if (cancellable_ != nullptr) g_cancellable_cancel(cancellable_.get());
+    cancellable_.reset();
+    if (subscription_ != 0) g_dbus_connection_signal_unsubscribe(bus_.get(), subscription_);
+    subscription_ = 0;
+    if (watch_ != 0) g_bus_unwatch_name(watch_);
+    watch_ = 0;
+    if (timeout_ != 0) g_source_remove(timeout_);
+    timeout_ = 0;
+    if (close && !request_path_.empty()) {
+      g_dbus_connection_call(bus_.get(), kPortalName, request_path_.c_str(), kRequest, "Close",
+                             nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr,
+                             nullptr);
+    }
+    request_path_.clear();
+  }
+
+  // The stream that holds the point, else the one nearest to it (the point
+  // is then put on that stream's edge, as a cursor stays on the screen).
+  const Stream& stream_nearest(std::int32_t x, std::int32_t y) const {
+    const Stream* nearest = &streams_.front();
+    long long nearest_distance = -1;
+    for (const Stream& stream : streams_) {
+      const long long dx =
+          x < stream.x ? stream.x - x : std::max(0, x - (stream.x + stream.width - 1));
+      const long long dy =
+          y < stream.y ? stream.y - y : std::max(0, y - (stream.y + stream.height - 1));
+      const long long distance = dx * dx + dy * dy;
+      if (nearest_distance < 0 || distance < nearest_distance) {
+        nearest = &stream;
+        nearest_distance = distance;
+      }
+    }
+    return *nearest;
+  }
+
+  // Waits for the portal to take each event, so that a playback never runs
+  // ahead of it (a blocking call, which runs no handler). The first failure
+  // is told on standard error; a session that the desktop closed fails
+  // every call.
+  void notify(const char* method, GVariant* parameters) {
+    GError* raw_error = nullptr;
+    VariantPtr reply(g_dbus_connection_call_sync(
+        bus_.get(), kPortalName, kPortalPath, kRemoteDesktop, method, parameters, nullptr,
+        G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &raw_error));
+    ErrorPtr error(raw_error);
+    if (error != nullptr && !failure_told_) {
+      std::fprintf(stderr, "%s: the desktop portal took no pointer event: %s\n", program_name(),
+                   error->message);
+      failure_told_ = true;
+    }
+  }
+
+  ConnectionPtr bus_;
+  std::string request_prefix_;
+  unsigned tokens_ = 0;
+  State state_ = State::Idle;
+  std::size_t step_ = 0;
+  // The step being asked: its call, its Request and what ends the wait.
+  CancellablePtr cancellable_;
+  std::string request_path_;
+  guint subscription_ = 0;
+  guint watch_ = 0;
+  guint timeout_ = 0;
+  std::string session_;
+  std::vector<Stream> streams_;
+  std::string why_not_;
+  bool failure_told_ = false;
+};
+
 }  // namespace
 
-std::unique_ptr<PointerPath> OpenRemoteDesktopPortal(std::string& why_not) {
+// The portal serves each desktop by the backends made for it: a backend's
+// description names its interfaces and the desktops it is used in
+// (XDG_CURRENT_DESKTOP). Where none with RemoteDesktop is made for this
+// desktop, the portal may still offer the interface through another
+// desktop's backend, which then opens no session (on weston, say).
+bool remote_desktop_backend_for_this_desktop() {
+  const char* desktops = g_getenv("XDG_CURRENT_DESKTOP");
+  const char* folder = g_getenv("XDG_DESKTOP_PORTAL_DIR");
+  if (folder == nullptr) folder = "/usr/share/xdg-desktop-portal/portals";
+  GDir* dir = g_dir_open(folder, 0, nullptr);
+  if (dir == nullptr) return true;  // described elsewhere: the portal's own answer decides
+  std::unique_ptr<gchar*, decltype(&g_strfreev)> ours(
+      g_strsplit(desktops != nullptr ? desktops : "", ":", -1), g_strfreev);
+  bool found = false;
+  for (const char* name = nullptr; !found && (name = g_dir_read_name(dir)) != nullptr;) {
+    if (!g_str_has_suffix(name, ".portal")) continue;
+    std::unique_ptr<gchar, decltype(&g_free)> path(g_build_filename(folder, name, nullptr), g_free);
+    std::unique_ptr<GKeyFile, decltype(&g_key_file_free)> backend(g_key_file_new(),
+                                                                  g_key_file_free);
+    if (!g_key_file_load_from_file(backend.get(), path.get(), G_KEY_FILE_NONE, nullptr)) continue;
+    std::unique_ptr<gchar*, decltype(&g_strfreev)> interfaces(
+        g_key_file_get_string_list(backend.get(), "portal", "Interfaces", nullptr, nullptr),
+        g_strfreev);
+    std::unique_ptr<gchar*, decltype(&g_strfreev)> used_in(
+        g_key_file_get_string_list(backend.get(), "portal", "UseIn", nullptr, nullptr), g_strfreev);
+    if (interfaces == nullptr || used_in == nullptr ||
+        !g_strv_contains(interfaces.get(), "org.freedesktop.impl.portal.RemoteDesktop"))
+      continue;
+    for (gchar** desktop = ours.get(); !found && *desktop != nullptr; ++desktop)
+      for (gchar** use = used_in.get(); !found && *use != nullptr; ++use)
+        found = **desktop != '\0' && g_ascii_strcasecmp(*desktop, *use) == 0;
+  }
+  g_dir_close(dir);
+  return found;
+}
+
+PortalPresence FindRemoteDesktopPortal() {
+  if (!remote_desktop_backend_for_this_desktop())
+    return {false, "the desktop portal has no remote-desktop backend for this desktop"};
   GError* raw_error = nullptr;
   ConnectionPtr bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw_error));
   ErrorPtr error(raw_error);
   if (bus == nullptr) {
-    why_not = std::string("there is no session bus to reach the desktop portal: ") + error->message;
-    return nullptr;
+    return {false,
+            std::string("there is no session bus to reach the desktop portal: ") + error->message};
   }
-  PortalRequests requests(bus.get());
-
-  Answer created;
-  if (!requests.ask(kRemoteDesktop, "CreateSession", "", false,
-                    {{"session_handle_token", g_variant_new_string(requests.new_token().c_str())}},
-                    kSetupAnswerSeconds, created, why_not))
-    return nullptr;
-  const char* session_handle = nullptr;
-  if (!g_variant_lookup(created.results.get(), "session_handle", "&s", &session_handle)) {
-    why_not = "the desktop portal opened no remote-desktop session";
-    return nullptr;
-  }
-  const std::string session = session_handle;
-
-  Answer devices;
-  Answer sources;
-  Answer started;
-  if (!requests.ask(kRemoteDesktop, "SelectDevices", session, false,
-                    {{"types", g_variant_new_uint32(kPointerDevice)}}, kSetupAnswerSeconds, devices,
-                    why_not) ||
-      !requests.ask(kScreenCast, "SelectSources", session, false,
-                    {{"types", g_variant_new_uint32(kMonitorSource)},
-                     {"multiple", g_variant_new_boolean(TRUE)}},
-                    kSetupAnswerSeconds, sources, why_not) ||
-      !requests.ask(kRemoteDesktop, "Start", session, true, {}, kConsentAnswerSeconds, started,
-                    why_not))
-    return nullptr;
-  guint32 granted = 0;
-  g_variant_lookup(started.results.get(), "devices", "u", &granted);
-  if ((granted & kPointerDevice) == 0) {
-    why_not = "the remote-desktop access was given without the pointer";
-    return nullptr;
-  }
-  std::vector<Stream> streams = streams_of(started.results.get());
-  if (streams.empty()) {
-    why_not = "the remote-desktop session shares no screen to place the pointer on";
-    return nullptr;
-  }
-  return std::make_unique<PortalSession>(std::move(bus), session, std::move(streams));
+  // The portal tells its interfaces' versions without any session; the bus
+  // starts it first where it does not run yet.
+  raw_error = nullptr;
+  const VariantPtr version(g_dbus_connection_call_sync(
+      bus.get(), kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
+      g_variant_new("(ss)", kRemoteDesktop, "version"), G_VARIANT_TYPE("(v)"),
+      G_DBUS_CALL_FLAGS_NONE, kProbeTimeoutMs, nullptr, &raw_error));
+  error.reset(raw_error);
+  // A portal slow to start is taken at its word: the first playback asks it.
+  if (error == nullptr || g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT))
+    return {true, {}};
+  if (g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
+      g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER))
+    return {false, refusal(*error, kRemoteDesktop, "Get")};
+  return {false, std::string("the desktop portal offers no ") + kRemoteDesktop};
 }
+
+std::unique_ptr<PointerPath> OpenRemoteDesktopPortal() { return std::make_unique<PortalSession>(); }
 
 }  // namespace gtk_backend

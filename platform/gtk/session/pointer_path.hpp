@@ -1,17 +1,25 @@
 // How clicks reach the desktop on Linux: one path per kind of session (XTest
 // on X11; on Wayland the compositor's virtual pointer or the remote-desktop
-// portal), chosen once when the first click needs one.
+// portal), chosen once when the program starts.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 namespace gtk_backend {
 
 class PointerPath {
  public:
+  enum class Readiness { Ready, Pending, Failed };
+
   virtual ~PointerPath() = default;
+  // Gets the path ready for clicks: a path that must first ask the desktop
+  // (the portal's consent) starts asking on the first call, answers Pending
+  // until the desktop has answered, and never waits itself: the answer
+  // arrives through the event pump.
+  virtual Readiness Prepare() { return Readiness::Ready; }
+  // After Failed: what went wrong, for the user.
+  virtual std::string why_not() const { return {}; }
   // Puts the pointer on a point in screen coordinates (origin at the top
   // left of the primary output, as the program's coordinates count).
   virtual void MoveTo(std::int32_t x, std::int32_t y) = 0;
@@ -19,11 +27,5 @@ class PointerPath {
   // 1 the left button, 3 the right one.
   virtual void Button(int button, bool pressed) = 0;
 };
-
-// The remote-desktop portal's path (GNOME, KDE and other desktops with
-// xdg-desktop-portal): asks the user's consent once, at the first call,
-// and keeps the session for the program's life. Nothing when the portal is
-// missing or the user refused; `why_not` then says what was missing.
-std::unique_ptr<PointerPath> OpenRemoteDesktopPortal(std::string& why_not);
 
 }  // namespace gtk_backend

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "platform/gtk/session/click_path.hpp"
+#include "platform/gtk/session/linux_session.hpp"
 #include "platform/gtk/wayland/wayland_connection.hpp"
 #include "virtual_pointer-client-protocol.h"
 

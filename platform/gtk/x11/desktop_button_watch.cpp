@@ -1,8 +1,9 @@
 // The desktop's button presses seen through XInput 2 raw events on the root
 // window: the server copies each press to us whichever window it goes to,
 // grabs included, and takes nothing from that window. The point is the
-// pointer's at the press, read as GetCursorPos reads it; a window that GDK
-// knows under it is one of ours.
+// pointer's at the press, read as GetCursorPos reads it; it is on one of our
+// windows when the root's child under it holds one of our top-levels: the
+// window itself, or the window manager's frame round it, title bar and all.
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 #include <gdk/gdkx.h>
@@ -10,34 +11,62 @@
 #include <utility>
 
 #include "platform/desktop.hpp"
+#include "platform/gtk/session/linux_session.hpp"
+#include "platform/gtk/wayland/wayland_click_watch.hpp"
 
 namespace desktop {
 namespace {
 
-struct Watch {
-  std::function<void(const MouseButtonPress&)> on_press;  // set while watching
-  int xi_opcode = 0;
-};
-
-Watch& watch() {
-  static Watch the_watch;
-  return the_watch;
-}
-
-// Kept apart for the session detection to join: on Wayland the X server is
-// XWayland, which sees only the input that goes to X programs.
-bool session_hides_other_programs_input() {
-  const char* session_type = g_getenv("XDG_SESSION_TYPE");
-  return g_getenv("WAYLAND_DISPLAY") != nullptr ||
-         (session_type != nullptr && g_str_equal(session_type, "wayland"));
-}
+gtk_backend::ButtonPressWatch& watch() { return gtk_backend::session().button_watch; }
 
 Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 
+// The root's child that holds `window`: the window itself when it is one, else
+// the frame that a window manager put it in; 0 when it is gone.
+Window child_of_root_holding(Display* display, Window window) {
+  const Window root = DefaultRootWindow(display);
+  while (window != 0) {
+    Window window_root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &window_root, &parent, &children, &count) == 0) return 0;
+    if (children != nullptr) XFree(children);
+    if (parent == root) return window;
+    window = parent;
+  }
+  return 0;
+}
+
+// Our own top-levels only: GDK also knows other programs' windows (one that
+// asked for our selection, for example), as foreign windows.
 bool own_window_under_pointer() {
-  GdkDevice* pointer =
-      gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
-  return pointer != nullptr && gdk_device_get_window_at_position(pointer, nullptr, nullptr);
+  Display* display = x_display();
+  Window root = 0;
+  Window child = 0;
+  int root_x = 0;
+  int root_y = 0;
+  int x = 0;
+  int y = 0;
+  unsigned int buttons = 0;
+  if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x, &root_y, &x, &y,
+                    &buttons) == 0 ||
+      child == 0) {
+    return false;
+  }
+  GdkDisplay* gdk_display = gdk_display_get_default();
+  GList* toplevels = gdk_screen_get_toplevel_windows(gdk_display_get_default_screen(gdk_display));
+  bool own = false;
+  // A window may vanish meanwhile: its query fails, and its error is ours.
+  gdk_x11_display_error_trap_push(gdk_display);
+  for (GList* each = toplevels; each != nullptr && !own; each = each->next) {
+    auto* window = static_cast<GdkWindow*>(each->data);
+    own = gdk_window_get_window_type(window) != GDK_WINDOW_FOREIGN &&
+          child_of_root_holding(display, gdk_x11_window_get_xid(window)) == child;
+  }
+  gdk_x11_display_error_trap_pop_ignored(gdk_display);
+  g_list_free(toplevels);
+  return own;
 }
 
 // GDK fetches a generic event's data before its filters run.
@@ -76,8 +105,14 @@ bool select_raw_presses(bool on) {
 }  // namespace
 
 ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_press) {
-  if (session_hides_other_programs_input()) return ButtonWatch::HiddenBySession;
-  Watch& the_watch = watch();
+  // XWayland sees only the clicks on X11 windows; an overlay of the
+  // compositor's layer shell sees them all.
+  if (gtk_backend::on_xwayland()) {
+    return gtk_backend::watch_clicks_through_overlay(std::move(on_press))
+               ? ButtonWatch::Watching
+               : ButtonWatch::HiddenBySession;
+  }
+  gtk_backend::ButtonPressWatch& the_watch = watch();
   if (!the_watch.on_press) {
     int first_event = 0;
     int first_error = 0;
@@ -93,7 +128,8 @@ ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_p
 }
 
 void StopWatchingButtonPresses() {
-  Watch& the_watch = watch();
+  gtk_backend::stop_watching_clicks_through_overlay();
+  gtk_backend::ButtonPressWatch& the_watch = watch();
   if (!the_watch.on_press) return;
   the_watch.on_press = nullptr;
   gdk_window_remove_filter(nullptr, on_any_event, nullptr);

@@ -7,21 +7,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/gtk/session/linux_session.hpp"
+
 namespace gtk_backend {
 namespace {
 
-struct OriginCache {
-  bool known = false;
-  bool watching = false;
-  bool has_monitors = false;  // RandR 1.5
-  int randr_event_base = 0;
-  PixelPoint origin;
-};
-
-OriginCache& cache() {
-  static OriginCache origin;
-  return origin;
-}
+ScreenOriginCache& cache() { return session().screen_origin; }
 
 // RandR 1.5 monitors: the primary one, or the first when none is primary.
 bool randr_monitor_origin(Display* display, PixelPoint* origin) {
@@ -103,13 +94,15 @@ bool watch_layout_changes(Display* display) {
 }  // namespace
 
 PixelPoint screen_origin(Display* display) {
-  OriginCache& origin = cache();
+  ScreenOriginCache& origin = cache();
   if (!origin.known) {
     if (!origin.watching) origin.watching = watch_layout_changes(display);
-    origin.origin = ask_the_server(display);
+    const PixelPoint asked = ask_the_server(display);
+    origin.x = asked.x;
+    origin.y = asked.y;
     origin.known = true;
   }
-  return origin.origin;
+  return {origin.x, origin.y};
 }
 
 PixelPoint root_point_of(Display* display, std::int32_t x, std::int32_t y) {

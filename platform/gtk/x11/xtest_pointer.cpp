@@ -4,7 +4,7 @@
 #include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 
-#include "platform/gtk/session/click_path.hpp"
+#include "platform/gtk/session/linux_session.hpp"
 #include "platform/gtk/x11/x11_screen_origin.hpp"
 
 namespace gtk_backend {

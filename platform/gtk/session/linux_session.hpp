@@ -1,0 +1,115 @@
+// The Linux session the program runs in, found once when the program opens
+// the desktop, and everything that belongs to it: how clicks go, what the
+// stop key, the button watch and the cursor reading can reach, and the
+// words `clickloom --check` prints. Every part of the backend asks this one
+// answer; none guesses the session again.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/desktop.hpp"
+#include "platform/gtk/session/pointer_path.hpp"
+
+namespace gtk_backend {
+
+struct WaylandConnection;
+
+enum class DesktopKind {
+  X11,             // a real X server: XTest clicks, whatever WAYLAND_DISPLAY says
+  VirtualPointer,  // XWayland on a compositor with the wlroots virtual pointer
+  RemoteDesktop,   // XWayland on a desktop with the remote-desktop portal
+  NoClicks,        // XWayland where no program may click
+};
+
+// What decides the kind: the X display, then what the compositor and the
+// session bus offer.
+struct DesktopFacts {
+  bool xwayland = false;
+  bool virtual_pointer = false;
+  bool portal = false;
+};
+DesktopKind choose_desktop(const DesktopFacts& facts);
+
+// The stop key taken by an X grab: what runs at a press while it is taken,
+// its key code, the modifier sets that other clients hold, and the window
+// that owns the session's mark while the key is taken for the session.
+struct X11StopKey {
+  std::function<void()> on_press;
+  unsigned int key = 0;
+  std::vector<unsigned int> refused;
+  unsigned long mark_owner = 0;  // an X window, None until first marked
+};
+
+// The watch of the desktop's button presses (XInput 2 raw events).
+struct ButtonPressWatch {
+  std::function<void(const desktop::MouseButtonPress&)> on_press;  // set while watching
+  int xi_opcode = 0;
+};
+
+// The primary monitor's corner on the X root (x11_screen_origin.cpp), kept
+// until RandR reports a change of the layout.
+struct ScreenOriginCache {
+  bool known = false;
+  bool watching = false;
+  bool has_monitors = false;  // RandR 1.5
+  int randr_event_base = 0;
+  int x = 0;
+  int y = 0;
+};
+
+struct LinuxSession {
+  DesktopKind kind = DesktopKind::X11;
+  // The compositor behind XWayland, when the program could reach it.
+  WaylandConnection* wayland = nullptr;
+  // Made when the first playback clicks, so that a program that never
+  // clicks (Posiscope, --check) asks the desktop nothing.
+  std::unique_ptr<PointerPath> pointer;
+  desktop::InputPaths paths;
+  // Without a path: what the compositor lacks, to go before the portal's
+  // reason in the sentence the user reads.
+  std::string lacks;
+  // The cursor reading on XWayland: the place read as the program started
+  // (note_starting_pointer), whether the pointer moved since, and whether
+  // the last reading was out of sight.
+  std::optional<std::pair<int, int>> first_reading;
+  bool pointer_moved = false;
+  bool pointer_out_of_sight = false;
+  X11StopKey x11_stop_key;
+  ButtonPressWatch button_watch;
+  ScreenOriginCache screen_origin;
+};
+
+// Finds the session; once, after GTK opened the display and before the
+// event loop runs.
+void open_session();
+LinuxSession& session();
+
+// The session's click path made and asked to get ready (see
+// desktop::PrepareClickPath).
+PointerPath::Readiness prepare_pointer();
+
+// The X display is XWayland (a Wayland session), whether or not its
+// compositor could be reached.
+bool on_xwayland();
+// The compositor behind XWayland; nothing on an X11 session.
+WaylandConnection* wayland_session();
+// Notes where XWayland holds the pointer as the program starts: a reading
+// of the pointer counts once it differs from this one, in Posiscope's
+// polls and in F8's single reading alike.
+void note_starting_pointer();
+
+// The stop key by an X grab on the root window (an X11 session, or the X11
+// windows alone on a Wayland desktop without a layer shell).
+desktop::StopKeyTaken take_x11_stop_key(std::function<void()> on_press,
+                                        desktop::StopKeyFor for_whom);
+void give_back_x11_stop_key();
+
+std::unique_ptr<PointerPath> OpenXTestPointer();
+std::unique_ptr<PointerPath> OpenVirtualPointer(WaylandConnection& connection);
+
+}  // namespace gtk_backend
