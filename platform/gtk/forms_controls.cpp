@@ -1,6 +1,5 @@
 // Frames, labels, text boxes, buttons and images as GTK widgets.
 #include "platform/gtk/gtk_forms.hpp"
-#include "platform/gtk/xpm_pixbuf.hpp"
 
 namespace forms {
 namespace {
@@ -82,7 +81,7 @@ GtkWidget* new_entry(const Design& design, int max_length) {
 void on_clicked(GtkButton*, gpointer button) { static_cast<CommandButton*>(button)->Click(); }
 
 GtkWidget* new_image(const Icon& picture) {
-  GdkPixbuf* pixbuf = gtk_backend::pixbuf_of_xpm(picture.large);
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_xpm_data(const_cast<const char**>(picture.large));
   GtkWidget* image = gtk_image_new_from_pixbuf(pixbuf);
   g_object_unref(pixbuf);
   gtk_widget_set_halign(image, GTK_ALIGN_START);

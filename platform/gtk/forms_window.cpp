@@ -10,7 +10,6 @@
 #include "platform/common/form_rules.hpp"
 #include "platform/gtk/gtk_forms.hpp"
 #include "platform/gtk/x11/x11_screen_origin.hpp"
-#include "platform/gtk/xpm_pixbuf.hpp"
 
 namespace forms {
 namespace {
@@ -21,10 +20,14 @@ std::vector<Form*>& live_forms() {
   return forms;
 }
 
+GdkPixbuf* pixbuf_of(const char* const* xpm) {
+  return gdk_pixbuf_new_from_xpm_data(const_cast<const char**>(xpm));
+}
+
 void set_icon(GtkWindow* window, const Icon& icon) {
   GList* pictures = nullptr;
   for (const char* const* xpm : {icon.large, icon.small}) {
-    if (xpm != nullptr) pictures = g_list_append(pictures, gtk_backend::pixbuf_of_xpm(xpm));
+    if (xpm != nullptr) pictures = g_list_append(pictures, pixbuf_of(xpm));
   }
   gtk_window_set_icon_list(window, pictures);
   g_list_free_full(pictures, g_object_unref);
