@@ -138,6 +138,28 @@ presses_become() {
   until [ "$(presses "${@:2}")" = "$1" ]; do tries=$((tries - 1)); [ $tries -gt 0 ] || return 1; sleep 0.1; done
 }
 
+# The portal's clicks go through libei where the portal hands over an
+# emulated-input connection (RemoteDesktop version 2) and the system has
+# libei; elsewhere through its screen-cast streams. portal_clicks: the
+# words --check gives them. Asked once: a portal that a story ends answers
+# no more.
+portal_through_libei() {
+  if [ -z "${through_libei:-}" ]; then
+    local version
+    version=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.portal.Desktop \
+      /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
+      string:org.freedesktop.portal.RemoteDesktop string:version 2>>portal_version.log | awk '{ print $NF }')
+    through_libei=no
+    if /sbin/ldconfig -p | grep 'libei\.so\.1 ' >/dev/null && [ "${version:-0}" -ge 2 ]; then
+      through_libei=yes
+    fi
+  fi
+  [ "$through_libei" = yes ]
+}
+portal_clicks() {
+  if portal_through_libei; then echo "remote-desktop portal, through libei"; else echo "remote-desktop portal"; fi
+}
+
 # pressed: how many presses all the story's recorders have seen.
 pressed() { cat recorder*.log | grep -c '^press' || true; }
 
@@ -179,14 +201,14 @@ exit_stops_a_playback() {
   echo "$XDG_CURRENT_DESKTOP: Exit ended the playback after $played of its $(($1 * $2)) clicks"
 }
 
-# start_mutter [OUTPUTS]: headless mutter with that many outputs of
-# 1280 x 1024 (one by default), side by side, and its Xwayland for
+# start_mutter [OUTPUTS [SIZE]]: headless mutter with that many outputs of
+# SIZE (one of 1280x1024 by default), side by side, and its Xwayland for
 # Clickloom's window.
 start_mutter() {
   command -v mutter >/dev/null || skip "mutter is not installed"
   [ -x /usr/libexec/xdg-desktop-portal-gnome ] || skip "xdg-desktop-portal-gnome is not installed"
   local outputs=()
-  for _ in $(seq "${1:-1}"); do outputs+=(--virtual-monitor 1280x1024); done
+  for _ in $(seq "${1:-1}"); do outputs+=(--virtual-monitor "${2:-1280x1024}"); done
   start_media_services
   read_gnome_consent_dialog
   mutter --headless --wayland "${outputs[@]}" --wayland-display clickloom-e2e-gnome \
@@ -239,9 +261,11 @@ read_gnome_consent_dialog() {
   skip "no consent dialog known for xdg-desktop-portal-gnome $installed"
 }
 # As a person gives it: every screen picked, the pointer switched on, Share.
+# Through libei no screen is cast, and the dialog lists none.
 give_consent_on_gnome() {
-  answer "wait-window 20 $consent_title" "check $consent_monitor_role|$consent_monitor" \
-    "check switch|$consent_switch" "click button|$consent_share"
+  answer "wait-window 20 $consent_title"
+  portal_through_libei || answer "check $consent_monitor_role|$consent_monitor"
+  answer "check switch|$consent_switch" "click button|$consent_share"
 }
 # As a person refuses it: Cancel, and the dialog is gone.
 refuse_consent_on_gnome() {

@@ -1,9 +1,11 @@
 // Clicks through the desktop portal's RemoteDesktop interface, over the
 // session bus: one session, opened with the user's consent when the first
-// playback clicks and kept until the program ends. The session's
-// screen-cast streams (one per output) give each output's place in the
-// layout, so a point is sent to the stream whose area holds it, relative to
-// that stream's corner.
+// playback clicks and kept until the program ends. Where the portal hands
+// over an emulated-input connection (ConnectToEIS) and the system has
+// libei, the clicks go through libei's device and no screen is cast.
+// Elsewhere the session's screen-cast streams (one per output) give each
+// output's place in the layout, so a point is sent to the stream whose area
+// holds it, relative to that stream's corner.
 //
 // Opening the session is a chain of requests on the GLib main loop, as a
 // table of steps: each step's call returns a Request object at once, and
@@ -15,6 +17,7 @@
 #include "platform/gtk/portal/portal_remote_desktop.hpp"
 
 #include <gio/gio.h>
+#include <gio/gunixfdlist.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +27,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/gtk/ei/ei_pointer.hpp"
+#include "platform/gtk/session/screen_areas.hpp"
 
 namespace gtk_backend {
 namespace {
@@ -43,6 +49,8 @@ constexpr gint32 kRightButtonCode = 273;  // BTN_RIGHT
 // A portal call that only queues a request returns at once; one that never
 // returns means the portal hangs.
 constexpr int kCallTimeoutMs = 5000;
+// The RemoteDesktop version that has ConnectToEIS.
+constexpr guint32 kEmulatedInputVersion = 2;
 // A portal tells its interfaces at once; --check answers within a second.
 constexpr int kProbeTimeoutMs = 700;
 // How long a request's answer may take: the setup steps answer at once, the
@@ -109,9 +117,10 @@ std::string refusal(const GError& error, const char* interface, const char* meth
 
 // The steps that open a session, in order: a RemoteDesktop session with
 // the pointer, a ScreenCast selection of every monitor (only so that the
-// started session lists each output's stream with its place), and Start,
-// where GNOME asks the user. A later step (a restore token, libei) is one
-// more row and one more case in `options_of` and `take_results`.
+// started session lists each output's stream with its place; skipped where
+// libei places the points), and Start, where GNOME asks the user. A later
+// step (a restore token) is one more row and one more case in
+// `add_options` and `take_results`.
 enum class Step { CreateSession, SelectDevices, SelectSources, Start };
 struct StepInfo {
   Step step;
@@ -130,7 +139,7 @@ const char* program_name() { return g_get_prgname() != nullptr ? g_get_prgname()
 
 class PortalSession final : public PointerPath {
  public:
-  PortalSession() {
+  explicit PortalSession(bool emulated_input) : emulated_input_(emulated_input) {
     std::string sender;
     GError* raw_error = nullptr;
     bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw_error));
@@ -157,24 +166,34 @@ class PortalSession final : public PointerPath {
 
   Readiness Prepare() override {
     if (state_ == State::Idle) begin(0);
+    if (state_ == State::Ready && emulated_ != nullptr) return emulated_->Prepare();
     return state_ == State::Ready    ? Readiness::Ready
            : state_ == State::Failed ? Readiness::Failed
                                      : Readiness::Pending;
   }
 
-  std::string why_not() const override { return why_not_; }
+  std::string why_not() const override {
+    return why_not_.empty() && emulated_ != nullptr ? emulated_->why_not() : why_not_;
+  }
 
   void MoveTo(std::int32_t x, std::int32_t y) override {
     if (state_ != State::Ready) return;
-    const Stream& stream = stream_nearest(x, y);
-    const double stream_x = std::clamp(x - stream.x, 0, stream.width - 1);
-    const double stream_y = std::clamp(y - stream.y, 0, stream.height - 1);
-    notify("NotifyPointerMotionAbsolute", g_variant_new("(oa{sv}udd)", session_.c_str(), nullptr,
-                                                        stream.node, stream_x, stream_y));
+    if (emulated_ != nullptr) {
+      emulated_->MoveTo(x, y);
+      return;
+    }
+    const AreaPoint point = place_on_areas(stream_areas_, x, y);
+    notify("NotifyPointerMotionAbsolute",
+           g_variant_new("(oa{sv}udd)", session_.c_str(), nullptr, streams_[point.area].node,
+                         point.x, point.y));
   }
 
   void Button(int button, bool pressed) override {
     if (state_ != State::Ready) return;
+    if (emulated_ != nullptr) {
+      emulated_->Button(button, pressed);
+      return;
+    }
     notify("NotifyPointerButton",
            g_variant_new("(oa{sv}iu)", session_.c_str(), nullptr,
                          button == 3 ? kRightButtonCode : kLeftButtonCode, pressed ? 1u : 0u));
@@ -184,6 +203,14 @@ class PortalSession final : public PointerPath {
   enum class State { Idle, Asking, Ready, Failed };
 
   const StepInfo& step() const { return kSteps[step_]; }
+
+  // The step after `index` that this session asks.
+  std::size_t next_step(std::size_t index) const {
+    ++index;
+    if (index < kSteps.size() && kSteps[index].step == Step::SelectSources && emulated_input_)
+      ++index;
+    return index;
+  }
 
   std::string new_token() {
     return "clickloom_" + std::to_string(getpid()) + "_" + std::to_string(++tokens_);
@@ -305,11 +332,48 @@ class PortalSession final : public PointerPath {
       return;
     }
     if (!take_results(results)) return;
-    if (step_ + 1 < kSteps.size()) {
-      begin(step_ + 1);
+    if (next_step(step_) < kSteps.size()) {
+      begin(next_step(step_));
+    } else if (emulated_input_) {
+      connect_emulated_input();
     } else {
       state_ = State::Ready;
     }
+  }
+
+  // After Start: the session's emulated-input connection, a descriptor in
+  // the reply (no Request, no dialog), handed to libei.
+  void connect_emulated_input() {
+    cancellable_.reset(g_cancellable_new());
+    g_dbus_connection_call_with_unix_fd_list(
+        bus_.get(), kPortalName, kPortalPath, kRemoteDesktop, "ConnectToEIS",
+        g_variant_new("(oa{sv})", session_.c_str(), nullptr), G_VARIANT_TYPE("(h)"),
+        G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, cancellable_.get(), on_connected, this);
+  }
+
+  static void on_connected(GObject* bus, GAsyncResult* result, gpointer data) {
+    GError* raw_error = nullptr;
+    GUnixFDList* raw_fds = nullptr;
+    VariantPtr reply(g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(bus),
+                                                                     &raw_fds, result, &raw_error));
+    ErrorPtr error(raw_error);
+    std::unique_ptr<GUnixFDList, ObjectDeleter> fds(raw_fds);
+    if (error != nullptr && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+    auto* portal = static_cast<PortalSession*>(data);
+    portal->cancellable_.reset();
+    if (error != nullptr) {
+      portal->fail(refusal(*error, kRemoteDesktop, "ConnectToEIS"));
+      return;
+    }
+    gint32 index = -1;
+    g_variant_get(reply.get(), "(h)", &index);
+    const int fd = fds != nullptr ? g_unix_fd_list_get(fds.get(), index, nullptr) : -1;
+    if (fd < 0) {
+      portal->fail("the desktop portal handed over no emulated-input connection");
+      return;
+    }
+    portal->emulated_ = OpenEmulatedInput(fd);
+    portal->state_ = State::Ready;
   }
 
   // What a step's answer gives; false, failed, when it lacks what is needed.
@@ -328,11 +392,19 @@ class PortalSession final : public PointerPath {
         fail("the remote-desktop access was given without the pointer");
         return false;
       }
+      if (emulated_input_) return true;
       streams_ = streams_of(results);
       if (streams_.empty()) {
         fail("the remote-desktop session shares no screen to place the pointer on");
         return false;
       }
+      // The portal takes a stream's positions in its logical pixels, the
+      // size that it tells.
+      stream_areas_.clear();
+      for (const Stream& stream : streams_)
+        stream_areas_.push_back({stream.x, stream.y, stream.width, stream.height,
+                                 static_cast<double>(stream.width),
+                                 static_cast<double>(stream.height)});
     }
     return true;
   }
@@ -361,25 +433,6 @@ class PortalSession final : public PointerPath {
                              nullptr);
     }
     request_path_.clear();
-  }
-
-  // The stream that holds the point, else the one nearest to it (the point
-  // is then put on that stream's edge, as a cursor stays on the screen).
-  const Stream& stream_nearest(std::int32_t x, std::int32_t y) const {
-    const Stream* nearest = &streams_.front();
-    long long nearest_distance = -1;
-    for (const Stream& stream : streams_) {
-      const long long dx =
-          x < stream.x ? stream.x - x : std::max(0, x - (stream.x + stream.width - 1));
-      const long long dy =
-          y < stream.y ? stream.y - y : std::max(0, y - (stream.y + stream.height - 1));
-      const long long distance = dx * dx + dy * dy;
-      if (nearest_distance < 0 || distance < nearest_distance) {
-        nearest = &stream;
-        nearest_distance = distance;
-      }
-    }
-    return *nearest;
   }
 
   // Waits for the portal to take each event, so that a playback never runs
@@ -411,7 +464,11 @@ class PortalSession final : public PointerPath {
   guint watch_ = 0;
   guint timeout_ = 0;
   std::string session_;
+  // Where the clicks go: libei's device, else the streams.
+  const bool emulated_input_;
+  std::unique_ptr<PointerPath> emulated_;
   std::vector<Stream> streams_;
+  std::vector<ScreenArea> stream_areas_;
   std::string why_not_;
   bool failure_told_ = false;
 };
@@ -472,15 +529,26 @@ PortalPresence FindRemoteDesktopPortal() {
       g_variant_new("(ss)", kRemoteDesktop, "version"), G_VARIANT_TYPE("(v)"),
       G_DBUS_CALL_FLAGS_NONE, kProbeTimeoutMs, nullptr, &raw_error));
   error.reset(raw_error);
-  // A portal slow to start is taken at its word: the first playback asks it.
-  if (error == nullptr || g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT))
-    return {true, {}};
+  // A portal slow to start is taken at its word: the first playback asks
+  // it, through the streams that every version has.
+  if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) return {true, {}};
+  if (error == nullptr) {
+    guint32 number = 0;
+    GVariant* raw_value = nullptr;
+    g_variant_get(version.get(), "(v)", &raw_value);
+    const VariantPtr value(raw_value);
+    if (value != nullptr && g_variant_is_of_type(value.get(), G_VARIANT_TYPE_UINT32))
+      number = g_variant_get_uint32(value.get());
+    return {true, {}, number >= kEmulatedInputVersion && EmulatedInputAvailable()};
+  }
   if (g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
       g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER))
     return {false, refusal(*error, kRemoteDesktop, "Get")};
   return {false, std::string("the desktop portal offers no ") + kRemoteDesktop};
 }
 
-std::unique_ptr<PointerPath> OpenRemoteDesktopPortal() { return std::make_unique<PortalSession>(); }
+std::unique_ptr<PointerPath> OpenRemoteDesktopPortal(bool emulated_input) {
+  return std::make_unique<PortalSession>(emulated_input);
+}
 
 }  // namespace gtk_backend

@@ -67,7 +67,8 @@ desktop::InputPaths paths_of(const LinuxSession& session, const std::string& por
       paths.clicks = "wlroots virtual pointer";
       break;
     case DesktopKind::RemoteDesktop:
-      paths.clicks = "remote-desktop portal";
+      paths.clicks = session.portal_emulated_input ? "remote-desktop portal, through libei"
+                                                   : "remote-desktop portal";
       paths.consent = desktop_asks_consent(session)
                           ? "the desktop asks for consent at the first playback"
                           : "the desktop asks for no consent";
@@ -112,6 +113,7 @@ void open_session() {
         session.wayland != nullptr && session.wayland->virtual_pointer_manager != nullptr;
     if (!facts.virtual_pointer) portal = FindRemoteDesktopPortal();
     facts.portal = portal.offered;
+    session.portal_emulated_input = portal.emulated_input;
     session.lacks = session.wayland != nullptr
                         ? "it offers no virtual pointer (zwlr_virtual_pointer_manager_v1)"
                         : "its compositor cannot be reached (WAYLAND_DISPLAY)";
@@ -133,7 +135,7 @@ PointerPath::Readiness prepare_pointer() {
         session.pointer = OpenVirtualPointer(*session.wayland);
         break;
       case DesktopKind::RemoteDesktop:
-        session.pointer = OpenRemoteDesktopPortal();
+        session.pointer = OpenRemoteDesktopPortal(session.portal_emulated_input);
         break;
       case DesktopKind::NoClicks:
         return PointerPath::Readiness::Failed;
