@@ -62,7 +62,7 @@ class VirtualPointer final : public PointerPath {
   // primary output; the pointer's extent is the box around all outputs,
   // which may reach left of or above it.
   void MoveTo(std::int32_t x, std::int32_t y) override {
-    const OutputLayout layout = output_layout();
+    const OutputLayout layout = output_layout(connection_);
     if (layout.width <= 0 || layout.height <= 0) return;
     const auto along = [](std::int32_t at, std::int32_t start, std::int32_t extent) {
       return static_cast<std::uint32_t>(std::clamp(at - start, 0, extent - 1));
