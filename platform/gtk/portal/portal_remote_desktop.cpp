@@ -33,6 +33,7 @@
 #include "platform/gtk/portal/portal_session_watch.hpp"
 #include "platform/gtk/portal/restore_token_store.hpp"
 #include "platform/gtk/portal/stream_placement.hpp"
+#include "platform/gtk/session/linux_session.hpp"
 #include "platform/gtk/session/screen_areas.hpp"
 #include "platform/gtk/wayland/wayland_connection.hpp"
 
@@ -151,7 +152,9 @@ constexpr std::array kSteps{
 // The outputs that exist, shared or not.
 std::vector<ScreenArea> monitors() {
   std::vector<ScreenArea> areas;
-  for (const OutputPlace& output : output_places())
+  const WaylandConnection* wayland = wayland_session();
+  if (wayland == nullptr) return areas;  // the streams stand for them
+  for (const OutputPlace& output : output_places(*wayland))
     areas.push_back({output.x, output.y, output.width, output.height,
                      static_cast<double>(output.width), static_cast<double>(output.height)});
   return areas;
