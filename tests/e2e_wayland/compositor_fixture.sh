@@ -7,7 +7,7 @@
 #   start_compositor CMD...  the compositor, stopped at the end
 #   start_sway [CONFIG LINE...]  headless sway with XWayland: HEADLESS-1, 1280 x 1024 at (0, 0),
 #                          and $sway_outputs outputs in all (1 unless set)
-#   start_recorder         the native Wayland window; waits for it to fill the output
+#   start_recorder [LOG [OUTPUT]]  the native Wayland window; waits for it to fill the output
 #   fixture_skip WHY       ends the story as skipped (status 77), saying why
 set -euo pipefail
 # shellcheck source=session_processes.sh
@@ -130,13 +130,14 @@ clickloom_as_user() {  # the program in a session bus of its own, as every deskt
   as_user timeout 60 dbus-run-session -- "$clickloom" "$@"
 }
 
-# On the focused output, logging to LOG ($recorder_log unless given); ends
-# with the compositor, as every client of it does.
-start_recorder() {
+# On the focused output (or on OUTPUT, numbered from 0), logging to LOG
+# ($recorder_log unless given); ends with the compositor, as every client of
+# it does.
+start_recorder() {  # start_recorder [LOG [OUTPUT]]
   local log=${1:-$recorder_log}
   : > "$log"
   chmod 666 "$log"
-  as_user env GDK_BACKEND=wayland dbus-run-session -- "$fixture_dir/recorder" \
+  as_user env GDK_BACKEND=wayland dbus-run-session -- "$fixture_dir/recorder" ${2:+"$2"} \
     >> "$log" 2>> "$fixture_dir/recorder.errors" &
   wait_for 15 grep -q '^ready' "$log" || fail "the recorder's window never filled the output"
 }

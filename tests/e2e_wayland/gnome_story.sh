@@ -82,7 +82,7 @@ answer "wait-gone 10"
 
 # Refused: nothing clicks, and the program says why (status 4: no click path).
 start_playback 1
-answer "wait-window 20 Remote desktop" "click button|_Cancel Cancel" "wait-gone 5"
+refuse_consent_on_gnome
 status=0
 finish_playback || status=$?
 [ "$status" -eq 4 ] || fail "a refused playback ended with status $status, not 4"
@@ -126,7 +126,7 @@ finish_playback || fail "Clickloom ended with status $?"
 # The portal ends while its dialog waits (the last run: the dialog stays).
 before=$(pressed)
 start_playback 1
-answer "wait-window 20 Remote desktop"
+answer "wait-window 20 $consent_title"
 kill $(session_pids "$(id -u)" "$runtime" '^/usr/libexec/xdg-desktop-portal$')
 for _ in $(seq 50); do kill -0 "$playback" 2>/dev/null || break; sleep 0.1; done
 ! kill -0 "$playback" 2>/dev/null || fail "the playback still waits for a portal that ended"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # KDE: headless kwin_wayland with the desktop's own portal, which starts a
-# remote-desktop session without a dialog. Clickloom's window runs on
+# remote-desktop session without a dialog on Plasma 5 and after its
+# "Remote control requested" dialog on Plasma 6 (answered by the fixture's
+# hand, as on GNOME). Clickloom's window runs on
 # kwin's Xwayland; its clicks go through the portal to a native Wayland
 # window, every point of two passes exactly, and --check says that no
 # consent is asked. On a session bus where no portal runs, it clicks
@@ -9,6 +11,11 @@
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
 kwin=$(command -v kwin_wayland) || skip "kwin_wayland is not installed"
+# Plasma 6's portal backend is chosen by the desktop's name, which the bus
+# must know before any Qt program (kwin --version too) starts the portal; headless kwin lets the portal use its
+# restricted screen-cast protocol only when told to check no permission.
+dbus-update-activation-environment XDG_CURRENT_DESKTOP=KDE QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
 [ -x /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde ] ||
   ls /usr/lib/*/libexec/xdg-desktop-portal-kde >/dev/null 2>&1 ||
   skip "xdg-desktop-portal-kde is not installed"
@@ -19,11 +26,16 @@ if ! "$kwin" --version >/dev/null 2>&1; then
   kwin=$bin/kwin_wayland
 fi
 
+kwin_major=$("$kwin" --version | awk '{ print $2 }' | cut -d. -f1)
 start_media_services
 "$kwin" --virtual --width 1280 --height 1024 --socket clickloom-e2e-kde --xwayland \
   --no-lockscreen -- "$first_program" >kwin.log 2>&1 &
 enter_session KDE
 start_recorder
+# What gives the consent: nothing on Plasma 5, the dialog answered on 6.
+allow_remote_control() { answer "wait-window 20 Remote control requested" "click push button|Share"; }
+consent=:
+[ "$kwin_major" -ge 6 ] && start_hand && consent=allow_remote_control
 # Away from Clickloom's window at the top left; the output's last pixel; a
 # point past it, taken to its edge as a cursor stays on the screen.
 write_clicks "L 700 100" "R 640 800" "L 1279 1023" "L 1500 1100"
@@ -53,11 +65,28 @@ NO_AT_BRIDGE=1 dbus-run-session --config-file=bare_bus.conf -- "$bin/clickloom" 
 grep -q 'no desktop portal runs' clickloom.log || fail "no portal, and nothing said: $(cat clickloom.log)"
 [ -z "$(presses)" ] || fail "clicks without a portal: $(presses | tr '\n' ';')"
 
+# Without a GPU, kwin 6 composites with QPainter, which cannot screen-cast
+# ("OpenGL compositing is required for screencasting"; 5.27 could): the
+# portal's session, whose pointer needs the streams, does not start.
+# Consent given, nothing clicks, and the program says so.
+if [ "$kwin_major" -ge 6 ] && dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.kde.KWin.supportInformation |
+  grep -q 'Compositing Type: QPainter'; then
+  start_playback 1
+  "$consent"
+  status=0
+  finish_playback || status=$?
+  [ "$status" -eq 4 ] || fail "with no screen cast the playback ended with status $status, not 4"
+  grep -q 'could not Start' clickloom.log || fail "no screen cast, and nothing said: $(cat clickloom.log)"
+  [ -z "$(presses)" ] || fail "clicks without a session: $(presses | tr '\n' ';')"
+  skip "kwin $kwin_major composites with QPainter here, which cannot screen-cast: no stream to click on"
+fi
+
 started=$(date +%s%N)
 start_playback 2
+"$consent"
 finish_playback || fail "the playback ended with status $?"
 presses_become "$(repeat 2 "press 1 700 100" "press 3 640 800" "press 1 1279 1023" \
   "press 1 1279 1023")" || fail "presses seen: $(presses | tr '\n' ';')"
 ! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
 echo "kwin: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
-exit_stops_a_playback 20 4 :
+exit_stops_a_playback 20 4 "$consent"

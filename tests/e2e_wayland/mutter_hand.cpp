@@ -1,17 +1,18 @@
-// The fixture's own hand on a headless mutter: it answers the portal's
-// consent dialog as a person would, with the pointer of mutter's
-// org.gnome.Mutter.RemoteDesktop API (the one the desktop's portal itself
-// stands on). It finds the dialog's controls by their accessible roles and
-// names on the accessibility bus, so a change of font or of wording around
-// them moves nothing. Commands from standard input, one a line, each
-// answered with "ok" or "failed <why>":
+// The fixture's own hand on a headless desktop: it answers the portal's
+// consent dialog as a person using a screen reader would, by the controls'
+// own accessible actions (a button's press, a switch's toggle), found by
+// their roles and names on the accessibility bus (and a list's item that
+// offers no action selected in its list): wherever the dialog opens, on
+// whichever output the pointer is, whatever the font. Commands from
+// standard input, one a line, each
+// answered with "ok" or "failed" (after a failure, the windows and
+// controls it saw on standard error):
 //   wait-window <seconds> <title>   waits until a window of that title shows
 //   wait-gone <seconds>             waits until that window is gone
-//   click <role>|<name>             clicks the middle of that control of it
-//   check <role>|<name>             clicks each control of that role and name
-//                                   until it shows as checked or selected
-// A Wayland client cannot learn where its window is; mutter centres a new
-// dialog on the output, so the window's corner is taken from its size.
+//   click <role>|<name>             activates that control of it
+//   check <role>|<name>             activates each control of that role and
+//                                   name until it shows as checked, pressed
+//                                   or selected
 #include <gio/gio.h>
 
 #include <cstdio>
@@ -24,9 +25,6 @@ namespace {
 
 constexpr const char* kMutter = "org.gnome.Mutter.RemoteDesktop";
 constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
-constexpr int kLeftButtonCode = 272;  // BTN_LEFT
-constexpr int kOutputWidth = 1280;
-constexpr int kOutputHeight = 1024;
 
 struct Node {
   std::string owner;
@@ -53,15 +51,7 @@ class Hand {
     GError* error = nullptr;
     session_bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
     if (session_bus_ == nullptr) return fail(why_not, "no session bus", error);
-    GVariant* created = call(session_bus_, {kMutter, "/org/gnome/Mutter/RemoteDesktop"}, kMutter,
-                             "CreateSession", nullptr);
-    if (created == nullptr) return fail(why_not, "mutter offers no remote-desktop session");
-    const char* path = nullptr;
-    g_variant_get(created, "(&o)", &path);
-    pointer_ = {kMutter, path};
-    g_variant_unref(created);
-    if (!pointer_call("Start", nullptr))
-      return fail(why_not, "the remote-desktop session refused to start");
+    move_mutter_pointer();
 
     GVariant* address = call(session_bus_, {"org.a11y.Bus", "/org/a11y/bus"}, "org.a11y.Bus",
                              "GetAddress", nullptr);
@@ -95,44 +85,95 @@ class Hand {
     if (!window_) return false;
     std::vector<Node> controls;
     find(*window_, role, control_name, controls);
-    return !controls.empty() && click(controls.front());
+    return !controls.empty() && activate(controls.front());
   }
 
   bool check(const std::string& role, const std::string& control_name) {
     if (!window_) return false;
     std::vector<Node> controls;
     find(*window_, role, control_name, controls);
-    for (const Node& control : controls) {
+    // The innermost first: a row that shows the state of a switch inside it
+    // is checked once the switch is.
+    for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
       int attempts = 20;
-      while (!checked(control)) {
-        if (--attempts == 0 || !click(control)) return false;
+      while (!checked(*control)) {
+        if (--attempts == 0 || !activate(*control)) return false;
         g_usleep(250000);
       }
     }
     return !controls.empty();
   }
 
+  // What the hand sees, for the story's log: every window's title, and the
+  // controls of the one it waits on, as "role|name", one a line.
+  void describe() {
+    for (const Node& application : children({"org.a11y.atspi.Registry", kRootPath}))
+      for (const Node& window : children(application))
+        std::fprintf(stderr, "window: %s\n", name(window).c_str());
+    if (window_) describe(*window_, 1);
+  }
+
  private:
   static constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
-  static constexpr gulong kRestMicroseconds = 150000;
-  static constexpr guint32 kCheckedStates = 1u << 4 | 1u << 23;  // ATSPI_STATE_CHECKED, _SELECTED
+  // ATSPI_STATE_CHECKED, _PRESSED, _SELECTED
+  static constexpr guint32 kCheckedStates = 1u << 4 | 1u << 20 | 1u << 23;
 
-  bool click(const Node& control) {
-    const Area window = area(*window_);
-    const Area place = area(control);
-    const double x = (kOutputWidth - window.width) / 2 + place.x + place.width / 2;
-    const double y = (kOutputHeight - window.height) / 2 + place.y + place.height / 2;
-    // From the corner by relative motion: absolute motion needs a
-    // screen-cast stream of its own.
-    if (!pointer_call("NotifyPointerMotionRelative", g_variant_new("(dd)", -1e5, -1e5)) ||
-        !pointer_call("NotifyPointerMotionRelative", g_variant_new("(dd)", x, y)))
-      return false;
-    // As a person's hand rests on the point: mutter finds the surface under
-    // a moved pointer at its next frame, and a press sent before then goes
-    // to the surface it left.
-    g_usleep(kRestMicroseconds);
-    return pointer_call("NotifyPointerButton", g_variant_new("(ib)", kLeftButtonCode, TRUE)) &&
-           pointer_call("NotifyPointerButton", g_variant_new("(ib)", kLeftButtonCode, FALSE));
+  // Where mutter runs, its pointer moved once, by mutter's own
+  // remote-desktop API, as a person's has moved before any program runs: on
+  // a headless mutter 48 whose pointer never moved, the first motion a
+  // remote-desktop session sends reaches no window.
+  void move_mutter_pointer() {
+    GVariant* created = call(session_bus_, {kMutter, "/org/gnome/Mutter/RemoteDesktop"}, kMutter,
+                             "CreateSession", nullptr);
+    if (created == nullptr) return;
+    const char* path = nullptr;
+    g_variant_get(created, "(&o)", &path);
+    const Node session{kMutter, path};
+    constexpr const char* kSession = "org.gnome.Mutter.RemoteDesktop.Session";
+    for (GVariant* reply : {call(session_bus_, session, kSession, "Start", nullptr),
+                            call(session_bus_, session, kSession, "NotifyPointerMotionRelative",
+                                 g_variant_new("(dd)", -1e5, -1e5))})
+      if (reply != nullptr) g_variant_unref(reply);
+    g_variant_unref(created);
+  }
+
+  // By the control's own action; an item that has none is selected in its
+  // list, as a click selects it.
+  bool activate(const Node& control) {
+    return succeeded(call(a11y_bus_, control, "org.a11y.atspi.Action", "DoAction",
+                          g_variant_new("(i)", 0))) ||
+           select_in_parent(control);
+  }
+
+  bool select_in_parent(const Node& control) {
+    GVariant* parent_reply = call(a11y_bus_, control, "org.freedesktop.DBus.Properties", "Get",
+                                  g_variant_new("(ss)", kAccessible, "Parent"));
+    GVariant* index_reply = call(a11y_bus_, control, kAccessible, "GetIndexInParent", nullptr);
+    bool selected = false;
+    if (parent_reply != nullptr && index_reply != nullptr) {
+      GVariant* parent = nullptr;
+      g_variant_get(parent_reply, "(v)", &parent);
+      const char* owner = nullptr;
+      const char* path = nullptr;
+      g_variant_get(parent, "(&s&o)", &owner, &path);
+      gint32 index = -1;
+      g_variant_get(index_reply, "(i)", &index);
+      selected = succeeded(call(a11y_bus_, {owner, path}, "org.a11y.atspi.Selection", "SelectChild",
+                                g_variant_new("(i)", index)));
+      g_variant_unref(parent);
+    }
+    if (parent_reply != nullptr) g_variant_unref(parent_reply);
+    if (index_reply != nullptr) g_variant_unref(index_reply);
+    return selected;
+  }
+
+  // A reply of (b), true; taken.
+  static bool succeeded(GVariant* reply) {
+    if (reply == nullptr) return false;
+    gboolean done = FALSE;
+    if (g_variant_is_of_type(reply, G_VARIANT_TYPE("(b)"))) g_variant_get(reply, "(b)", &done);
+    g_variant_unref(reply);
+    return done;
   }
 
   bool checked(const Node& node) {
@@ -171,13 +212,6 @@ class Hand {
       for (const Node& window : children(application))
         if (name(window) == title && area(window).width > 0) return window;
     return std::nullopt;
-  }
-
-  bool pointer_call(const char* method, GVariant* parameters) {
-    GVariant* reply =
-        call(session_bus_, pointer_, "org.gnome.Mutter.RemoteDesktop.Session", method, parameters);
-    if (reply != nullptr) g_variant_unref(reply);
-    return reply != nullptr;
   }
 
   std::vector<Node> children(const Node& node) {
@@ -233,6 +267,13 @@ class Hand {
     return result;
   }
 
+  void describe(const Node& node, int depth) {
+    for (const Node& child : children(node)) {
+      std::fprintf(stderr, "%*s%s|%s\n", 2 * depth, "", role(child).c_str(), name(child).c_str());
+      describe(child, depth + 1);
+    }
+  }
+
   // Every control of that role and name under the node, in the tree's order.
   void find(const Node& node, const std::string& wanted_role, const std::string& wanted_name,
             std::vector<Node>& found) {
@@ -244,7 +285,6 @@ class Hand {
 
   GDBusConnection* session_bus_ = nullptr;
   GDBusConnection* a11y_bus_ = nullptr;
-  Node pointer_;
   std::optional<Node> window_;
 };
 
@@ -276,6 +316,7 @@ int main() {
       if (command == "click") done = hand.click(role, bar + 1);
       if (command == "check") done = hand.check(role, bar + 1);
     }
+    if (!done) hand.describe();
     std::printf("%s\n", done ? "ok" : "failed");
     std::fflush(stdout);
   }

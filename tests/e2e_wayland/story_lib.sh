@@ -76,6 +76,9 @@ enter_session() {
   wait_for_line session.env '^DISPLAY=' 1 || skip "the compositor started no Xwayland"
   export XDG_CURRENT_DESKTOP=$1 XDG_SESSION_TYPE=wayland
   export "$(grep '^WAYLAND_DISPLAY=' session.env)" "$(grep '^DISPLAY=' session.env)"
+  # mutter 48 starts its first program before its Wayland socket exists.
+  for _ in $(seq 100); do [ -S "$runtime/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
+  [ -S "$runtime/$WAYLAND_DISPLAY" ] || skip "the compositor opened no socket $WAYLAND_DISPLAY"
   grep -q '^XAUTHORITY=' session.env && export "$(grep '^XAUTHORITY=' session.env)"
   dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY XDG_CURRENT_DESKTOP \
     XDG_SESSION_TYPE ${XAUTHORITY:+XAUTHORITY}
@@ -150,7 +153,11 @@ exit_stops_a_playback() {
   "$3"
   for _ in $(seq 100); do [ "$(pressed)" -ge $((before + 3)) ] && break; sleep 0.1; done
   [ "$(pressed)" -ge $((before + 3)) ] || fail "the long playback did not click"
-  window=$(xdotool search --onlyvisible --name '^Clickloom' | head -1)
+  # Its own window, not the frame around it (mutter 48 draws frames in an
+  # X11 client of its own, whose window has the same title).
+  for window in $(xdotool search --onlyvisible --class '^Clickloom$'); do
+    xdotool getwindowname "$window" | grep -q '^Clickloom' && break
+  done
   read -r left top < <(xwininfo -id "$window" |
     awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
   read -r x y width height < <(layout_place frmMain cmdExit)
@@ -174,6 +181,7 @@ start_mutter() {
   local outputs=()
   for _ in $(seq "${1:-1}"); do outputs+=(--virtual-monitor 1280x1024); done
   start_media_services
+  read_gnome_consent_dialog
   mutter --headless --wayland "${outputs[@]}" --wayland-display clickloom-e2e-gnome \
     -- "$first_program" >mutter.log 2>&1 &
   enter_session GNOME
@@ -197,11 +205,38 @@ answer() {
       sleep 0.1
       tries=$((tries - 1))
     done
-    [ "$(tail -n 1 hand.log)" = ok ] || fail "the hand could not: $command"
+    [ "$(tail -n 1 hand.log)" = ok ] ||
+      fail "the hand could not: $command; it saw: $(tail -n +$((before + 1)) hand.log)"
   done
+}
+# GNOME's consent dialog as each version of its portal words it: the newest
+# row at or below the installed xdg-desktop-portal-gnome's version gives the
+# dialog's title, the switch that lets the pointer in, the buttons, and the
+# monitors' controls (role|name), each of which is picked: ticked items of a
+# list, or tiles to press (where Share stays insensitive until one is).
+#   version|title|switch|share|cancel|monitor role|monitor name
+gnome_consent_dialogs=(
+  "48|Remote Desktop|Allow Remote Interaction|Share|Cancel|toggle button|MetaVendor"
+  "43|Remote desktop|Allow remote interaction|_Share Share|_Cancel Cancel|list item|MetaVendor"
+)
+read_gnome_consent_dialog() {
+  local installed row version
+  installed=$(dpkg-query -W -f '${Version}' xdg-desktop-portal-gnome 2>/dev/null | cut -d. -f1)
+  for row in "${gnome_consent_dialogs[@]}"; do
+    version=${row%%|*}
+    [ "${installed:-0}" -ge "$version" ] || continue
+    IFS='|' read -r _ consent_title consent_switch consent_share consent_cancel consent_monitor_role \
+      consent_monitor <<<"$row"
+    return 0
+  done
+  skip "no consent dialog known for xdg-desktop-portal-gnome $installed"
 }
 # As a person gives it: every screen picked, the pointer switched on, Share.
 give_consent_on_gnome() {
-  answer "wait-window 20 Remote desktop" "check list item|MetaVendor" \
-    "check switch|Allow remote interaction" "click button|_Share Share"
+  answer "wait-window 20 $consent_title" "check $consent_monitor_role|$consent_monitor" \
+    "check switch|$consent_switch" "click button|$consent_share"
+}
+# As a person refuses it: Cancel, and the dialog is gone.
+refuse_consent_on_gnome() {
+  answer "wait-window 20 $consent_title" "click button|$consent_cancel" "wait-gone 5"
 }

@@ -231,26 +231,27 @@ WaylandConnection* wayland_connection() {
   return connection != nullptr ? &connection->shared : nullptr;
 }
 
-OutputLayout output_layout() {
-  OutputLayout layout;
+std::vector<OutputLayout> output_areas() {
+  std::vector<OutputLayout> areas;
   const Connection* connection = the_connection();
-  if (connection == nullptr) return layout;
-  bool first = true;
-  std::int32_t right = 0, bottom = 0;
+  if (connection == nullptr) return areas;
   for (const auto& output : connection->outputs) {
-    if (output->width <= 0 || output->height <= 0) continue;
-    if (first) {
-      layout.left = output->x;
-      layout.top = output->y;
-      right = output->x + output->width;
-      bottom = output->y + output->height;
-      first = false;
-      continue;
-    }
-    layout.left = std::min(layout.left, output->x);
-    layout.top = std::min(layout.top, output->y);
-    right = std::max(right, output->x + output->width);
-    bottom = std::max(bottom, output->y + output->height);
+    if (output->width > 0 && output->height > 0)
+      areas.push_back({output->x, output->y, output->width, output->height});
+  }
+  return areas;
+}
+
+OutputLayout output_layout() {
+  const std::vector<OutputLayout> areas = output_areas();
+  if (areas.empty()) return {};
+  OutputLayout layout = areas.front();
+  std::int32_t right = layout.left + layout.width, bottom = layout.top + layout.height;
+  for (const OutputLayout& area : areas) {
+    layout.left = std::min(layout.left, area.left);
+    layout.top = std::min(layout.top, area.top);
+    right = std::max(right, area.left + area.width);
+    bottom = std::max(bottom, area.top + area.height);
   }
   layout.width = right - layout.left;
   layout.height = bottom - layout.top;

@@ -48,6 +48,8 @@ std::string desktop_name(wl_display* display);
 
 // The current layout of the outputs: they may come and go while the program runs.
 OutputLayout output_layout();
+// Each output's own area, in the same coordinates.
+std::vector<OutputLayout> output_areas();
 
 // Sends what was asked of the compositor; false when the connection is lost.
 bool flush(const WaylandConnection& connection);
