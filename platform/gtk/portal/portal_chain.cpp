@@ -23,6 +23,26 @@ std::string portal_refusal(const GError& error, const char* interface, const cha
          error.message;
 }
 
+std::vector<SharedStream> shared_streams_of(GVariant* results) {
+  std::vector<SharedStream> streams;
+  VariantPtr list(g_variant_lookup_value(results, "streams", G_VARIANT_TYPE("a(ua{sv})")));
+  if (list == nullptr) return streams;
+  GVariantIter iter;
+  g_variant_iter_init(&iter, list.get());
+  guint32 node = 0;
+  GVariant* raw_properties = nullptr;
+  while (g_variant_iter_next(&iter, "(u@a{sv})", &node, &raw_properties)) {
+    VariantPtr properties(raw_properties);
+    SharedStream stream{node, {}};
+    LayoutArea& area = stream.area;
+    g_variant_lookup(properties.get(), "position", "(ii)", &area.x, &area.y);
+    if (g_variant_lookup(properties.get(), "size", "(ii)", &area.width, &area.height) &&
+        area.width > 0 && area.height > 0)
+      streams.push_back(stream);
+  }
+  return streams;
+}
+
 PortalChain::PortalChain(std::span<const PortalStep> steps, std::string access, Handlers handlers)
     : steps_(steps), access_(std::move(access)), handlers_(std::move(handlers)) {
   GError* raw_error = nullptr;

@@ -18,6 +18,9 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "platform/gtk/portal/stream_placement.hpp"
 
 namespace gtk_backend {
 
@@ -52,6 +55,11 @@ using CancellablePtr = std::unique_ptr<GCancellable, ObjectDeleter>;
 
 // What a failed portal call means, for the user.
 std::string portal_refusal(const GError& error, const char* interface, const char* method);
+
+// The streams that a started session shares, each output's node and its
+// area in the layout, from Start's "streams" (a(ua{sv})); those without a
+// size are left out.
+std::vector<SharedStream> shared_streams_of(GVariant* results);
 
 struct PortalStep {
   const char* interface;

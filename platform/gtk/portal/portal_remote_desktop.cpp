@@ -31,36 +31,6 @@ constexpr gint32 kRightButtonCode = 273;  // BTN_RIGHT
 // A portal tells its interfaces at once; --check answers within a second.
 constexpr int kProbeTimeoutMs = 700;
 
-// The area of one output, in the layout's coordinates.
-struct Stream {
-  guint32 node = 0;
-  gint32 x = 0;
-  gint32 y = 0;
-  gint32 width = 0;
-  gint32 height = 0;
-};
-
-// The streams of a started session: each one's node and its area, from the
-// results' "streams" (a(ua{sv})).
-std::vector<Stream> streams_of(GVariant* results) {
-  std::vector<Stream> streams;
-  VariantPtr list(g_variant_lookup_value(results, "streams", G_VARIANT_TYPE("a(ua{sv})")));
-  if (list == nullptr) return streams;
-  GVariantIter iter;
-  g_variant_iter_init(&iter, list.get());
-  guint32 node = 0;
-  GVariant* raw_properties = nullptr;
-  while (g_variant_iter_next(&iter, "(u@a{sv})", &node, &raw_properties)) {
-    VariantPtr properties(raw_properties);
-    Stream stream{node};
-    g_variant_lookup(properties.get(), "position", "(ii)", &stream.x, &stream.y);
-    if (g_variant_lookup(properties.get(), "size", "(ii)", &stream.width, &stream.height) &&
-        stream.width > 0 && stream.height > 0)
-      streams.push_back(stream);
-  }
-  return streams;
-}
-
 // The steps that open a session, in order: a RemoteDesktop session with
 // the pointer, a ScreenCast selection of every monitor (only so that the
 // started session lists each output's stream with its place), and Start,
@@ -110,9 +80,9 @@ class PortalSession final : public PointerPath {
 
   void MoveTo(std::int32_t x, std::int32_t y) override {
     if (chain_.state() != PortalChain::State::Ready) return;
-    const Stream& stream = stream_nearest(x, y);
-    const double stream_x = std::clamp(x - stream.x, 0, stream.width - 1);
-    const double stream_y = std::clamp(y - stream.y, 0, stream.height - 1);
+    const SharedStream& stream = stream_nearest(x, y);
+    const double stream_x = std::clamp(x - stream.area.x, 0, stream.area.width - 1);
+    const double stream_y = std::clamp(y - stream.area.y, 0, stream.area.height - 1);
     notify("NotifyPointerMotionAbsolute", g_variant_new("(oa{sv}udd)", session_.c_str(), nullptr,
                                                         stream.node, stream_x, stream_y));
   }
@@ -170,7 +140,7 @@ class PortalSession final : public PointerPath {
         chain_.Fail("the remote-desktop access was given without the pointer");
         return false;
       }
-      streams_ = streams_of(results);
+      streams_ = shared_streams_of(results);
       if (streams_.empty()) {
         chain_.Fail("the remote-desktop session shares no screen to place the pointer on");
         return false;
@@ -181,14 +151,13 @@ class PortalSession final : public PointerPath {
 
   // The stream that holds the point, else the one nearest to it (the point
   // is then put on that stream's edge, as a cursor stays on the screen).
-  const Stream& stream_nearest(std::int32_t x, std::int32_t y) const {
-    const Stream* nearest = &streams_.front();
+  const SharedStream& stream_nearest(std::int32_t x, std::int32_t y) const {
+    const SharedStream* nearest = &streams_.front();
     long long nearest_distance = -1;
-    for (const Stream& stream : streams_) {
-      const long long dx =
-          x < stream.x ? stream.x - x : std::max(0, x - (stream.x + stream.width - 1));
-      const long long dy =
-          y < stream.y ? stream.y - y : std::max(0, y - (stream.y + stream.height - 1));
+    for (const SharedStream& stream : streams_) {
+      const LayoutArea& area = stream.area;
+      const long long dx = x < area.x ? area.x - x : std::max(0, x - (area.x + area.width - 1));
+      const long long dy = y < area.y ? area.y - y : std::max(0, y - (area.y + area.height - 1));
       const long long distance = dx * dx + dy * dy;
       if (nearest_distance < 0 || distance < nearest_distance) {
         nearest = &stream;
@@ -217,7 +186,7 @@ class PortalSession final : public PointerPath {
 
   PortalChain chain_;
   std::string session_;
-  std::vector<Stream> streams_;
+  std::vector<SharedStream> streams_;
   bool failure_told_ = false;
 };
 
