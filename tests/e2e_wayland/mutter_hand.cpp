@@ -13,9 +13,17 @@
 //   check <role>|<name>             activates each control of that role and
 //                                   name until it shows as checked, pressed
 //                                   or selected
+//   place <role>|<name>             prints "place X Y W H": the control's
+//                                   middle in its window, and the window's
+//                                   size (for a pointer's click where a
+//                                   control has no action of its own)
+// A name "#N" stands for the Nth control of that role, in the tree's order,
+// for controls that a screen reader names by nothing but their place (KDE's
+// list of screens, whose virtual outputs have no name).
 #include <gio/gio.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -95,13 +103,27 @@ class Hand {
     // The innermost first: a row that shows the state of a switch inside it
     // is checked once the switch is.
     for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
-      int attempts = 20;
+      // A busy desktop tells the new state late: each activation is given
+      // time to show before the next, which would take it back.
+      int attempts = 5;
       while (!checked(*control)) {
         if (--attempts == 0 || !activate(*control)) return false;
-        g_usleep(250000);
+        wait(2.0, [&] { return checked(*control); });
       }
     }
     return !controls.empty();
+  }
+
+  bool place(const std::string& role, const std::string& control_name) {
+    if (!window_) return false;
+    std::vector<Node> controls;
+    find(*window_, role, control_name, controls);
+    if (controls.empty()) return false;
+    const Area control = area(controls.front());
+    const Area window = area(*window_);
+    std::printf("place %d %d %d %d\n", control.x + control.width / 2,
+                control.y + control.height / 2, window.width, window.height);
+    return true;
   }
 
   // What the hand sees, for the story's log: every window's title, and the
@@ -274,12 +296,27 @@ class Hand {
     }
   }
 
-  // Every control of that role and name under the node, in the tree's order.
+  // Every control of that role and name under the node, in the tree's
+  // order; for a name "#N", the Nth of that role alone.
   void find(const Node& node, const std::string& wanted_role, const std::string& wanted_name,
             std::vector<Node>& found) {
+    if (wanted_name.size() > 1 && wanted_name[0] == '#') {
+      std::vector<Node> of_role;
+      find_all(node, wanted_role, nullptr, of_role);
+      const std::size_t place = std::strtoul(wanted_name.c_str() + 1, nullptr, 10);
+      if (place >= 1 && place <= of_role.size()) found.push_back(of_role[place - 1]);
+      return;
+    }
+    find_all(node, wanted_role, &wanted_name, found);
+  }
+
+  // With no name wanted, every control of the role.
+  void find_all(const Node& node, const std::string& wanted_role, const std::string* wanted_name,
+                std::vector<Node>& found) {
     for (const Node& child : children(node)) {
-      if (role(child) == wanted_role && name(child) == wanted_name) found.push_back(child);
-      find(child, wanted_role, wanted_name, found);
+      if (role(child) == wanted_role && (wanted_name == nullptr || name(child) == *wanted_name))
+        found.push_back(child);
+      find_all(child, wanted_role, wanted_name, found);
     }
   }
 
@@ -315,6 +352,7 @@ int main() {
       const std::string role(static_cast<const char*>(line) + command.size() + 1, bar);
       if (command == "click") done = hand.click(role, bar + 1);
       if (command == "check") done = hand.check(role, bar + 1);
+      if (command == "place") done = hand.place(role, bar + 1);
     }
     if (!done) hand.describe();
     std::printf("%s\n", done ? "ok" : "failed");

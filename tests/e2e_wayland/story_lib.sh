@@ -93,18 +93,21 @@ start_recorder() {
 }
 
 # write_clicks CLICK...: the list Clickloom plays, each CLICK "L x y" or
-# "R x y" (left or right), written as Save List writes it.
+# "R x y" (left or right) or "P seconds" (a pause), written as Save List
+# writes it.
 write_clicks() {
   local click button x y kind
   {
     for click in "$@"; do
       read -r button x y <<<"$click"
+      [ "$button" = P ] && { printf '"[ Pause Action ]"\r\n'; continue; }
       kind=$([ "$button" = R ] && echo "Right" || echo "Left")
       printf '"< %s Click > at (%d,%d)"\r\n' "$kind" "$x" "$y"
     done
     printf '"-"\r\n'
     for click in "$@"; do
       read -r button x y <<<"$click"
+      [ "$button" = P ] && { printf '"00-0000-0000-%03d"\r\n' "$x"; continue; }
       printf '"%s-%04d-%04d-000"\r\n' "$([ "$button" = R ] && echo 01 || echo 10)" "$x" "$y"
     done
   } >clicks.cla
@@ -185,6 +188,32 @@ start_mutter() {
   mutter --headless --wayland "${outputs[@]}" --wayland-display clickloom-e2e-gnome \
     -- "$first_program" >mutter.log 2>&1 &
   enter_session GNOME
+}
+
+# start_kwin: headless kwin_wayland with one output of 1280 x 1024, its
+# Xwayland, and the desktop's own portal; $kwin_major is its version.
+start_kwin() {
+  kwin=$(command -v kwin_wayland) || skip "kwin_wayland is not installed"
+  # Plasma 6's portal backend is chosen by the desktop's name, which the bus
+  # must know before any Qt program (kwin --version too) starts the portal;
+  # headless kwin lets the portal use its restricted screen-cast protocol
+  # only when told to check no permission.
+  dbus-update-activation-environment XDG_CURRENT_DESKTOP=KDE QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+  [ -x /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde ] ||
+    ls /usr/lib/*/libexec/xdg-desktop-portal-kde >/dev/null 2>&1 ||
+    skip "xdg-desktop-portal-kde is not installed"
+  # Where the system refuses the binary's file capability, a copy of it
+  # without the capability runs (under the same name, which kwin expects).
+  if ! "$kwin" --version >/dev/null 2>&1; then
+    cp "$kwin" "$bin/kwin_wayland"
+    kwin=$bin/kwin_wayland
+  fi
+  kwin_major=$("$kwin" --version | awk '{ print $2 }' | cut -d. -f1)
+  start_media_services
+  "$kwin" --virtual --width 1280 --height 1024 --socket clickloom-e2e-kde --xwayland \
+    --no-lockscreen -- "$first_program" >kwin.log 2>&1 &
+  enter_session KDE
 }
 
 # The fixture's hand on mutter (mutter_hand), taking commands on descriptor 3.
