@@ -17,6 +17,9 @@
 //                                   middle in its window, and the window's
 //                                   size (for a pointer's click where a
 //                                   control has no action of its own)
+//   wiggle <seconds>                moves mutter's pointer to and fro, a
+//                                   pixel each 10 ms, for that long (a hand
+//                                   on the mouse, for the benchmarks)
 // A name "#N" stands for the Nth control of that role, in the tree's order,
 // for controls that a screen reader names by nothing but their place (KDE's
 // list of screens, whose virtual outputs have no name).
@@ -126,6 +129,16 @@ class Hand {
     return true;
   }
 
+  bool wiggle(double seconds) {
+    if (mutter_session_.path.empty()) return false;
+    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(seconds * 1e6);
+    for (int step = 0; g_get_monotonic_time() < end; ++step) {
+      move_by(step % 200 < 100 ? 1 : -1, 0);
+      g_usleep(10000);
+    }
+    return true;
+  }
+
   // What the hand sees, for the story's log: every window's title, and the
   // controls of the one it waits on, as "role|name", one a line.
   void describe() {
@@ -150,13 +163,19 @@ class Hand {
     if (created == nullptr) return;
     const char* path = nullptr;
     g_variant_get(created, "(&o)", &path);
-    const Node session{kMutter, path};
-    constexpr const char* kSession = "org.gnome.Mutter.RemoteDesktop.Session";
-    for (GVariant* reply : {call(session_bus_, session, kSession, "Start", nullptr),
-                            call(session_bus_, session, kSession, "NotifyPointerMotionRelative",
-                                 g_variant_new("(dd)", -1e5, -1e5))})
-      if (reply != nullptr) g_variant_unref(reply);
+    mutter_session_ = {kMutter, path};
     g_variant_unref(created);
+    GVariant* started = call(session_bus_, mutter_session_, kMutterSession, "Start", nullptr);
+    if (started != nullptr) g_variant_unref(started);
+    move_by(-1e5, -1e5);
+  }
+
+  static constexpr const char* kMutterSession = "org.gnome.Mutter.RemoteDesktop.Session";
+
+  void move_by(double dx, double dy) {
+    GVariant* reply = call(session_bus_, mutter_session_, kMutterSession,
+                           "NotifyPointerMotionRelative", g_variant_new("(dd)", dx, dy));
+    if (reply != nullptr) g_variant_unref(reply);
   }
 
   // By the control's own action; an item that has none is selected in its
@@ -321,6 +340,7 @@ class Hand {
   }
 
   GDBusConnection* session_bus_ = nullptr;
+  Node mutter_session_;
   GDBusConnection* a11y_bus_ = nullptr;
   std::optional<Node> window_;
 };
@@ -345,6 +365,8 @@ int main() {
     bool done = false;
     if (std::sscanf(line, "wait-window %lf %n", &seconds, &title_at) == 1 && title_at > 0) {
       done = hand.wait_window(seconds, line + title_at);
+    } else if (std::sscanf(line, "wiggle %lf", &seconds) == 1) {
+      done = hand.wiggle(seconds);
     } else if (std::sscanf(line, "wait-gone %lf", &seconds) == 1) {
       done = hand.wait_gone(seconds);
     } else if (const char* bar = std::strchr(line, '|'); bar != nullptr) {

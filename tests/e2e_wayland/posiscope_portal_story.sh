@@ -15,17 +15,14 @@ command -v tesseract >/dev/null || skip "tesseract is not installed (scripts/ins
 
 case $desktop in
   gnome)
-    cast_title="Screen Share"
+    cast_title="Screen Share"  # as give_screen_cast_consent_on_gnome knows it
     start_mutter 2
     start_recorder
     start_recorder 1
     start_hand
     # Points on each output, away from Posiscope's window at the top left.
     points=("700 100" "1600 300")
-    allow_screen_cast() {
-      answer "wait-window 20 $cast_title" "check $consent_monitor_role|$consent_monitor" \
-        "click button|$consent_share"
-    }
+    allow_screen_cast=give_screen_cast_consent_on_gnome
     screen_cast_asked() { [ "$(hand_says "wait-window 2 $cast_title")" = ok ]; }
     allow_clicks=give_consent_on_gnome
     ;;
@@ -39,7 +36,8 @@ case $desktop in
     # The screens' list holds "New Virtual Output" first, then kwin's one
     # output, which has no name and no action: Clickloom clicks it (kwin
     # asks nothing for that) where kwin centres the dialog.
-    allow_screen_cast() {
+    allow_screen_cast=allow_screen_cast_on_kde
+    allow_screen_cast_on_kde() {
       local x y width height
       answer "wait-window 20 $cast_title"
       [ "$(hand_says "place list item|#2")" = ok ] || fail "the hand found no screen in the dialog"
@@ -87,7 +85,7 @@ shows() {
 start_posiscope
 sleep 0.5  # past the first ticks: before them the labels read 0, as the window starts
 [ "$(reads)" = $'?\n?' ] || fail "before the screen cast Posiscope showed: $(reads)"
-allow_screen_cast
+"$allow_screen_cast"
 # Clickloom clicks the native windows at each point and pauses there, the
 # pointer still, while Posiscope is read.
 clicks=()

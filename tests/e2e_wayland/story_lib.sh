@@ -265,6 +265,12 @@ give_consent_on_gnome() {
   answer "wait-window 20 $consent_title" "check $consent_monitor_role|$consent_monitor" \
     "check switch|$consent_switch" "click button|$consent_share"
 }
+# GNOME's consent to a screen cast (Posiscope's reading of the pointer): its
+# screens picked, Share.
+give_screen_cast_consent_on_gnome() {
+  answer "wait-window 20 Screen Share" "check $consent_monitor_role|$consent_monitor" \
+    "click button|$consent_share"
+}
 # As a person refuses it: Cancel, and the dialog is gone.
 refuse_consent_on_gnome() {
   answer "wait-window 20 $consent_title" "click button|$consent_cancel" "wait-gone 5"

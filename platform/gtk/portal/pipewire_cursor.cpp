@@ -22,10 +22,12 @@ constexpr std::uint32_t cursor_meta_size(std::uint32_t width, std::uint32_t heig
          width * height * 4;
 }
 
-// The fewest frames the compositor may send: the pointer's place comes with
-// each one, and a cursor-only update costs it no frame at all. Twenty a
-// second follows a hand on the mouse as Posiscope's 10 ms polls show it.
-constexpr std::uint32_t kFramesPerSecond = 20;
+// The most buffers a second the compositor may send: the pointer's place
+// comes with each one, and each one it fills costs the compositor a copy of
+// the whole output (headless mutter, the pointer moving: about a quarter of
+// a core at 10 a second, half at 20, 89 % at 60; see BENCHMARKS.md). Ten
+// follow a hand on the mouse closely enough to read a spot's numbers.
+constexpr std::uint32_t kFramesPerSecond = 10;
 
 class Cursor;
 
@@ -202,7 +204,9 @@ class Cursor final : public PipeWireCursor {
       if (cursor != nullptr) {
         told = true;
         if (spa_meta_cursor_is_valid(cursor)) {
-          reader->position = reader->owner->layout_point(*reader, cursor->position);
+          reader->position =
+              layout_point_of(reader->shared.area, reader->pixel_width, reader->pixel_height,
+                              cursor->position.x, cursor->position.y);
         } else {
           reader->position.reset();
         }
@@ -216,19 +220,6 @@ class Cursor final : public PipeWireCursor {
     } else if (owner.holder_ == reader) {
       owner.holder_ = nullptr;
     }
-  }
-
-  // A place on the stream's pixels in the layout's logical pixels: a stream
-  // larger than its output's logical size (a scaled output) by the ratio.
-  LayoutPoint layout_point(const StreamReader& reader, const spa_point& on_stream) const {
-    const LayoutArea& area = reader.shared.area;
-    const auto scaled = [](std::int32_t value, std::int32_t logical, std::uint32_t pixels) {
-      if (pixels == 0 || logical <= 0) return value;
-      return static_cast<std::int32_t>(static_cast<std::int64_t>(value) * logical /
-                                       static_cast<std::int64_t>(pixels));
-    };
-    return {area.x + scaled(on_stream.x, area.width, reader.pixel_width),
-            area.y + scaled(on_stream.y, area.height, reader.pixel_height)};
   }
 
   pw_loop* loop_ = nullptr;

@@ -14,11 +14,6 @@
 
 namespace gtk_backend {
 
-struct LayoutPoint {
-  int x = 0;
-  int y = 0;
-};
-
 class PipeWireCursor {
  public:
   virtual ~PipeWireCursor() = default;

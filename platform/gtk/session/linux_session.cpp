@@ -83,7 +83,10 @@ desktop::InputPaths paths_of(const LinuxSession& session, const std::string& por
       "Wayland (" + (session.wayland != nullptr ? session.wayland->desktop : "unreachable") + ")";
   paths.stop = wayland_stop_key_offered() ? "Esc, taken by a layer-shell surface"
                                           : "Esc from X11 windows only; elsewhere clickloom --stop";
-  paths.pointer = "over X11 windows only; elsewhere it shows that it cannot";
+  paths.pointer =
+      session.portal_desktop
+          ? "over X11 windows; elsewhere from a screen cast of the desktop, once allowed"
+          : "over X11 windows only; elsewhere it shows that it cannot";
   return paths;
 }
 
