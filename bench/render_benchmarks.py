@@ -496,12 +496,11 @@ def screen_cast_table(figures, shortfalls, missing):
     note = ("\n\nBoth programs read the same portal session's PipeWire streams, ten buffers a"
             " second at most, and poll the place every 10 ms; the hand moves mutter's pointer a"
             " pixel each 10 ms. The shares are read from /proc, the processes' own CPU time over"
-            " the run. Mutter copies the whole output into each buffer it fills on the CPU"
-            " (llvmpipe here): its share grows with the rate asked (with the bare reader, the"
-            " pointer moving, in single runs: about 19 % at 5 buffers a second, 52 % at 20, 89 %"
-            " at 60), and is larger beside Posiscope, whose own window changes with each new"
-            " number: each such buffer carries a whole new frame, where the bare reader's carry"
-            " the cursor alone.")
+            " the run. Mutter's share (software rendering here, no GPU) grows with the rate"
+            " asked (with the bare reader, the pointer moving, in single runs: about 19 % at 5"
+            " buffers a second, 52 % at 20, 89 % at 60), and is larger beside Posiscope, whose"
+            " own window changes with each new number, so that more of the buffers carry a new"
+            " frame.")
     return table.text() + note
 
 
