@@ -23,10 +23,11 @@ constexpr std::uint32_t cursor_meta_size(std::uint32_t width, std::uint32_t heig
 }
 
 // The most buffers a second the compositor may send: the pointer's place
-// comes with each one, and each one costs the compositor work, a new frame's
-// copy where the screen changed (headless mutter, the pointer moving: about a quarter of
-// a core at 10 a second, half at 20, 89 % at 60; see BENCHMARKS.md). Ten
-// follow a hand on the mouse closely enough to read a spot's numbers.
+// comes with each one, and each one costs the compositor work, a new
+// frame's copy where the screen changed (headless mutter, the pointer
+// moving: about a quarter of a core at 10 a second, half at 20, 89 % at 60;
+// see BENCHMARKS.md). Ten follow a hand on the mouse closely enough to read
+// a spot's numbers.
 constexpr std::uint32_t kFramesPerSecond = 10;
 
 class Cursor;
