@@ -557,35 +557,40 @@ def micro_table(figures, shortfalls, missing):
 
 
 def gnome_table(figures, shortfalls, missing):
-    where = "GNOME: headless mutter, clicks through the remote-desktop portal"
+    # The same playback through the portal's streams (GNOME 43) and through
+    # libei (GNOME 48 in the Debian 13 root), beside X11's.
+    ways = [("mutter", "GNOME: headless mutter, clicks through the remote-desktop portal"),
+            ("mutter_libei", "GNOME 48: headless mutter, clicks through the portal's libei")]
     timing = Table(figures, shortfalls, missing,
                    ["cursor move to button press, beyond 0.2 s", "median", "p99", "earliest",
                     "X11 (GTK): median", "goal", ""])
     quantum_figure = figures.get("clock_quantum")
     quantum = quantum_figure["samples"][0] if quantum_figure else 0
     x11 = figures.get("move_to_press")
-    move = timing.get("mutter_move_to_press", f"cursor move to button press ({where})")
-    if move is not None:
-        late = [ms - 200 for ms in move["samples"]]
-        x11_cell = f"{number(median(x11['samples']) - 200)} ms" if x11 else "not measured"
-        timing.row(f"as a native Wayland window sees it, {where} ({len(late)} clicks; the"
-                   f" compositor counts whole ms)",
-                   [f"{number(median(late))} ms", f"{number(p99(late))} ms",
-                    f"{number(min(late))} ms", x11_cell],
-                   f"never early; p99 ≤ {number(quantum + 1)} ms",
-                   min(late) >= -1 and p99(late) <= quantum + 1)
     cpu = Table(figures, shortfalls, missing,
                 ["CPU share of one core", "program", "X11 (GTK)", "goal", ""])
-    program = cpu.get("mutter_playback_cpu", f"CPU share during a 60-click playback ({where})")
     x11_cpu = figures.get("playback_cpu")
-    if program is not None:
-        cpu.row(f"during a 60-click playback, {where}",
-                [cpu.spread(program), cpu.spread(x11_cpu) if x11_cpu else "not measured"],
-                "≤ 0.5 %", median(program["samples"]) <= 0.5)
+    for name, where in ways:
+        move = timing.get(f"{name}_move_to_press", f"cursor move to button press ({where})")
+        if move is not None:
+            late = [ms - 200 for ms in move["samples"]]
+            x11_cell = f"{number(median(x11['samples']) - 200)} ms" if x11 else "not measured"
+            timing.row(f"as a native Wayland window sees it, {where} ({len(late)} clicks; the"
+                       f" compositor counts whole ms)",
+                       [f"{number(median(late))} ms", f"{number(p99(late))} ms",
+                        f"{number(min(late))} ms", x11_cell],
+                       f"never early; p99 ≤ {number(quantum + 1)} ms",
+                       min(late) >= -1 and p99(late) <= quantum + 1)
+        program = cpu.get(f"{name}_playback_cpu", f"CPU share during a 60-click playback ({where})")
+        if program is not None:
+            cpu.row(f"during a 60-click playback, {where}",
+                    [cpu.spread(program), cpu.spread(x11_cpu) if x11_cpu else "not measured"],
+                    "≤ 0.5 %", median(program["samples"]) <= 0.5)
     note = ("\n\nThe program's CPU share on mutter runs from the first press that the Wayland"
             " window sees to the last, as the process's own CPU time; the first click of each run"
             " is left out of the move-to-press times, as the consent dialog closes under the"
-            " pointer during its settle.")
+            " pointer during its settle. GNOME 48 runs in the Debian 13 root that the Wayland"
+            " stories use (`tests/e2e_wayland/in_debian13.sh`), with the same build of the program.")
     return timing.text() + "\n\n" + cpu.text() + note
 
 

@@ -104,6 +104,12 @@ void ClickRecording::show_caption() {
     caption += ", " + repeat_count::WriteCount(out_of_range_) + " beyond " +
                action_record::BoxCoordinateRange();
   }
-  caption += stop_key_.Taken() ? " - Esc ends" : " - F9 ends (Esc is taken by another program)";
+  if (!stop_key_.Taken()) {
+    caption += " - F9 ends (Esc is taken by another program)";
+  } else if (desktop::TakenStopKeyReach() == desktop::StopKeyReach::EverywhereHoldingKeyboard) {
+    caption += " - Esc ends (the keyboard is held until the end)";
+  } else {
+    caption += " - Esc ends";
+  }
   window_.SetCaption(caption);
 }

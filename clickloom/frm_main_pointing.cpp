@@ -1,4 +1,5 @@
-// Building the list by pointing: F8 takes the pointer's position into the X
+// Building the list by pointing: F8 takes the pointer's position (where it
+// cannot be read, the point the user clicks) into the X
 // and Y boxes, Shift+F8 then adds the action as Add Action does, and F9
 // records the user's own clicks.
 #include <string>
@@ -30,9 +31,17 @@ bool frmMain::Form_KeyDown(int key_code, bool shift) {
 void frmMain::take_point(bool then_add) {
   desktop::POINT point;
   if (desktop::GetCursorPos(&point) == 0) {
-    forms::MsgBox("Clickloom cannot read where the pointer is on this desktop.",
-                  forms::kMsgBoxExclamation, kPointTitle);
-    return;
+    // Where the pointer cannot be read, the user clicks the spot instead.
+    switch (desktop::PickPoint(&point)) {
+      case desktop::PointPick::Picked:
+        break;
+      case desktop::PointPick::Cancelled:
+        return;
+      case desktop::PointPick::Unavailable:
+        forms::MsgBox("Clickloom cannot read where the pointer is on this desktop.",
+                      forms::kMsgBoxExclamation, kPointTitle);
+        return;
+    }
   }
   const std::string x = std::to_string(point.x);
   const std::string y = std::to_string(point.y);

@@ -44,9 +44,18 @@ std::string stop_words(const desktop::StopKeyTaken& key) {
   const desktop::StopKeyReach reach = desktop::TakenStopKeyReach();
   if (reach == desktop::StopKeyReach::X11WindowsOnly) return " - clickloom --stop stops";
   if (!key.taken && !key.held_for_session) return " - Esc is taken by another program";
-  std::string words = reach == desktop::StopKeyReach::WindowsProgramsOnly
-                          ? " - Esc stops in Windows programs"
-                          : " - Esc stops";
+  std::string words = " - Esc stops";
+  switch (reach) {
+    case desktop::StopKeyReach::WindowsProgramsOnly:
+      words += " in Windows programs";
+      break;
+    case desktop::StopKeyReach::EverywhereHoldingKeyboard:
+      words += " (the keyboard is held until the end)";
+      break;
+    case desktop::StopKeyReach::Everywhere:
+    case desktop::StopKeyReach::X11WindowsOnly:
+      break;
+  }
   if (key.taken && !key.held_elsewhere.empty()) {
     const bool one = key.held_elsewhere.size() == 1;
     words += ", " + named(key.held_elsewhere) +

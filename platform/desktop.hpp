@@ -45,6 +45,14 @@ std::int32_t GetCursorPos(POINT* point);
 // no number shown for it would be true.
 bool CursorOutOfSight();
 
+// Where the pointer cannot be read, the user shows a point instead: a
+// transparent overlay with a cross-hair over every output takes the next
+// click, which reaches no program, and gives its point as GetCursorPos
+// would; Esc cancels. Runs the event pump until then. Unavailable where the
+// desktop lets no program lay such an overlay (or the pointer can be read).
+enum class PointPick { Picked, Cancelled, Unavailable };
+PointPick PickPoint(POINT* point);
+
 // How this program reaches the desktop it runs on, for `clickloom --check`
 // and for a playback on a desktop where no program may click. Found when
 // the program opens the desktop, without asking the user anything; a click
@@ -115,6 +123,10 @@ void GiveBackStopKey();
 // Which windows a taken stop key is pressed from.
 enum class StopKeyReach {
   Everywhere,
+  // Everywhere, but the desktop lets a program have Esc only with the whole
+  // keyboard (a Wayland desktop's layer shell): while it is taken, the other
+  // keys reach no window either.
+  EverywhereHoldingKeyboard,
   // The Windows build under Wine: the keys reach only the Windows programs' windows.
   WindowsProgramsOnly,
   // A Wayland desktop that lets no program take a key (no layer shell, as on

@@ -65,6 +65,7 @@ bool open_desktop(int* argc, char*** argv) {
   load_form_style();
   open_session();
   gdk_event_handler_set(handle_event, nullptr, nullptr);
+  note_starting_pointer();
   return true;
 }
 

@@ -23,12 +23,27 @@ void mouse_event(std::uint32_t flags, std::int32_t dx, std::int32_t dy, std::uin
 
 std::int32_t GetCursorPos(POINT* point) {
   const auto& s = null_backend::state();
+  if (s.cursor_out_of_sight) return 0;
   point->x = s.cursor_x;
   point->y = s.cursor_y;
   return 1;
 }
 
-bool CursorOutOfSight() { return false; }
+bool CursorOutOfSight() { return null_backend::state().cursor_out_of_sight; }
+
+// The answer the test gave, once; the pointer goes where the user clicked.
+PointPick PickPoint(POINT* point) {
+  auto& s = null_backend::state();
+  ++s.point_picks;
+  const null_backend::State::Pick pick = s.next_pick;
+  s.next_pick = {};
+  if (pick.result == PointPick::Picked) {
+    s.cursor_x = pick.x;
+    s.cursor_y = pick.y;
+    *point = {pick.x, pick.y};
+  }
+  return pick.result;
+}
 
 const InputPaths& DesktopInputPaths() { return null_backend::state().input_paths; }
 

@@ -58,6 +58,11 @@ std::vector<DialogCall> message_boxes() {
 
 const std::vector<MouseCall>& mouse_log() { return state().mouse; }
 void set_cursor_pos_fails(bool fails) { state().cursor_pos_fails = fails; }
+void hide_cursor(bool hidden) { state().cursor_out_of_sight = hidden; }
+void answer_point_pick(desktop::PointPick result, std::int32_t x, std::int32_t y) {
+  state().next_pick = {result, x, y};
+}
+int point_picks() { return state().point_picks; }
 void set_no_click_path(const std::string& why_not) {
   state().input_paths.clicks.clear();
   state().input_paths.no_clicks = why_not;

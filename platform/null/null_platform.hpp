@@ -79,6 +79,13 @@ struct MouseCall {
 const std::vector<MouseCall>& mouse_log();
 void set_cursor_pos_fails(bool fails);
 void move_cursor(std::int32_t x, std::int32_t y);  // the user moving the mouse
+// The pointer where the desktop lets the program not read it (GetCursorPos
+// fails, CursorOutOfSight); how the next point pick ends (the user clicking
+// at (x, y), pressing Esc, or no pick offered: the default), and how many
+// picks were opened so far.
+void hide_cursor(bool hidden);
+void answer_point_pick(desktop::PointPick result, std::int32_t x = 0, std::int32_t y = 0);
+int point_picks();
 // A desktop where no program may click; `why_not` is what it lacks.
 void set_no_click_path(const std::string& why_not);
 // A desktop that asks the user first: the click path awaits consent until

@@ -53,6 +53,12 @@ struct State {
   std::int32_t cursor_x = 0;
   std::int32_t cursor_y = 0;
   bool cursor_pos_fails = false;
+  bool cursor_out_of_sight = false;
+  struct Pick {
+    desktop::PointPick result = desktop::PointPick::Unavailable;
+    std::int32_t x = 0, y = 0;
+  } next_pick;
+  int point_picks = 0;
   desktop::InputPaths input_paths{"null", "recorded", "", "Esc", "everywhere", ""};
   double consent_given_at = 0;  // the virtual time the desktop consents to clicks
   bool start_fails = false;

@@ -150,6 +150,39 @@ posiscope_reads() {
   posiscope_picture_reads "$runtime_dir/posiscope.png" "$fixture_dir"
 }
 
+# needs PROGRAM...: skips the story unless each is installed.
+needs() {
+  local program
+  for program in "$@"; do
+    command -v "$program" >/dev/null || fixture_skip "$program is not installed (scripts/install-deps)"
+  done
+}
+
+# check_wlroots_session DESKTOP: what --check prints on a wlroots compositor.
+# Only what the program prints counts: the session bus and GIO write lines
+# of their own to standard error (gvfs's activation, for one).
+check_wlroots_session() {
+  local check
+  check=$(clickloom_as_user --check 2>"$fixture_dir/check.err") ||
+    fail "--check ended with $? on $1: $check $(cat "$fixture_dir/check.err")"
+  [ "$check" = "session: Wayland ($1)
+clicks: wlroots virtual pointer
+stop: Esc, taken by a layer-shell surface
+posiscope sees the pointer: over X11 windows only; elsewhere it shows that it cannot" ] ||
+    fail "--check said: $check"
+}
+
+# start_sway_recorders: a native window on HEADLESS-2 (its log $left_log),
+# then one on HEADLESS-1; swaymsg_as_user CMD... speaks to the running sway.
+swaymsg_as_user() { as_user env SWAYSOCK="$(ls "$runtime_dir"/sway-ipc.*.sock)" swaymsg "$@" > /dev/null; }
+start_sway_recorders() {
+  swaymsg_as_user 'focus output HEADLESS-2'
+  left_log=$fixture_dir/left-recorder.log
+  start_recorder "$left_log"
+  swaymsg_as_user 'focus output HEADLESS-1'
+  start_recorder
+}
+
 # The presses and releases the recorder saw, without their times.
 presses() { grep -E '^(press|release)' "${1:-$recorder_log}" | cut -d' ' -f1-4 || true; }
 # presses_become EXPECTED [LOG]: true once the presses seen are EXPECTED; the

@@ -18,13 +18,15 @@ packages=(
   # the screen share's services
   mutter xdg-desktop-portal xdg-desktop-portal-gnome kwin-wayland kwin-common qt6-wayland
   xdg-desktop-portal-kde sway labwc xwayland pipewire wireplumber
+  # the emulated-input library that the programs load where it is present
+  libei1
   # the QML of KDE's consent dialog (org.kde.plasma.workspace.dialogs)
   plasma-workspace
   # the programs' libraries, the session and accessibility buses
   libgtk-3-0t64 libxtst6 dbus dbus-daemon at-spi2-core
   # the stories' helpers: keys and outputs on wlroots desktops, X11 windows
-  # found and read
-  wtype wlr-randr xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-eng
+  # found and read, an X server beside a compositor
+  wtype wlr-randr xdotool x11-utils imagemagick tesseract-ocr tesseract-ocr-eng xvfb
 )
 test_user=clickloom-test
 
@@ -43,7 +45,7 @@ debian_mirror() {
       sed -E 's/^\s*deb\s+(\[[^]]*\]\s+)?//' | cut -d' ' -f1
     grep -hE '^\s*URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | sed -E 's/^\s*URIs:\s*//' | tr ' ' '\n'
   } | grep -v security | awk '!seen[$0]++'); do
-    /usr/lib/apt/apt-helper download-file "$uri/dists/trixie/Release" "$root.release" >/dev/null 2>&1 &&
+    timeout 30 /usr/lib/apt/apt-helper download-file "$uri/dists/trixie/Release" "$root.release" >/dev/null 2>&1 &&
       { rm -f "$root.release"; echo "$uri"; return 0; }
   done
   return 1

@@ -64,14 +64,14 @@ ends_within() {
 started=$(date +%s%N)
 check=$(timeout 10 "$bin/clickloom" --check 2>/dev/null) || fail "--check ended with $? on GNOME"
 echo "mutter: --check answered in $((($(date +%s%N) - started) / 1000000)) ms"
-grep -qxF 'clicks: remote-desktop portal (the desktop asks for consent at the first playback)' \
+grep -qxF "clicks: $(portal_clicks) (the desktop asks for consent at the first playback)" \
   <<<"$check" || fail "--check said: $check"
-[ "$(hand_says "wait-window 2 Remote desktop")" = failed ] || fail "--check asked for consent"
+[ "$(hand_says "wait-window 2 $consent_title")" = failed ] || fail "--check asked for consent"
 
 # While the dialog waits, clickloom --stop ends the wait: nothing clicks.
 # (Esc cannot reach the program here: the dialog has the keyboard.)
 start_playback 1
-answer "wait-window 20 Remote desktop"
+answer "wait-window 20 $consent_title"
 "$bin/clickloom" --stop >/dev/null
 ends_within 2 || fail "clickloom --stop did not end the wait for consent"
 status=0
@@ -109,9 +109,9 @@ before=$(pressed)
 "$bin/clickloom" clicks.cla >clickloom.log 2>&1 &
 playback=$!
 wait_for_window '^Clickloom$' || fail "Clickloom's window did not show"
-window=$(xdotool search --onlyvisible --name '^Clickloom$' | head -1)
+window=$(clickloom_window '^Clickloom$')
 start_loop 1
-answer "wait-window 20 Remote desktop"
+answer "wait-window 20 $consent_title"
 waiting="Clickloom - waiting for the desktop to allow clicks - clickloom --stop stops"
 [ "$(xdotool getwindowname "$window")" = "$waiting" ] ||
   fail "the title while consent is asked: $(xdotool getwindowname "$window")"

@@ -54,6 +54,7 @@ if [ "${1:-}" = --inside ]; then
     "${command[@]}"
 fi
 
+[ "$(id -u)" -eq 0 ] || skip "the Debian 13 stories need root (their namespaces and chroot)"
 recipe=$(sha256sum "$here/debian13_root.sh" | cut -d' ' -f1)
 if [ "$(cat "$root/.recipe" 2>/dev/null)" != "$recipe" ]; then
   [ -s "$root.unavailable" ] && skip "no Debian 13 root: $(cat "$root.unavailable")"

@@ -2,11 +2,11 @@
 # KDE: headless kwin_wayland with the desktop's own portal, which starts a
 # remote-desktop session without a dialog on Plasma 5 and after its
 # "Remote control requested" dialog on Plasma 6 (answered by the fixture's
-# hand, as on GNOME). Clickloom's window runs on
-# kwin's Xwayland; its clicks go through the portal to a native Wayland
-# window, every point of two passes exactly, and --check says that no
-# consent is asked. On a session bus where no portal runs, it clicks
-# nothing and says so.
+# hand, as on GNOME). Clickloom's window runs on kwin's Xwayland; its
+# clicks go through the portal to a native Wayland window (through libei
+# where the portal and the system have it, which needs no screen cast),
+# every point of two passes exactly, and --check says whether consent is
+# asked. On a session bus where no portal runs, it clicks nothing and says so.
 #   bash kde_story.sh RUNTIME
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
@@ -20,10 +20,11 @@ consent=:
 # point past it, taken to its edge as a cursor stays on the screen.
 write_clicks "L 700 100" "R 640 800" "L 1279 1023" "L 1500 1100"
 
-# --check names the portal, and that this desktop asks no consent.
+# --check names the portal, and whether this desktop asks for consent.
 check=$(timeout 10 "$bin/clickloom" --check 2>/dev/null) || fail "--check ended with $? on KDE"
-grep -qxF 'clicks: remote-desktop portal (the desktop asks for no consent)' <<<"$check" ||
-  fail "--check said: $check"
+consent_said="the desktop asks for no consent"
+[ "$kwin_major" -ge 6 ] && consent_said="the desktop asks for consent at the first playback"
+grep -qxF "clicks: $(portal_clicks) ($consent_said)" <<<"$check" || fail "--check said: $check"
 
 # A bus of its own that starts no service: no portal.
 cat >bare_bus.conf <<'CONF'
@@ -46,11 +47,19 @@ grep -q 'no desktop portal runs' clickloom.log || fail "no portal, and nothing s
 [ -z "$(presses)" ] || fail "clicks without a portal: $(presses | tr '\n' ';')"
 
 # Without a GPU, kwin 6 composites with QPainter, which cannot screen-cast
-# ("OpenGL compositing is required for screencasting"; 5.27 could): the
-# portal's session, whose pointer needs the streams, does not start.
-# Consent given, nothing clicks, and the program says so.
-if [ "$kwin_major" -ge 6 ] && dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.kde.KWin.supportInformation |
-  grep -q 'Compositing Type: QPainter'; then
+# ("OpenGL compositing is required for screencasting"; 5.27 could): a
+# session whose pointer needs the streams does not start. Consent given,
+# nothing clicks, and the program says so. Through libei no screen is cast,
+# and the clicks land. kwin answers once it is up, later on a loaded machine.
+compositing=""
+compositing_type() {
+  dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.kde.KWin.supportInformation |
+    grep -o 'Compositing Type: [A-Za-z]*'
+}
+if [ "$kwin_major" -ge 6 ] && ! portal_through_libei; then
+  for _ in $(seq 50); do compositing=$(compositing_type) && break; sleep 0.2; done
+fi
+if [ "$compositing" = "Compositing Type: QPainter" ]; then
   start_playback 1
   "$consent"
   status=0

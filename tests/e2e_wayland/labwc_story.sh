@@ -8,20 +8,14 @@
 #   labwc_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
 source "$(dirname "$0")/compositor_fixture.sh"
 
-for program in labwc Xwayland wtype wlr-randr; do
-  command -v "$program" >/dev/null || fixture_skip "$program is not installed"
-done
+needs labwc Xwayland wtype wlr-randr
 fixture_start_programs "$@"
 
 # labwc has no output settings of its own: the outputs are laid out once it
-# runs, by the output-management protocol; the programs it starts are
-# given its display names.
-mkdir -m 755 "$fixture_dir/labwc"
-printf '<labwc_config><core><xwaylandPersistence>yes</xwaylandPersistence></core></labwc_config>\n' \
-  >"$fixture_dir/labwc/rc.xml"
-chmod 644 "$fixture_dir/labwc/rc.xml"
+# runs, by the output-management protocol; the program it starts is given
+# its display names.
 start_compositor env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 WLR_LIBINPUT_NO_DEVICES=1 \
-  WLR_RENDERER=pixman labwc -C "$fixture_dir/labwc" \
+  WLR_RENDERER=pixman labwc \
   -s "sh -c 'echo \$WAYLAND_DISPLAY \$DISPLAY > $runtime_dir/displays'"
 wait_for 10 test -s "$runtime_dir/displays" || fixture_skip "headless labwc did not start"
 read -r wayland_socket x_display <"$runtime_dir/displays"
@@ -40,15 +34,7 @@ if grep -q '^ready 640 480$' "$recorder_log"; then
 fi
 
 echo "--check"
-# Only what the program prints: the session bus and GIO write their own
-# lines to standard error (gvfs's activation, for one).
-check=$(clickloom_as_user --check 2>"$fixture_dir/check.err") ||
-  fail "--check ended with $? on labwc: $check $(cat "$fixture_dir/check.err")"
-expected_check="session: Wayland (labwc)
-clicks: wlroots virtual pointer
-stop: Esc, taken by a layer-shell surface
-posiscope sees the pointer: over X11 windows only; elsewhere it shows that it cannot"
-[ "$check" = "$expected_check" ] || fail "--check said: $check"
+check_wlroots_session labwc
 
 echo "two passes of left and right clicks, corners included"
 write_list "$fixture_dir/clicks.txt" 10-0100-0200-000 01-1279-1023-000 10-0000-0000-000 \

@@ -13,6 +13,7 @@
 //   check <role>|<name>             activates each control of that role and
 //                                   name until it shows as checked, pressed
 //                                   or selected
+//   check-first <role>|<name>       the same for the first of them alone
 //   place <role>|<name>             prints "place X Y W H": the control's
 //                                   middle in its window, and the window's
 //                                   size (for a pointer's click where a
@@ -99,10 +100,11 @@ class Hand {
     return !controls.empty() && activate(controls.front());
   }
 
-  bool check(const std::string& role, const std::string& control_name) {
+  bool check(const std::string& role, const std::string& control_name, bool first_only) {
     if (!window_) return false;
     std::vector<Node> controls;
     find(*window_, role, control_name, controls);
+    if (first_only && controls.size() > 1) controls.resize(1);
     // The innermost first: a row that shows the state of a switch inside it
     // is checked once the switch is.
     for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
@@ -373,8 +375,9 @@ int main() {
       const std::string command(line, std::strcspn(line, " "));
       const std::string role(static_cast<const char*>(line) + command.size() + 1, bar);
       if (command == "click") done = hand.click(role, bar + 1);
-      if (command == "check") done = hand.check(role, bar + 1);
       if (command == "place") done = hand.place(role, bar + 1);
+      if (command == "check" || command == "check-first")
+        done = hand.check(role, bar + 1, command == "check-first");
     }
     if (!done) hand.describe();
     std::printf("%s\n", done ? "ok" : "failed");

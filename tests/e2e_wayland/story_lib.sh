@@ -141,8 +141,41 @@ presses_become() {
   until [ "$(presses "${@:2}")" = "$1" ]; do tries=$((tries - 1)); [ $tries -gt 0 ] || return 1; sleep 0.1; done
 }
 
+# The portal's clicks go through libei where the portal hands over an
+# emulated-input connection (RemoteDesktop version 2) and the system has
+# libei; elsewhere through its screen-cast streams. portal_clicks: the
+# words --check gives them. Asked once: a portal that a story ends answers
+# no more.
+portal_through_libei() {
+  if [ -z "${through_libei:-}" ]; then
+    local version
+    version=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.portal.Desktop \
+      /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
+      string:org.freedesktop.portal.RemoteDesktop string:version 2>>portal_version.log | awk '{ print $NF }')
+    through_libei=no
+    if /sbin/ldconfig -p | grep 'libei\.so\.1 ' >/dev/null && [ "${version:-0}" -ge 2 ]; then
+      through_libei=yes
+    fi
+  fi
+  [ "$through_libei" = yes ]
+}
+portal_clicks() {
+  if portal_through_libei; then echo "remote-desktop portal, through libei"; else echo "remote-desktop portal"; fi
+}
+
 # pressed: how many presses all the story's recorders have seen.
 pressed() { cat recorder*.log | grep -c '^press' || true; }
+
+# clickloom_window TITLE: the id of Clickloom's shown window whose title
+# matches TITLE (a pattern): its own, not the frame around it (mutter 48
+# draws frames in an X11 client of its own, whose window has the same title).
+clickloom_window() {
+  local window
+  for window in $(xdotool search --onlyvisible --class '^Clickloom$'); do
+    xdotool getwindowname "$window" | grep -q -- "$1" && echo "$window" && return 0
+  done
+  return 1
+}
 
 # exit_stops_a_playback PASSES CLICKS_PER_PASS CONSENT: a long playback of
 # the list (CONSENT, a command, gives the desktop's consent), and once it has
@@ -156,11 +189,7 @@ exit_stops_a_playback() {
   "$3"
   for _ in $(seq 100); do [ "$(pressed)" -ge $((before + 3)) ] && break; sleep 0.1; done
   [ "$(pressed)" -ge $((before + 3)) ] || fail "the long playback did not click"
-  # Its own window, not the frame around it (mutter 48 draws frames in an
-  # X11 client of its own, whose window has the same title).
-  for window in $(xdotool search --onlyvisible --class '^Clickloom$'); do
-    xdotool getwindowname "$window" | grep -q '^Clickloom' && break
-  done
+  window=$(clickloom_window '^Clickloom')
   read -r left top < <(xwininfo -id "$window" |
     awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
   read -r x y width height < <(layout_place frmMain cmdExit)
@@ -175,14 +204,14 @@ exit_stops_a_playback() {
   echo "$XDG_CURRENT_DESKTOP: Exit ended the playback after $played of its $(($1 * $2)) clicks"
 }
 
-# start_mutter [OUTPUTS]: headless mutter with that many outputs of
-# 1280 x 1024 (one by default), side by side, and its Xwayland for
+# start_mutter [OUTPUTS [SIZE]]: headless mutter with that many outputs of
+# SIZE (one of 1280x1024 by default), side by side, and its Xwayland for
 # Clickloom's window.
 start_mutter() {
   command -v mutter >/dev/null || skip "mutter is not installed"
   [ -x /usr/libexec/xdg-desktop-portal-gnome ] || skip "xdg-desktop-portal-gnome is not installed"
   local outputs=()
-  for _ in $(seq "${1:-1}"); do outputs+=(--virtual-monitor 1280x1024); done
+  for _ in $(seq "${1:-1}"); do outputs+=(--virtual-monitor "${2:-1280x1024}"); done
   start_media_services
   read_gnome_consent_dialog
   mutter --headless --wayland "${outputs[@]}" --wayland-display clickloom-e2e-gnome \
@@ -210,6 +239,8 @@ start_kwin() {
     kwin=$bin/kwin_wayland
   fi
   kwin_major=$("$kwin" --version | awk '{ print $2 }' | cut -d. -f1)
+  # As Plasma's session names its version to the programs it starts.
+  export KDE_SESSION_VERSION=$kwin_major
   start_media_services
   "$kwin" --virtual --width 1280 --height 1024 --socket clickloom-e2e-kde --xwayland \
     --no-lockscreen -- "$first_program" >kwin.log 2>&1 &
@@ -261,9 +292,11 @@ read_gnome_consent_dialog() {
   skip "no consent dialog known for xdg-desktop-portal-gnome $installed"
 }
 # As a person gives it: every screen picked, the pointer switched on, Share.
+# Through libei no screen is cast, and the dialog lists none.
 give_consent_on_gnome() {
-  answer "wait-window 20 $consent_title" "check $consent_monitor_role|$consent_monitor" \
-    "check switch|$consent_switch" "click button|$consent_share"
+  answer "wait-window 20 $consent_title"
+  portal_through_libei || answer "check $consent_monitor_role|$consent_monitor"
+  answer "check switch|$consent_switch" "click button|$consent_share"
 }
 # GNOME's consent to a screen cast (Posiscope's reading of the pointer): its
 # screens picked, Share.

@@ -258,7 +258,8 @@ TEST_F(PlaybackControlTest, APausePromptThatTheStopCancelledAddsNothing) {
 
 // Under Wine Esc reaches the Windows programs alone; on a Wayland desktop
 // that lets no program take it, only clickloom --stop stops from anywhere,
-// whether or not another program holds Esc.
+// whether or not another program holds Esc; where Esc comes only with the
+// whole keyboard, the caption says the keyboard is held.
 TEST_F(PlaybackControlTest, WhereEscMissesWindowsTheCaptionSaysWhatStops) {
   using desktop::StopKeyReach;
   const struct {
@@ -270,6 +271,8 @@ TEST_F(PlaybackControlTest, WhereEscMissesWindowsTheCaptionSaysWhatStops) {
        "Clickloom - pass 1 of 1 - Esc stops in Windows programs"},
       {StopKeyReach::X11WindowsOnly, false, "Clickloom - pass 1 of 1 - clickloom --stop stops"},
       {StopKeyReach::X11WindowsOnly, true, "Clickloom - pass 1 of 1 - clickloom --stop stops"},
+      {StopKeyReach::EverywhereHoldingKeyboard, false,
+       "Clickloom - pass 1 of 1 - Esc stops (the keyboard is held until the end)"},
   };
   add_action("< Left Click >", "1", "1");
   std::vector<std::string> expected;

@@ -89,6 +89,50 @@ TEST_F(PointingTest, ShiftF8AddsThePointWithThePickedEntryAsAddActionDoes) {
   EXPECT_EQ(form.actions().codes(), Entries{"11-0640-0048-000"});
 }
 
+TEST_F(PointingTest, WhereThePointerCannotBeReadF8LetsTheUserClickThePoint) {
+  using desktop::PointPick;
+  null_platform::hide_cursor(true);
+  form.cboActions.SetListIndex(0);  // < Left Click >
+  struct Case {
+    PointPick answer;
+    bool shift;
+    std::string x, y;  // the boxes afterwards
+    Entries texts;
+    bool message;  // "cannot read where the pointer is"
+  };
+  for (const Case& c : {
+           Case{PointPick::Picked, false, "300", "-400", {}, false},
+           Case{PointPick::Picked, true, "300", "-400", {"< Left Click > at (300,-400)"}, false},
+           Case{PointPick::Cancelled, true, "7", "8", {}, false},
+           Case{PointPick::Unavailable, false, "7", "8", {}, true},
+       }) {
+    SCOPED_TRACE(static_cast<int>(c.answer));
+    form.cmdClearList.Click();
+    form.txtXpos.SetText("7");
+    form.txtYpos.SetText("8");
+    const std::size_t messages = null_platform::message_boxes().size();
+    const int picks = null_platform::point_picks();
+    null_platform::answer_point_pick(c.answer, 300, -400);
+    EXPECT_TRUE(press_key(forms::kKeyF8, c.shift));
+    EXPECT_EQ(null_platform::point_picks(), picks + 1);
+    EXPECT_EQ(form.txtXpos.Text(), c.x);
+    EXPECT_EQ(form.txtYpos.Text(), c.y);
+    EXPECT_EQ(form.actions().texts(), c.texts);
+    ASSERT_EQ(null_platform::message_boxes().size(), messages + (c.message ? 1 : 0));
+    if (c.message) {
+      EXPECT_EQ(null_platform::message_boxes().back().prompt,
+                "Clickloom cannot read where the pointer is on this desktop.");
+    }
+  }
+  // A pointer that can be read is read: no pick opens.
+  null_platform::hide_cursor(false);
+  null_platform::move_cursor(5, 6);
+  const int picks = null_platform::point_picks();
+  EXPECT_TRUE(press_key(forms::kKeyF8));
+  EXPECT_EQ(null_platform::point_picks(), picks);
+  EXPECT_EQ(form.txtXpos.Text(), "5");
+}
+
 TEST_F(PointingTest, ARecordingAddsEachClickWithPausesThatKeepItsRhythm) {
   EXPECT_TRUE(press_key(forms::kKeyF9));
   EXPECT_EQ(form.Caption(), "Clickloom - recording, 0 clicks - Esc ends");
@@ -126,6 +170,15 @@ TEST_F(PointingTest, ARecordingAddsEachClickWithPausesThatKeepItsRhythm) {
   for (std::size_t i = 0; i < gaps.size(); ++i) {
     EXPECT_NEAR(downs[i + 1] - downs[i], gaps[i], 0.01) << i;
   }
+}
+
+TEST_F(PointingTest, WhereEscComesOnlyWithTheWholeKeyboardTheRecordingSaysItIsHeld) {
+  null_platform::set_stop_key_reach(desktop::StopKeyReach::EverywhereHoldingKeyboard);
+  EXPECT_TRUE(press_key(forms::kKeyF9));
+  EXPECT_EQ(form.Caption(),
+            "Clickloom - recording, 0 clicks - Esc ends (the keyboard is held until the end)");
+  EXPECT_TRUE(null_platform::press_stop_key());
+  expect_not_recording();
 }
 
 TEST_F(PointingTest, APauseAcrossMidnightIsTheTimeBetweenThePresses) {

@@ -58,34 +58,4 @@ TEST(StreamPlacement, WithoutTheOutputsTheStreamsAreTheMonitors) {
   EXPECT_EQ(placed->y, 500);
 }
 
-TEST(StreamPlacement, ACursorOnAStreamCountsInTheLayoutsLogicalPixels) {
-  struct Case {
-    const char* what;
-    LayoutArea area;
-    std::uint32_t pixel_width, pixel_height;
-    std::int32_t x, y;
-    std::int32_t layout_x, layout_y;
-  };
-  const Case cases[] = {
-      {"the primary output at scale 1", {0, 0, 1280, 1024}, 1280, 1024, 700, 100, 700, 100},
-      {"a second output right of it", {1280, 0, 1280, 1024}, 1280, 1024, 320, 300, 1600, 300},
-      {"an output left of the primary", {-1280, 0, 1280, 1024}, 1280, 1024, 0, 5, -1280, 5},
-      {"an output at scale 2: its pixels halved",
-       {1280, 0, 640, 512},
-       1280,
-       1024,
-       1279,
-       1023,
-       1919,
-       511},
-      {"the pixel size not yet known", {0, 0, 1280, 1024}, 0, 0, 33, 44, 33, 44},
-  };
-  for (const Case& c : cases) {
-    const gtk_backend::LayoutPoint point =
-        gtk_backend::layout_point_of(c.area, c.pixel_width, c.pixel_height, c.x, c.y);
-    EXPECT_EQ(point.x, c.layout_x) << c.what;
-    EXPECT_EQ(point.y, c.layout_y) << c.what;
-  }
-}
-
 }  // namespace

@@ -35,12 +35,23 @@ class Cursor;
 // One output's stream and the last place its metadata gave.
 struct StreamReader {
   Cursor* owner = nullptr;
-  SharedStream shared;
+  PortalStream shared;
   pw_stream* stream = nullptr;
   spa_hook listener{};
   std::uint32_t pixel_width = 0;
   std::uint32_t pixel_height = 0;
   std::optional<LayoutPoint> position;
+
+  // The output's area, counted on the stream in its pixels once the format
+  // tells them.
+  ScreenArea area() const {
+    return {shared.x,
+            shared.y,
+            shared.width,
+            shared.height,
+            static_cast<double>(pixel_width),
+            static_cast<double>(pixel_height)};
+  }
 };
 
 class Cursor final : public PipeWireCursor {
@@ -63,7 +74,7 @@ class Cursor final : public PipeWireCursor {
   }
 
   // Takes the descriptor over, connected or not.
-  bool connect(int fd, const std::vector<SharedStream>& streams, std::string& why_not) {
+  bool connect(int fd, const std::vector<PortalStream>& streams, std::string& why_not) {
     static const bool initialized = (pw_init(nullptr, nullptr), true);
     (void)initialized;
     loop_ = pw_loop_new(nullptr);
@@ -86,7 +97,7 @@ class Cursor final : public PipeWireCursor {
       why_not = "the screen cast's PipeWire remote could not be reached";
       return false;
     }
-    for (const SharedStream& shared : streams) {
+    for (const PortalStream& shared : streams) {
       auto reader = std::make_unique<StreamReader>();
       reader->owner = this;
       reader->shared = shared;
@@ -206,8 +217,7 @@ class Cursor final : public PipeWireCursor {
         told = true;
         if (spa_meta_cursor_is_valid(cursor)) {
           reader->position =
-              layout_point_of(reader->shared.area, reader->pixel_width, reader->pixel_height,
-                              cursor->position.x, cursor->position.y);
+              layout_point_of(reader->area(), cursor->position.x, cursor->position.y);
         } else {
           reader->position.reset();
         }
@@ -234,7 +244,7 @@ class Cursor final : public PipeWireCursor {
 
 }  // namespace
 
-std::unique_ptr<PipeWireCursor> OpenPipeWireCursor(int fd, const std::vector<SharedStream>& streams,
+std::unique_ptr<PipeWireCursor> OpenPipeWireCursor(int fd, const std::vector<PortalStream>& streams,
                                                    std::string& why_not) {
   auto cursor = std::make_unique<Cursor>();
   if (!cursor->connect(fd, streams, why_not)) return nullptr;

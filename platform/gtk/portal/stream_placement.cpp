@@ -49,15 +49,4 @@ std::optional<StreamPoint> place_on_streams(const std::vector<SharedStream>& str
   return std::nullopt;
 }
 
-LayoutPoint layout_point_of(const LayoutArea& area, std::uint32_t pixel_width,
-                            std::uint32_t pixel_height, std::int32_t x, std::int32_t y) {
-  const auto scaled = [](std::int32_t value, std::int32_t logical, std::uint32_t pixels) {
-    if (pixels == 0 || logical <= 0) return value;
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(value) * logical /
-                                     static_cast<std::int64_t>(pixels));
-  };
-  return {area.x + scaled(x, area.width, pixel_width),
-          area.y + scaled(y, area.height, pixel_height)};
-}
-
 }  // namespace gtk_backend

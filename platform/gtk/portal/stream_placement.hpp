@@ -40,15 +40,4 @@ std::optional<StreamPoint> place_on_streams(const std::vector<SharedStream>& str
                                             std::vector<LayoutArea> monitors, std::int32_t x,
                                             std::int32_t y);
 
-// A place on a stream's pixels (a screen cast's cursor) in the layout's
-// logical pixels: a stream whose pixel size differs from its area's logical
-// size (a scaled output) is mapped by the ratio; an unknown pixel size (0)
-// counts as the logical one.
-struct LayoutPoint {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-};
-LayoutPoint layout_point_of(const LayoutArea& area, std::uint32_t pixel_width,
-                            std::uint32_t pixel_height, std::int32_t x, std::int32_t y);
-
 }  // namespace gtk_backend

@@ -7,6 +7,7 @@
 
 #include "platform/desktop.hpp"
 #include "platform/gtk/session/linux_session.hpp"
+#include "platform/gtk/wayland/wayland_connection.hpp"
 #include "platform/gtk/x11/x11_screen_origin.hpp"
 
 namespace desktop {
@@ -26,9 +27,29 @@ constexpr ButtonEvent kButtonEvents[] = {{MOUSEEVENTF_LEFTDOWN, 1, true},
                                          {MOUSEEVENTF_RIGHTDOWN, 3, true},
                                          {MOUSEEVENTF_RIGHTUP, 3, false}};
 
+struct RootReading {
+  Window child = None;
+  int x = 0;
+  int y = 0;
+  bool on_screen = false;
+};
+
+RootReading read_root() {
+  Display* display = x_display();
+  RootReading reading;
+  Window root = 0;
+  int window_x = 0;
+  int window_y = 0;
+  unsigned int buttons = 0;
+  reading.on_screen = XQueryPointer(display, DefaultRootWindow(display), &root, &reading.child,
+                                    &reading.x, &reading.y, &window_x, &window_y, &buttons);
+  return reading;
+}
+
 // XWayland starts with the pointer in the middle of its screen and learns
 // where it is only when it comes over an X11 window: until a reading differs
-// from the first, it may be a place the pointer never was.
+// from the one taken as the program started (note_starting_pointer), it may
+// be a place the pointer never was.
 bool seen_moving(gtk_backend::LinuxSession& session, int x, int y) {
   if (!session.first_reading) {
     session.first_reading = std::pair{x, y};
@@ -36,6 +57,15 @@ bool seen_moving(gtk_backend::LinuxSession& session, int x, int y) {
     session.pointer_moved = true;
   }
   return session.pointer_moved;
+}
+
+// XWayland's root has no negative side: over an output left of or above the
+// primary one it holds the pointer at the root's edge, where the number
+// would be wrong. Outputs that reach there make an edge reading unknown.
+bool held_at_clamped_edge(int x, int y) {
+  if (x > 0 && y > 0) return false;
+  const gtk_backend::OutputLayout layout = gtk_backend::output_layout();
+  return (x <= 0 && layout.left < 0) || (y <= 0 && layout.top < 0);
 }
 
 // The session's path, once it is ready: a click that comes before (a
@@ -76,21 +106,16 @@ void mouse_event(std::uint32_t flags, std::int32_t, std::int32_t, std::uint32_t,
 
 std::int32_t GetCursorPos(POINT* point) {
   Display* display = x_display();
-  Window root = 0;
-  Window child = 0;
-  int root_x = 0;
-  int root_y = 0;
-  int window_x = 0;
-  int window_y = 0;
-  unsigned int buttons = 0;
-  const Bool on_screen = XQueryPointer(display, DefaultRootWindow(display), &root, &child, &root_x,
-                                       &root_y, &window_x, &window_y, &buttons);
+  const RootReading reading = read_root();
+  const int root_x = reading.x;
+  const int root_y = reading.y;
   // XWayland follows the pointer only over its own windows; when it leaves
   // them, it puts it on the bare root window and keeps its last place there.
   gtk_backend::LinuxSession& session = gtk_backend::session();
-  session.pointer_out_of_sight =
-      gtk_backend::on_xwayland() && (child == None || !seen_moving(session, root_x, root_y));
-  if (!on_screen || session.pointer_out_of_sight) return read_screen_cast(point);
+  session.pointer_out_of_sight = gtk_backend::on_xwayland() &&
+                                 (reading.child == None || !seen_moving(session, root_x, root_y) ||
+                                  held_at_clamped_edge(root_x, root_y));
+  if (!reading.on_screen || session.pointer_out_of_sight) return read_screen_cast(point);
   // The program counts from the primary monitor's corner: on X11 somewhere
   // on the root; XWayland's root already counts as the compositor's layout
   // does, from the program's (0, 0).
@@ -119,3 +144,14 @@ ClickPathState PrepareClickPath() {
 }
 
 }  // namespace desktop
+
+namespace gtk_backend {
+
+void note_starting_pointer() {
+  LinuxSession& session = gtk_backend::session();
+  if (!on_xwayland() || session.first_reading) return;
+  const desktop::RootReading reading = desktop::read_root();
+  if (reading.on_screen) session.first_reading = std::pair{reading.x, reading.y};
+}
+
+}  // namespace gtk_backend

@@ -23,10 +23,14 @@ void GiveBackStopKey() {
   gtk_backend::give_back_x11_stop_key();
 }
 
+// The layer shell gives a surface the whole keyboard or none of it: its
+// on-demand keyboard (version 4) is focused on sway as it is shown, as the
+// exclusive one is, and lets a click elsewhere take the keys back, Esc with
+// them.
 StopKeyReach TakenStopKeyReach() {
-  const bool x_grab_on_wayland =
-      gtk_backend::on_xwayland() && !gtk_backend::wayland_stop_key_offered();
-  return x_grab_on_wayland ? StopKeyReach::X11WindowsOnly : StopKeyReach::Everywhere;
+  if (!gtk_backend::on_xwayland()) return StopKeyReach::Everywhere;
+  return gtk_backend::wayland_stop_key_offered() ? StopKeyReach::EverywhereHoldingKeyboard
+                                                 : StopKeyReach::X11WindowsOnly;
 }
 
 }  // namespace desktop

@@ -4,6 +4,7 @@
 #include <X11/extensions/Xrandr.h>
 #include <gdk/gdkx.h>
 
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/gtk/portal/portal_remote_desktop.hpp"
@@ -48,10 +49,13 @@ std::string no_clicks_sentence(const LinuxSession& session, const std::string& p
          ", and " + portal_why + ".";
 }
 
-// KDE's portal starts a remote-desktop session without a dialog; GNOME's,
-// and the others', ask.
+// Plasma 5's portal starts a remote-desktop session without a dialog;
+// Plasma 6's ("Remote control requested"), GNOME's and the others' ask.
+// Plasma's session names its version in KDE_SESSION_VERSION.
 bool desktop_asks_consent(const LinuxSession& session) {
-  return desktop_of(session).find("KDE") == std::string::npos;
+  if (desktop_of(session).find("KDE") == std::string::npos) return true;
+  const char* version = std::getenv("KDE_SESSION_VERSION");
+  return version == nullptr || std::atoi(version) >= 6;
 }
 
 desktop::InputPaths paths_of(const LinuxSession& session, const std::string& portal_why) {
@@ -64,7 +68,8 @@ desktop::InputPaths paths_of(const LinuxSession& session, const std::string& por
       paths.clicks = "wlroots virtual pointer";
       break;
     case DesktopKind::RemoteDesktop:
-      paths.clicks = "remote-desktop portal";
+      paths.clicks = session.portal_emulated_input ? "remote-desktop portal, through libei"
+                                                   : "remote-desktop portal";
       paths.consent = desktop_asks_consent(session)
                           ? "the desktop asks for consent at the first playback"
                           : "the desktop asks for no consent";
@@ -112,6 +117,7 @@ void open_session() {
         session.wayland != nullptr && session.wayland->virtual_pointer_manager != nullptr;
     if (!facts.virtual_pointer) portal = FindRemoteDesktopPortal();
     facts.portal = portal.offered;
+    session.portal_emulated_input = portal.emulated_input;
     session.lacks = session.wayland != nullptr
                         ? "it offers no virtual pointer (zwlr_virtual_pointer_manager_v1)"
                         : "its compositor cannot be reached (WAYLAND_DISPLAY)";
@@ -134,7 +140,7 @@ PointerPath::Readiness prepare_pointer() {
         session.pointer = OpenVirtualPointer(*session.wayland);
         break;
       case DesktopKind::RemoteDesktop:
-        session.pointer = OpenRemoteDesktopPortal();
+        session.pointer = OpenRemoteDesktopPortal(session.portal_emulated_input);
         break;
       case DesktopKind::NoClicks:
         return PointerPath::Readiness::Failed;

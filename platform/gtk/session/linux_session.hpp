@@ -70,12 +70,15 @@ struct LinuxSession {
   // Made when the first playback clicks, so that a program that never
   // clicks (Posiscope, --check) asks the desktop nothing.
   std::unique_ptr<PointerPath> pointer;
+  // The portal's clicks go through libei rather than its screen-cast streams.
+  bool portal_emulated_input = false;
   desktop::InputPaths paths;
   // Without a path: what the compositor lacks, to go before the portal's
   // reason in the sentence the user reads.
   std::string lacks;
-  // The cursor reading on XWayland: the first place read, whether the
-  // pointer moved since, and whether the last reading was out of sight.
+  // The cursor reading on XWayland: the place read as the program started
+  // (note_starting_pointer), whether the pointer moved since, and whether
+  // the last reading was out of sight.
   std::optional<std::pair<int, int>> first_reading;
   bool pointer_moved = false;
   bool pointer_out_of_sight = false;
@@ -107,6 +110,10 @@ std::optional<std::pair<int, int>> screen_cast_pointer();
 bool on_xwayland();
 // The compositor behind XWayland; nothing on an X11 session.
 WaylandConnection* wayland_session();
+// Notes where XWayland holds the pointer as the program starts: a reading
+// of the pointer counts once it differs from this one, in Posiscope's
+// polls and in F8's single reading alike.
+void note_starting_pointer();
 
 // The stop key by an X grab on the root window (an X11 session, or the X11
 // windows alone on a Wayland desktop without a layer shell).

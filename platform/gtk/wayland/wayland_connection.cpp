@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "layer_shell-client-protocol.h"
+#include "platform/gtk/wayland/wayland_keymap.hpp"
 #include "virtual_pointer-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 
@@ -33,6 +34,8 @@ struct Connection {
   WaylandConnection shared;
   zxdg_output_manager_v1* xdg_output_manager = nullptr;
   wl_keyboard* keyboard = nullptr;
+  WaylandKeymap keymap;
+  wl_pointer* pointer = nullptr;
   std::vector<std::unique_ptr<Output>> outputs;
 };
 
@@ -90,26 +93,78 @@ void watch_logical_geometry(Connection& connection, Output& output) {
   zxdg_output_v1_add_listener(output.xdg_output, &kXdgOutputListener, &output);
 }
 
-// --- the keyboard, for the stop key -----------------------------------------
+// --- the keyboard, for the stop key, and the pointer, for the overlays ------
 
-void keyboard_keymap(void*, wl_keyboard*, std::uint32_t, std::int32_t fd, std::uint32_t) {
-  close(fd);  // the stop key is known by its evdev code: no key map is read
+void keyboard_keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                     std::uint32_t size) {
+  auto* connection = static_cast<Connection*>(data);
+  if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+    close(fd);
+    return;
+  }
+  connection->keymap.Load(fd, size);
 }
 void keyboard_enter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
 void keyboard_leave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
 void keyboard_key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
                   std::uint32_t state) {
   auto* connection = static_cast<Connection*>(data);
-  if (state == WL_KEYBOARD_KEY_STATE_PRESSED && connection->shared.on_key_pressed != nullptr) {
-    connection->shared.on_key_pressed(key);
+  if (state == WL_KEYBOARD_KEY_STATE_PRESSED && connection->shared.on_escape_pressed != nullptr &&
+      connection->keymap.IsEscape(key)) {
+    connection->shared.on_escape_pressed();
   }
 }
-void keyboard_modifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t,
-                        std::uint32_t, std::uint32_t) {}
+void keyboard_modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+                        std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
+  static_cast<Connection*>(data)->keymap.SetModifiers(depressed, latched, locked, group);
+}
 void keyboard_repeat_info(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
 const wl_keyboard_listener kKeyboardListener = {keyboard_keymap,    keyboard_enter,
                                                 keyboard_leave,     keyboard_key,
                                                 keyboard_modifiers, keyboard_repeat_info};
+
+const PointerListener* listener_of(void* data) {
+  return static_cast<Connection*>(data)->shared.pointer_listener;
+}
+void pointer_enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface,
+                   wl_fixed_t x, wl_fixed_t y) {
+  if (const PointerListener* listener = listener_of(data); listener && listener->enter) {
+    listener->enter(pointer, serial, surface, wl_fixed_to_double(x), wl_fixed_to_double(y));
+  }
+}
+void pointer_leave(void*, wl_pointer*, std::uint32_t, wl_surface*) {}
+void pointer_motion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+  if (const PointerListener* listener = listener_of(data); listener && listener->motion) {
+    listener->motion(wl_fixed_to_double(x), wl_fixed_to_double(y));
+  }
+}
+void pointer_button(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
+                    std::uint32_t state) {
+  if (const PointerListener* listener = listener_of(data); listener && listener->button) {
+    listener->button(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+  }
+}
+void pointer_axis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
+void pointer_frame(void*, wl_pointer*) {}
+void pointer_axis_source(void*, wl_pointer*, std::uint32_t) {}
+void pointer_axis_stop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+void pointer_axis_discrete(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+// Filled by name: libwayland adds events to this listener from release to
+// release, and the seat's version (5) sends none of the later ones.
+wl_pointer_listener pointer_listener() {
+  wl_pointer_listener listener{};
+  listener.enter = pointer_enter;
+  listener.leave = pointer_leave;
+  listener.motion = pointer_motion;
+  listener.button = pointer_button;
+  listener.axis = pointer_axis;
+  listener.frame = pointer_frame;
+  listener.axis_source = pointer_axis_source;
+  listener.axis_stop = pointer_axis_stop;
+  listener.axis_discrete = pointer_axis_discrete;
+  return listener;
+}
+const wl_pointer_listener kPointerListener = pointer_listener();
 
 void seat_capabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
   auto* connection = static_cast<Connection*>(data);
@@ -120,6 +175,15 @@ void seat_capabilities(void* data, wl_seat* seat, std::uint32_t capabilities) {
   } else if (!has_keyboard && connection->keyboard != nullptr) {
     wl_keyboard_release(connection->keyboard);
     connection->keyboard = nullptr;
+  }
+  // A headless seat has a pointer only while some virtual pointer exists.
+  const bool has_pointer = (capabilities & WL_SEAT_CAPABILITY_POINTER) != 0;
+  if (has_pointer && connection->pointer == nullptr) {
+    connection->pointer = wl_seat_get_pointer(seat);
+    wl_pointer_add_listener(connection->pointer, &kPointerListener, connection);
+  } else if (!has_pointer && connection->pointer != nullptr) {
+    wl_pointer_release(connection->pointer);
+    connection->pointer = nullptr;
   }
 }
 void seat_name(void*, wl_seat*, const char*) {}
@@ -231,27 +295,30 @@ WaylandConnection* wayland_connection() {
   return connection != nullptr ? &connection->shared : nullptr;
 }
 
-std::vector<OutputLayout> output_areas() {
-  std::vector<OutputLayout> areas;
+std::vector<OutputPlace> output_places() {
+  std::vector<OutputPlace> places;
   const Connection* connection = the_connection();
-  if (connection == nullptr) return areas;
+  if (connection == nullptr) return places;
   for (const auto& output : connection->outputs) {
-    if (output->width > 0 && output->height > 0)
-      areas.push_back({output->x, output->y, output->width, output->height});
+    if (output->width <= 0 || output->height <= 0) continue;
+    places.push_back({output->output, output->x, output->y, output->width, output->height});
   }
-  return areas;
+  return places;
 }
 
 OutputLayout output_layout() {
-  const std::vector<OutputLayout> areas = output_areas();
-  if (areas.empty()) return {};
-  OutputLayout layout = areas.front();
-  std::int32_t right = layout.left + layout.width, bottom = layout.top + layout.height;
-  for (const OutputLayout& area : areas) {
-    layout.left = std::min(layout.left, area.left);
-    layout.top = std::min(layout.top, area.top);
-    right = std::max(right, area.left + area.width);
-    bottom = std::max(bottom, area.top + area.height);
+  OutputLayout layout;
+  const std::vector<OutputPlace> places = output_places();
+  if (places.empty()) return layout;
+  layout.left = places.front().x;
+  layout.top = places.front().y;
+  std::int32_t right = places.front().x + places.front().width;
+  std::int32_t bottom = places.front().y + places.front().height;
+  for (const OutputPlace& place : places) {
+    layout.left = std::min(layout.left, place.x);
+    layout.top = std::min(layout.top, place.y);
+    right = std::max(right, place.x + place.width);
+    bottom = std::max(bottom, place.y + place.height);
   }
   layout.width = right - layout.left;
   layout.height = bottom - layout.top;

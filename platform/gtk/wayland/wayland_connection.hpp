@@ -9,8 +9,11 @@
 
 struct wl_compositor;
 struct wl_display;
+struct wl_output;
+struct wl_pointer;
 struct wl_seat;
 struct wl_shm;
+struct wl_surface;
 struct zwlr_layer_shell_v1;
 struct zwlr_virtual_pointer_manager_v1;
 
@@ -24,6 +27,25 @@ struct OutputLayout {
   std::int32_t height = 0;
 };
 
+// One output's place in the layout, in the compositor's logical pixels.
+struct OutputPlace {
+  wl_output* output = nullptr;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+// What a surface that takes the pointer hears of it, with surface-local
+// coordinates; set while such a surface is shown.
+struct PointerListener {
+  void (*enter)(wl_pointer* pointer, std::uint32_t serial, wl_surface* surface, double x,
+                double y) = nullptr;
+  void (*motion)(double x, double y) = nullptr;
+  // A button by its evdev code (BTN_LEFT, BTN_RIGHT).
+  void (*button)(std::uint32_t button, bool pressed) = nullptr;
+};
+
 struct WaylandConnection {
   wl_display* display = nullptr;
   std::string desktop;  // what the user calls the compositor: "sway", "weston"
@@ -32,9 +54,10 @@ struct WaylandConnection {
   wl_seat* seat = nullptr;
   zwlr_virtual_pointer_manager_v1* virtual_pointer_manager = nullptr;
   zwlr_layer_shell_v1* layer_shell = nullptr;
-  // Called with the evdev code of each key pressed while a surface of this
-  // connection has the keyboard.
-  void (*on_key_pressed)(std::uint32_t key) = nullptr;
+  // Called for each press of the key that the keyboard map calls Escape
+  // (with any modifiers) while a surface of this connection has the keyboard.
+  void (*on_escape_pressed)() = nullptr;
+  const PointerListener* pointer_listener = nullptr;
 };
 
 // The connection, made on the first call and kept for the program's life;
@@ -48,8 +71,7 @@ std::string desktop_name(wl_display* display);
 
 // The current layout of the outputs: they may come and go while the program runs.
 OutputLayout output_layout();
-// Each output's own area, in the same coordinates.
-std::vector<OutputLayout> output_areas();
+std::vector<OutputPlace> output_places();
 
 // Sends what was asked of the compositor; false when the connection is lost.
 bool flush(const WaylandConnection& connection);

@@ -1,6 +1,5 @@
 #include "platform/gtk/wayland/wayland_stop_key.hpp"
 
-#include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -37,9 +36,9 @@ void configure(void* data, zwlr_layer_surface_v1* layer_surface, std::uint32_t s
 void closed(void* data, zwlr_layer_surface_v1*) { static_cast<StopSurface*>(data)->closed = true; }
 const zwlr_layer_surface_v1_listener kLayerSurfaceListener = {configure, closed};
 
-void on_key_pressed(std::uint32_t key) {
+void on_escape_pressed() {
   StopSurface& stop = stop_surface();
-  if (key != KEY_ESC || !stop.on_press) return;
+  if (!stop.on_press) return;
   const std::function<void()> on_press = stop.on_press;  // it may give the key back
   on_press();
 }
@@ -107,7 +106,7 @@ bool take_wayland_stop_key(std::function<void()> on_press) {
     return false;
   }
   stop.on_press = std::move(on_press);
-  connection.on_key_pressed = on_key_pressed;
+  connection.on_escape_pressed = on_escape_pressed;
   return true;
 }
 
@@ -116,7 +115,7 @@ void give_back_wayland_stop_key() {
   if (stop.surface == nullptr) return;
   destroy(stop);
   WaylandConnection& connection = *wayland_session();
-  connection.on_key_pressed = nullptr;
+  connection.on_escape_pressed = nullptr;
   flush(connection);
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/desktop.hpp"
 #include "platform/gtk/session/linux_session.hpp"
+#include "platform/gtk/wayland/wayland_click_watch.hpp"
 
 namespace desktop {
 namespace {
@@ -104,9 +105,13 @@ bool select_raw_presses(bool on) {
 }  // namespace
 
 ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_press) {
-  // On Wayland the X server is XWayland, which sees only the input that
-  // goes to X programs.
-  if (gtk_backend::on_xwayland()) return ButtonWatch::HiddenBySession;
+  // XWayland sees only the clicks on X11 windows; an overlay of the
+  // compositor's layer shell sees them all.
+  if (gtk_backend::on_xwayland()) {
+    return gtk_backend::watch_clicks_through_overlay(std::move(on_press))
+               ? ButtonWatch::Watching
+               : ButtonWatch::HiddenBySession;
+  }
   gtk_backend::ButtonPressWatch& the_watch = watch();
   if (!the_watch.on_press) {
     int first_event = 0;
@@ -123,6 +128,7 @@ ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_p
 }
 
 void StopWatchingButtonPresses() {
+  gtk_backend::stop_watching_clicks_through_overlay();
   gtk_backend::ButtonPressWatch& the_watch = watch();
   if (!the_watch.on_press) return;
   the_watch.on_press = nullptr;

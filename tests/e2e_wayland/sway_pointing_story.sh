@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# On headless sway with two outputs, one left of the primary: F8 over a
+# native Wayland window opens a pick, whose click gives the point's exact
+# numbers and reaches no window; F9 records three clicks made in native
+# windows, which still receive them, and the list plays them back at the
+# same points. The user's hand is a second Clickloom playing a list; the
+# programs' windows sit on an output of their own, as sway floats each at
+# the centre of the focused output.
+#   sway_pointing_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
+source "$(dirname "$0")/compositor_fixture.sh"
+
+needs sway Xwayland wtype tesseract
+fixture_start_programs "$@"
+
+# A third output, right of the primary one, for Clickloom's windows: a
+# window focused over a full-screen one ends its full screen.
+sway_outputs=3
+start_sway 'output HEADLESS-2 mode 640x480 position -640 200' \
+  'output HEADLESS-3 mode 640x480 position 1280 0'
+start_sway_recorders
+
+# The hand: every click of a list, one after the other. Its own window
+# floats over the primary output's middle, where no click goes.
+hand() {  # hand CODE...
+  write_list "$fixture_dir/hand.txt" "$@"
+  swaymsg_as_user 'focus output HEADLESS-1'
+  clickloom_as_user --play 1 "$fixture_dir/hand.txt" 2> /dev/null || fail "the hand's --play ended with $?"
+}
+
+swaymsg_as_user 'focus output HEADLESS-3'
+as_user dbus-run-session -- "$clickloom" > /dev/null 2>&1 &
+wait_for 10 as_user xdotool search --onlyvisible --name '^Clickloom$' > /dev/null ||
+  fail "Clickloom's window never showed"
+window=$(as_user xdotool search --onlyvisible --name '^Clickloom$' | tail -1)
+eval "$(as_user xdotool getwindowgeometry --shell "$window")"
+press_in_window() {  # press_in_window KEY...
+  swaymsg_as_user '[title="^Clickloom"] focus'  # also while the caption counts
+  as_user wtype -s 300 "$@"
+}
+# What X Pos and Y Pos show, read from a picture of the boxes.
+boxes_read() {
+  local box
+  as_user import -window "$window" "$runtime_dir/clickloom.png"
+  for box in 69x15+74+34 69x15+74+66; do  # txtXpos, txtYpos inside their borders
+    convert "$runtime_dir/clickloom.png" -crop "$box" +repage -colorspace Gray -resize 400% \
+      -threshold 60% -bordercolor white -border 20 "$fixture_dir/box.png"
+    tesseract "$fixture_dir/box.png" stdout --psm 7 -c tessedit_char_whitelist=-0123456789 \
+      2>/dev/null | tr -cd -- '-0123456789'
+    echo
+  done
+}
+
+# The caret off X Pos's first digit, and Y Pos's text, selected by the
+# Tab, no more.
+boxes_show() {  # boxes_show X Y
+  expected_boxes="$1"$'\n'"$2"
+  press_in_window -k Tab && press_in_window -k End
+  wait_for 5 boxes_match || fail "the boxes read $(boxes_read | tr '\n' ' ')for ($1, $2)"
+}
+boxes_match() { [ "$(boxes_read)" = "$expected_boxes" ]; }
+
+echo "F8 over a native window: a pick, on the left output"
+hand 10-0100-0900-000  # the pointer where XWayland cannot see it
+press_in_window -k F8
+sleep 1  # the overlay is laid
+hand 10--300-0400-000
+boxes_show -300 400
+# Only the hand's own click, which a loaded machine may log late.
+others() { presses "$@" | grep -v ' 100 900$' || true; }
+[ -z "$(others "$left_log")$(others)" ] ||
+  fail "the pick's click reached a window: $(others "$left_log") $(others)"
+: > "$recorder_log"
+
+echo "F9 records three clicks, which still reach the windows below"
+press_in_window -k F9
+sleep 1
+# A second apart: a hand that moves on within a few milliseconds of a
+# release gets its pointer put back on the click as it is sent on.
+hand 10-0200-0300-000 00-0000-0000-001 01-1000-0800-000 00-0000-0000-001 10--100-0600-000
+press_in_window -k Escape
+expected_main=$'press 1 200 300\nrelease 1 200 300\npress 3 1000 800\nrelease 3 1000 800'
+expected_left=$'press 1 540 400\nrelease 1 540 400'
+main_saw_all() { [ "$(presses)" = "$expected_main" ]; }
+left_saw_all() { [ "$(presses "$left_log")" = "$expected_left" ]; }
+wait_for 5 main_saw_all || fail "while recording the recorder saw: $(presses)"
+wait_for 5 left_saw_all || fail "while recording the left recorder saw: $(presses "$left_log")"
+
+echo "Start Loop plays the recorded clicks at the same points"
+: > "$recorder_log"
+: > "$left_log"
+# By the keyboard, from Y Pos: the drop-down, Add Action, the list, Start Loop.
+for _ in 1 2 3 4; do press_in_window -k Tab; done
+press_in_window -k space
+wait_for 5 as_user xdotool search --onlyvisible --name '^Enter Times To Loop$' > /dev/null ||
+  fail "Start Loop asked for no count"
+as_user wtype -s 300 1 -k Return
+wait_for 10 left_saw_all ||
+  fail "the replay reached the left recorder as: $(presses "$left_log")"
+wait_for 5 main_saw_all || fail "the replay reached the recorder as: $(presses)"
+echo "passed"
