@@ -63,8 +63,9 @@ bool seen_moving(gtk_backend::LinuxSession& session, int x, int y) {
 // primary one it holds the pointer at the root's edge, where the number
 // would be wrong. Outputs that reach there make an edge reading unknown.
 bool held_at_clamped_edge(int x, int y) {
-  if (x > 0 && y > 0) return false;
-  const gtk_backend::OutputLayout layout = gtk_backend::output_layout();
+  const gtk_backend::WaylandConnection* wayland = gtk_backend::wayland_session();
+  if ((x > 0 && y > 0) || wayland == nullptr) return false;
+  const gtk_backend::OutputLayout layout = gtk_backend::output_layout(*wayland);
   return (x <= 0 && layout.left < 0) || (y <= 0 && layout.top < 0);
 }
 

@@ -112,7 +112,7 @@ void open_session() {
   facts.xwayland = xwayland_display(gdk_x11_display_get_xdisplay(gdk_display_get_default()));
   PortalPresence portal;
   if (facts.xwayland) {
-    session.wayland = wayland_connection();
+    session.wayland = connect_wayland();
     facts.virtual_pointer =
         session.wayland != nullptr && session.wayland->virtual_pointer_manager != nullptr;
     if (!facts.virtual_pointer) portal = FindRemoteDesktopPortal();

@@ -14,6 +14,11 @@
 
 #include "platform/desktop.hpp"
 #include "platform/gtk/session/pointer_path.hpp"
+#include "platform/gtk/wayland/wayland_overlay.hpp"
+
+struct wl_buffer;
+struct wl_surface;
+struct zwlr_layer_surface_v1;
 
 namespace gtk_backend {
 
@@ -63,9 +68,36 @@ struct ScreenOriginCache {
   int y = 0;
 };
 
+// The listening for the stops that the other playbacks of the X display
+// send (desktop_session_stop.cpp): the window they are sent to, marked on
+// the root while listening.
+struct SessionStopListener {
+  std::function<void()> on_stop;   // set while listening
+  unsigned long window = 0;        // an X window
+  unsigned long stop_message = 0;  // the stop's X atom
+};
+
+// The stop key taken by a layer-shell surface (wayland_stop_key.cpp), shown
+// while the key is taken.
+struct WaylandStopSurface {
+  wl_surface* surface = nullptr;
+  zwlr_layer_surface_v1* layer_surface = nullptr;
+  wl_buffer* buffer = nullptr;
+  bool configured = false;
+  bool closed = false;
+  std::function<void()> on_press;
+};
+
+// The user's clicks watched through an overlay (wayland_click_watch.cpp).
+struct OverlayClickWatch {
+  std::function<void(const desktop::MouseButtonPress&)> on_press;
+  std::unique_ptr<PointerOverlay> overlay;
+};
+
 struct LinuxSession {
   DesktopKind kind = DesktopKind::X11;
-  // The compositor behind XWayland, when the program could reach it.
+  // The compositor behind XWayland, when the program could reach it:
+  // connected once, as the session is found, and never on an X11 session.
   WaylandConnection* wayland = nullptr;
   // Made when the first playback clicks, so that a program that never
   // clicks (Posiscope, --check) asks the desktop nothing.
@@ -90,6 +122,9 @@ struct LinuxSession {
   X11StopKey x11_stop_key;
   ButtonPressWatch button_watch;
   ScreenOriginCache screen_origin;
+  SessionStopListener session_stop;
+  WaylandStopSurface wayland_stop_key;
+  OverlayClickWatch click_watch;
 };
 
 // Finds the session; once, after GTK opened the display and before the
