@@ -10,29 +10,7 @@
 #   bash kde_story.sh RUNTIME
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
-kwin=$(command -v kwin_wayland) || skip "kwin_wayland is not installed"
-# Plasma 6's portal backend is chosen by the desktop's name, which the bus
-# must know before any Qt program (kwin --version too) starts the portal; headless kwin lets the portal use its
-# restricted screen-cast protocol only when told to check no permission.
-dbus-update-activation-environment XDG_CURRENT_DESKTOP=KDE QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
-[ -x /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde ] ||
-  ls /usr/lib/*/libexec/xdg-desktop-portal-kde >/dev/null 2>&1 ||
-  skip "xdg-desktop-portal-kde is not installed"
-# Where the system refuses the binary's file capability, a copy of it
-# without the capability runs (under the same name, which kwin expects).
-if ! "$kwin" --version >/dev/null 2>&1; then
-  cp "$kwin" "$bin/kwin_wayland"
-  kwin=$bin/kwin_wayland
-fi
-
-kwin_major=$("$kwin" --version | awk '{ print $2 }' | cut -d. -f1)
-# As Plasma's session names its version to the programs it starts.
-export KDE_SESSION_VERSION=$kwin_major
-start_media_services
-"$kwin" --virtual --width 1280 --height 1024 --socket clickloom-e2e-kde --xwayland \
-  --no-lockscreen -- "$first_program" >kwin.log 2>&1 &
-enter_session KDE
+start_kwin
 start_recorder
 # What gives the consent: nothing on Plasma 5, the dialog answered on 6.
 allow_remote_control() { answer "wait-window 20 Remote control requested" "click push button|Share"; }
