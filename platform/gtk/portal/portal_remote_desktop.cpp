@@ -3,19 +3,11 @@
 // playback clicks and kept until the program ends. The session's
 // screen-cast streams (one per output) give each output's place in the
 // layout, so a point is sent to the stream whose area holds it, relative to
-// that stream's corner.
-//
-// Opening the session is a chain of requests on the GLib main loop, as a
-// table of steps: each step's call returns a Request object at once, and
-// its Response signal, read by the event pump like any window event, runs
-// the next step. Nothing here waits for an answer, so the windows keep
-// answering, a second playback only finds the chain pending, and a stop
-// ends the playback's wait at any moment. Each step may be cancelled: its
-// call by a GCancellable, its Request by Request.Close.
+// that stream's corner. Opening the session is a chain of portal requests
+// (portal_chain.hpp).
 #include "platform/gtk/portal/portal_remote_desktop.hpp"
 
 #include <gio/gio.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -25,14 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gtk/portal/portal_chain.hpp"
+
 namespace gtk_backend {
 namespace {
-
-constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
-constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
-constexpr const char* kRemoteDesktop = "org.freedesktop.portal.RemoteDesktop";
-constexpr const char* kScreenCast = "org.freedesktop.portal.ScreenCast";
-constexpr const char* kRequest = "org.freedesktop.portal.Request";
 
 // The portal's device and source kinds, and the evdev codes of the buttons.
 constexpr guint32 kPointerDevice = 2;
@@ -40,161 +28,78 @@ constexpr guint32 kMonitorSource = 1;
 constexpr gint32 kLeftButtonCode = 272;   // BTN_LEFT
 constexpr gint32 kRightButtonCode = 273;  // BTN_RIGHT
 
-// A portal call that only queues a request returns at once; one that never
-// returns means the portal hangs.
-constexpr int kCallTimeoutMs = 5000;
 // A portal tells its interfaces at once; --check answers within a second.
 constexpr int kProbeTimeoutMs = 700;
-// How long a request's answer may take: the setup steps answer at once, the
-// consent waits for a person.
-constexpr guint kSetupAnswerSeconds = 30;
-constexpr guint kConsentAnswerSeconds = 300;
-
-struct VariantDeleter {
-  void operator()(GVariant* variant) const { g_variant_unref(variant); }
-};
-using VariantPtr = std::unique_ptr<GVariant, VariantDeleter>;
-
-struct ErrorDeleter {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-using ErrorPtr = std::unique_ptr<GError, ErrorDeleter>;
-
-struct ObjectDeleter {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-using ConnectionPtr = std::unique_ptr<GDBusConnection, ObjectDeleter>;
-using CancellablePtr = std::unique_ptr<GCancellable, ObjectDeleter>;
-
-// The area of one output, in the layout's coordinates.
-struct Stream {
-  guint32 node = 0;
-  gint32 x = 0;
-  gint32 y = 0;
-  gint32 width = 0;
-  gint32 height = 0;
-};
-
-// The streams of a started session: each one's node and its area, from the
-// results' "streams" (a(ua{sv})).
-std::vector<Stream> streams_of(GVariant* results) {
-  std::vector<Stream> streams;
-  VariantPtr list(g_variant_lookup_value(results, "streams", G_VARIANT_TYPE("a(ua{sv})")));
-  if (list == nullptr) return streams;
-  GVariantIter iter;
-  g_variant_iter_init(&iter, list.get());
-  guint32 node = 0;
-  GVariant* raw_properties = nullptr;
-  while (g_variant_iter_next(&iter, "(u@a{sv})", &node, &raw_properties)) {
-    VariantPtr properties(raw_properties);
-    Stream stream{node};
-    g_variant_lookup(properties.get(), "position", "(ii)", &stream.x, &stream.y);
-    if (g_variant_lookup(properties.get(), "size", "(ii)", &stream.width, &stream.height) &&
-        stream.width > 0 && stream.height > 0)
-      streams.push_back(stream);
-  }
-  return streams;
-}
-
-std::string refusal(const GError& error, const char* interface, const char* method) {
-  if (g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
-      g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER))
-    return "no desktop portal runs on this session (xdg-desktop-portal)";
-  if (g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_INTERFACE) ||
-      g_error_matches(&error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD))
-    return std::string("the desktop portal offers no ") + interface;
-  return std::string("the desktop portal refused ") + interface + "." + method + ": " +
-         error.message;
-}
 
 // The steps that open a session, in order: a RemoteDesktop session with
 // the pointer, a ScreenCast selection of every monitor (only so that the
 // started session lists each output's stream with its place), and Start,
 // where GNOME asks the user. A later step (a restore token, libei) is one
-// more row and one more case in `options_of` and `take_results`.
+// more row and one more case in `add_options` and `take_results`.
 enum class Step { CreateSession, SelectDevices, SelectSources, Start };
-struct StepInfo {
-  Step step;
-  const char* interface;
-  const char* method;
-  guint answer_seconds;
-};
 constexpr std::array kSteps{
-    StepInfo{Step::CreateSession, kRemoteDesktop, "CreateSession", kSetupAnswerSeconds},
-    StepInfo{Step::SelectDevices, kRemoteDesktop, "SelectDevices", kSetupAnswerSeconds},
-    StepInfo{Step::SelectSources, kScreenCast, "SelectSources", kSetupAnswerSeconds},
-    StepInfo{Step::Start, kRemoteDesktop, "Start", kConsentAnswerSeconds},
+    // in the order of Step
+    PortalStep{kRemoteDesktop, "CreateSession", kSetupAnswerSeconds},
+    PortalStep{kRemoteDesktop, "SelectDevices", kSetupAnswerSeconds},
+    PortalStep{kScreenCast, "SelectSources", kSetupAnswerSeconds},
+    PortalStep{kRemoteDesktop, "Start", kConsentAnswerSeconds},
 };
 
 const char* program_name() { return g_get_prgname() != nullptr ? g_get_prgname() : "clickloom"; }
 
 class PortalSession final : public PointerPath {
  public:
-  PortalSession() {
-    std::string sender;
-    GError* raw_error = nullptr;
-    bus_.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw_error));
-    ErrorPtr error(raw_error);
-    if (bus_ == nullptr) {
-      fail(std::string("there is no session bus to reach the desktop portal: ") + error->message);
-      return;
-    }
-    sender = g_dbus_connection_get_unique_name(bus_.get()) + 1;  // without the ':'
-    std::replace(sender.begin(), sender.end(), '.', '_');
-    request_prefix_ = std::string(kPortalPath) + "/request/" + sender + "/";
-  }
+  PortalSession()
+      : chain_(kSteps, "remote-desktop",
+               {[this](std::size_t step, GVariantBuilder& options) {
+                  add_options(static_cast<Step>(step), options);
+                },
+                [this](std::size_t step, GVariant* options) {
+                  return parameters(static_cast<Step>(step), options);
+                },
+                [this](std::size_t step, GVariant* results) {
+                  return take_results(static_cast<Step>(step), results);
+                }}) {}
 
-  ~PortalSession() override {
-    end_request(true);
-    if (bus_ == nullptr || session_.empty()) return;
-    g_dbus_connection_call(bus_.get(), kPortalName, session_.c_str(),
-                           "org.freedesktop.portal.Session", "Close", nullptr, nullptr,
-                           G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
-    g_dbus_connection_flush_sync(bus_.get(), nullptr, nullptr);
-  }
+  ~PortalSession() override { chain_.CloseSession(session_); }
   PortalSession(const PortalSession&) = delete;
   PortalSession& operator=(const PortalSession&) = delete;
 
   Readiness Prepare() override {
-    if (state_ == State::Idle) begin(0);
-    return state_ == State::Ready    ? Readiness::Ready
-           : state_ == State::Failed ? Readiness::Failed
-                                     : Readiness::Pending;
+    switch (chain_.Run()) {
+      case PortalChain::State::Ready:
+        return Readiness::Ready;
+      case PortalChain::State::Failed:
+        return Readiness::Failed;
+      default:
+        return Readiness::Pending;
+    }
   }
 
-  std::string why_not() const override { return why_not_; }
+  std::string why_not() const override { return chain_.why_not(); }
 
   void MoveTo(std::int32_t x, std::int32_t y) override {
-    if (state_ != State::Ready) return;
-    const Stream& stream = stream_nearest(x, y);
-    const double stream_x = std::clamp(x - stream.x, 0, stream.width - 1);
-    const double stream_y = std::clamp(y - stream.y, 0, stream.height - 1);
+    if (chain_.state() != PortalChain::State::Ready) return;
+    const SharedStream& stream = stream_nearest(x, y);
+    const double stream_x = std::clamp(x - stream.area.x, 0, stream.area.width - 1);
+    const double stream_y = std::clamp(y - stream.area.y, 0, stream.area.height - 1);
     notify("NotifyPointerMotionAbsolute", g_variant_new("(oa{sv}udd)", session_.c_str(), nullptr,
                                                         stream.node, stream_x, stream_y));
   }
 
   void Button(int button, bool pressed) override {
-    if (state_ != State::Ready) return;
+    if (chain_.state() != PortalChain::State::Ready) return;
     notify("NotifyPointerButton",
            g_variant_new("(oa{sv}iu)", session_.c_str(), nullptr,
                          button == 3 ? kRightButtonCode : kLeftButtonCode, pressed ? 1u : 0u));
   }
 
  private:
-  enum class State { Idle, Asking, Ready, Failed };
-
-  const StepInfo& step() const { return kSteps[step_]; }
-
-  std::string new_token() {
-    return "clickloom_" + std::to_string(getpid()) + "_" + std::to_string(++tokens_);
-  }
-
-  // The step's own options beside its handle token.
-  void add_options(GVariantBuilder& options) {
-    switch (step().step) {
+  void add_options(Step step, GVariantBuilder& options) {
+    switch (step) {
       case Step::CreateSession:
         g_variant_builder_add(&options, "{sv}", "session_handle_token",
-                              g_variant_new_string(new_token().c_str()));
+                              g_variant_new_string(chain_.NewToken().c_str()));
         break;
       case Step::SelectDevices:
         g_variant_builder_add(&options, "{sv}", "types", g_variant_new_uint32(kPointerDevice));
@@ -208,8 +113,8 @@ class PortalSession final : public PointerPath {
     }
   }
 
-  GVariant* parameters(GVariant* options) const {
-    switch (step().step) {
+  GVariant* parameters(Step step, GVariant* options) const {
+    switch (step) {
       case Step::CreateSession:
         return g_variant_new("(@a{sv})", options);
       case Step::Start:  // with an empty parent window, for the dialog's sake
@@ -219,160 +124,40 @@ class PortalSession final : public PointerPath {
     }
   }
 
-  // Calls the step's method with a token of its own; its Response is
-  // listened for before the call, as it may come before the call returns.
-  void begin(std::size_t index) {
-    step_ = index;
-    state_ = State::Asking;
-    const std::string token = new_token();
-    GVariantBuilder options;
-    g_variant_builder_init(&options, G_VARIANT_TYPE("a{sv}"));
-    g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
-    add_options(options);
-    listen(request_prefix_ + token);
-    cancellable_.reset(g_cancellable_new());
-    g_dbus_connection_call(bus_.get(), kPortalName, kPortalPath, step().interface, step().method,
-                           parameters(g_variant_builder_end(&options)), G_VARIANT_TYPE("(o)"),
-                           G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, cancellable_.get(), on_called,
-                           this);
-  }
-
-  void listen(const std::string& request_path) {
-    request_path_ = request_path;
-    subscription_ = g_dbus_connection_signal_subscribe(
-        bus_.get(), kPortalName, kRequest, "Response", request_path_.c_str(), nullptr,
-        G_DBUS_SIGNAL_FLAGS_NONE, on_response, this, nullptr);
-  }
-
-  // A cancelled call's object may be gone: nothing of it is touched.
-  static void on_called(GObject* bus, GAsyncResult* result, gpointer data) {
-    GError* raw_error = nullptr;
-    VariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &raw_error));
-    ErrorPtr error(raw_error);
-    if (error != nullptr && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-    static_cast<PortalSession*>(data)->called(reply.get(), error.get());
-  }
-
-  void called(GVariant* reply, const GError* error) {
-    if (error != nullptr) {
-      fail(refusal(*error, step().interface, step().method));
-      return;
-    }
-    const char* path = nullptr;
-    g_variant_get(reply, "(&o)", &path);
-    // A portal older than the handle tokens names its Request otherwise.
-    if (request_path_ != path) {
-      g_dbus_connection_signal_unsubscribe(bus_.get(), subscription_);
-      listen(path);
-    }
-    // A portal that ends while it is asked answers nothing.
-    watch_ = g_bus_watch_name_on_connection(bus_.get(), kPortalName, G_BUS_NAME_WATCHER_FLAGS_NONE,
-                                            nullptr, on_portal_vanished, this, nullptr);
-    timeout_ = g_timeout_add_seconds(step().answer_seconds, on_answer_timeout, this);
-  }
-
-  static void on_response(GDBusConnection*, const char*, const char*, const char*, const char*,
-                          GVariant* parameters, gpointer data) {
-    auto* portal = static_cast<PortalSession*>(data);
-    guint32 response = 2;
-    GVariant* raw_results = nullptr;
-    g_variant_get(parameters, "(u@a{sv})", &response, &raw_results);
-    VariantPtr results(raw_results);
-    portal->end_request(false);
-    portal->answered(response, results.get());
-  }
-
-  static void on_portal_vanished(GDBusConnection*, const char*, gpointer data) {
-    auto* portal = static_cast<PortalSession*>(data);
-    portal->fail(std::string("the desktop portal stopped before it answered ") +
-                 portal->step().method);
-  }
-
-  static gboolean on_answer_timeout(gpointer data) {
-    auto* portal = static_cast<PortalSession*>(data);
-    portal->timeout_ = 0;
-    portal->fail(std::string("the desktop portal gave no answer to ") + portal->step().method +
-                 " within " + std::to_string(portal->step().answer_seconds) + " seconds");
-    return G_SOURCE_REMOVE;
-  }
-
-  // The portal's response code: 0 granted, 1 the user refused, 2 anything else.
-  void answered(guint32 response, GVariant* results) {
-    if (response != 0) {
-      fail(response == 1
-               ? std::string("the remote-desktop access was refused (") + step().method + ")"
-               : std::string("the desktop portal could not ") + step().method);
-      return;
-    }
-    if (!take_results(results)) return;
-    if (step_ + 1 < kSteps.size()) {
-      begin(step_ + 1);
-    } else {
-      state_ = State::Ready;
-    }
-  }
-
   // What a step's answer gives; false, failed, when it lacks what is needed.
-  bool take_results(GVariant* results) {
-    if (step().step == Step::CreateSession) {
+  bool take_results(Step step, GVariant* results) {
+    if (step == Step::CreateSession) {
       const char* session = nullptr;
       if (!g_variant_lookup(results, "session_handle", "&s", &session)) {
-        fail("the desktop portal opened no remote-desktop session");
+        chain_.Fail("the desktop portal opened no remote-desktop session");
         return false;
       }
       session_ = session;
-    } else if (step().step == Step::Start) {
+    } else if (step == Step::Start) {
       guint32 granted = 0;
       g_variant_lookup(results, "devices", "u", &granted);
       if ((granted & kPointerDevice) == 0) {
-        fail("the remote-desktop access was given without the pointer");
+        chain_.Fail("the remote-desktop access was given without the pointer");
         return false;
       }
-      streams_ = streams_of(results);
+      streams_ = shared_streams_of(results);
       if (streams_.empty()) {
-        fail("the remote-desktop session shares no screen to place the pointer on");
+        chain_.Fail("the remote-desktop session shares no screen to place the pointer on");
         return false;
       }
     }
     return true;
   }
 
-  void fail(std::string why_not) {
-    end_request(true);
-    why_not_ = std::move(why_not);
-    state_ = State::Failed;
-  }
-
-  // Stops listening for the step's answer and cancels its call, whose
-  // reply then touches nothing; `close` also closes its Request, which
-  // takes down a dialog that still shows.
-  void end_request(bool close) {
-    if (cancellable_ != nullptr) g_cancellable_cancel(cancellable_.get());
-    cancellable_.reset();
-    if (subscription_ != 0) g_dbus_connection_signal_unsubscribe(bus_.get(), subscription_);
-    subscription_ = 0;
-    if (watch_ != 0) g_bus_unwatch_name(watch_);
-    watch_ = 0;
-    if (timeout_ != 0) g_source_remove(timeout_);
-    timeout_ = 0;
-    if (close && !request_path_.empty()) {
-      g_dbus_connection_call(bus_.get(), kPortalName, request_path_.c_str(), kRequest, "Close",
-                             nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr,
-                             nullptr);
-    }
-    request_path_.clear();
-  }
-
   // The stream that holds the point, else the one nearest to it (the point
   // is then put on that stream's edge, as a cursor stays on the screen).
-  const Stream& stream_nearest(std::int32_t x, std::int32_t y) const {
-    const Stream* nearest = &streams_.front();
+  const SharedStream& stream_nearest(std::int32_t x, std::int32_t y) const {
+    const SharedStream* nearest = &streams_.front();
     long long nearest_distance = -1;
-    for (const Stream& stream : streams_) {
-      const long long dx =
-          x < stream.x ? stream.x - x : std::max(0, x - (stream.x + stream.width - 1));
-      const long long dy =
-          y < stream.y ? stream.y - y : std::max(0, y - (stream.y + stream.height - 1));
+    for (const SharedStream& stream : streams_) {
+      const LayoutArea& area = stream.area;
+      const long long dx = x < area.x ? area.x - x : std::max(0, x - (area.x + area.width - 1));
+      const long long dy = y < area.y ? area.y - y : std::max(0, y - (area.y + area.height - 1));
       const long long distance = dx * dx + dy * dy;
       if (nearest_distance < 0 || distance < nearest_distance) {
         nearest = &stream;
@@ -389,8 +174,8 @@ class PortalSession final : public PointerPath {
   void notify(const char* method, GVariant* parameters) {
     GError* raw_error = nullptr;
     VariantPtr reply(g_dbus_connection_call_sync(
-        bus_.get(), kPortalName, kPortalPath, kRemoteDesktop, method, parameters, nullptr,
-        G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &raw_error));
+        chain_.bus(), kPortalName, kPortalPath, kRemoteDesktop, method, parameters, nullptr,
+        G_DBUS_CALL_FLAGS_NONE, kPortalCallTimeoutMs, nullptr, &raw_error));
     ErrorPtr error(raw_error);
     if (error != nullptr && !failure_told_) {
       std::fprintf(stderr, "%s: the desktop portal took no pointer event: %s\n", program_name(),
@@ -399,20 +184,9 @@ class PortalSession final : public PointerPath {
     }
   }
 
-  ConnectionPtr bus_;
-  std::string request_prefix_;
-  unsigned tokens_ = 0;
-  State state_ = State::Idle;
-  std::size_t step_ = 0;
-  // The step being asked: its call, its Request and what ends the wait.
-  CancellablePtr cancellable_;
-  std::string request_path_;
-  guint subscription_ = 0;
-  guint watch_ = 0;
-  guint timeout_ = 0;
+  PortalChain chain_;
   std::string session_;
-  std::vector<Stream> streams_;
-  std::string why_not_;
+  std::vector<SharedStream> streams_;
   bool failure_told_ = false;
 };
 
@@ -477,7 +251,7 @@ PortalPresence FindRemoteDesktopPortal() {
     return {true, {}};
   if (g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
       g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER))
-    return {false, refusal(*error, kRemoteDesktop, "Get")};
+    return {false, portal_refusal(*error, kRemoteDesktop, "Get")};
   return {false, std::string("the desktop portal offers no ") + kRemoteDesktop};
 }
 

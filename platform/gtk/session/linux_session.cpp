@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/gtk/portal/portal_remote_desktop.hpp"
+#include "platform/gtk/portal/portal_screen_cast.hpp"
 #include "platform/gtk/wayland/wayland_connection.hpp"
 #include "platform/gtk/wayland/wayland_stop_key.hpp"
 
@@ -117,6 +118,7 @@ void open_session() {
                         : "its compositor cannot be reached (WAYLAND_DISPLAY)";
   }
   session.kind = choose_desktop(facts);
+  session.portal_desktop = session.kind == DesktopKind::RemoteDesktop;
   session.paths = paths_of(session, portal.why_not);
 }
 
@@ -146,6 +148,15 @@ PointerPath::Readiness prepare_pointer() {
     session.paths = paths_of(session, session.pointer->why_not());
   }
   return readiness;
+}
+
+std::optional<std::pair<int, int>> screen_cast_pointer() {
+  LinuxSession& session = the_session;
+  if (!session.portal_desktop) return std::nullopt;
+  if (session.screen_cast == nullptr) session.screen_cast = OpenScreenCastCursor();
+  const std::optional<LayoutPoint> place = session.screen_cast->Position();
+  if (!place) return std::nullopt;
+  return std::pair{place->x, place->y};
 }
 
 bool on_xwayland() { return the_session.kind != DesktopKind::X11; }

@@ -18,6 +18,7 @@
 namespace gtk_backend {
 
 struct WaylandConnection;
+class ScreenCastCursor;
 
 enum class DesktopKind {
   X11,             // a real X server: XTest clicks, whatever WAYLAND_DISPLAY says
@@ -79,6 +80,11 @@ struct LinuxSession {
   std::optional<std::pair<int, int>> first_reading;
   bool pointer_moved = false;
   bool pointer_out_of_sight = false;
+  // A desktop of the portal's, where the pointer's place comes from a
+  // screen cast's cursor metadata while XWayland cannot see it; the cast
+  // asked for the first time it cannot.
+  bool portal_desktop = false;
+  std::unique_ptr<ScreenCastCursor> screen_cast;
   X11StopKey x11_stop_key;
   ButtonPressWatch button_watch;
   ScreenOriginCache screen_origin;
@@ -92,6 +98,10 @@ LinuxSession& session();
 // The session's click path made and asked to get ready (see
 // desktop::PrepareClickPath).
 PointerPath::Readiness prepare_pointer();
+
+// The pointer's place from the screen cast, on a portal desktop; nothing
+// elsewhere, while the portal asks, and until the first metadata comes.
+std::optional<std::pair<int, int>> screen_cast_pointer();
 
 // The X display is XWayland (a Wayland session), whether or not its
 // compositor could be reached.
