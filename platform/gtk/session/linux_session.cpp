@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/gtk/portal/portal_global_shortcuts.hpp"
 #include "platform/gtk/portal/portal_remote_desktop.hpp"
 #include "platform/gtk/portal/portal_screen_cast.hpp"
 #include "platform/gtk/wayland/wayland_connection.hpp"
@@ -85,8 +86,13 @@ desktop::InputPaths paths_of(const LinuxSession& session, const std::string& por
   }
   paths.session =
       "Wayland (" + (session.wayland != nullptr ? session.wayland->desktop : "unreachable") + ")";
-  paths.stop = wayland_stop_key_offered() ? "Esc, taken by a layer-shell surface"
-                                          : "Esc from X11 windows only; elsewhere clickloom --stop";
+  if (session.shortcuts_portal) {
+    paths.stop = "Esc, bound through the desktop's global-shortcuts portal";
+  } else if (wayland_stop_key_offered()) {
+    paths.stop = "Esc, taken by a layer-shell surface";
+  } else {
+    paths.stop = "Esc from X11 windows only; elsewhere clickloom --stop";
+  }
   paths.pointer = "over X11 windows only; elsewhere it shows that it cannot";
   return paths;
 }
@@ -119,6 +125,9 @@ void open_session() {
   }
   session.kind = choose_desktop(facts);
   session.portal_desktop = session.kind == DesktopKind::RemoteDesktop;
+  // Asked on the portal's desktops alone: the wlroots ones take the key by
+  // the layer shell, and their portals start only when asked.
+  session.shortcuts_portal = session.portal_desktop && FindGlobalShortcutsPortal();
   session.paths = paths_of(session, portal.why_not);
 }
 
