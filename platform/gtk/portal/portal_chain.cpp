@@ -64,8 +64,12 @@ PortalChain::State PortalChain::Run() {
   return state_;
 }
 
+// Counted for the process, not the chain: two chains asking at once (the
+// stop key's shortcut and the clicks' session) must not name the same
+// Request or session.
 std::string PortalChain::NewToken() {
-  return "clickloom_" + std::to_string(getpid()) + "_" + std::to_string(++tokens_);
+  static unsigned tokens = 0;
+  return "clickloom_" + std::to_string(getpid()) + "_" + std::to_string(++tokens);
 }
 
 void PortalChain::CloseSession(const std::string& session_path) const {

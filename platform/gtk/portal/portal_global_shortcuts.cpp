@@ -12,6 +12,10 @@ namespace {
 
 constexpr const char* kGlobalShortcuts = "org.freedesktop.portal.GlobalShortcuts";
 constexpr const char* kShortcutId = "stop-playback";
+// The same in every run: KDE names the shortcuts' group after it when the
+// portal knows no application id for the program (as for one that is not
+// sandboxed), and keeps that group's keys.
+constexpr const char* kSessionToken = "clickloom_stop_key";
 // As the remote-desktop probe: --check answers within a second.
 constexpr int kProbeTimeoutMs = 700;
 
@@ -68,7 +72,7 @@ class PortalShortcut final : public PortalStopKey {
   void add_options(Step step, GVariantBuilder& options) {
     if (step == Step::CreateSession) {
       g_variant_builder_add(&options, "{sv}", "session_handle_token",
-                            g_variant_new_string(chain_.NewToken().c_str()));
+                            g_variant_new_string(kSessionToken));
     }
   }
 

@@ -50,13 +50,22 @@ std::string no_clicks_sentence(const LinuxSession& session, const std::string& p
          ", and " + portal_why + ".";
 }
 
+// Plasma's session names its version in KDE_SESSION_VERSION.
+bool plasma_5(const LinuxSession& session) {
+  if (desktop_of(session).find("KDE") == std::string::npos) return false;
+  const char* version = std::getenv("KDE_SESSION_VERSION");
+  return version != nullptr && std::atoi(version) < 6;
+}
+
 // Plasma 5's portal starts a remote-desktop session without a dialog;
 // Plasma 6's ("Remote control requested"), GNOME's and the others' ask.
-// Plasma's session names its version in KDE_SESSION_VERSION.
-bool desktop_asks_consent(const LinuxSession& session) {
-  if (desktop_of(session).find("KDE") == std::string::npos) return true;
-  const char* version = std::getenv("KDE_SESSION_VERSION");
-  return version == nullptr || std::atoi(version) >= 6;
+bool desktop_asks_consent(const LinuxSession& session) { return !plasma_5(session); }
+
+// Plasma 5's portal answers BindShortcuts with no shortcut bound and opens
+// System Settings' shortcuts page at each call (measured on 5.27): there the
+// layer shell takes the key instead.
+bool portal_binds_shortcuts(const LinuxSession& session) {
+  return !plasma_5(session) && FindGlobalShortcutsPortal();
 }
 
 desktop::InputPaths paths_of(const LinuxSession& session, const std::string& portal_why) {
@@ -127,7 +136,7 @@ void open_session() {
   session.portal_desktop = session.kind == DesktopKind::RemoteDesktop;
   // Asked on the portal's desktops alone: the wlroots ones take the key by
   // the layer shell, and their portals start only when asked.
-  session.shortcuts_portal = session.portal_desktop && FindGlobalShortcutsPortal();
+  session.shortcuts_portal = session.portal_desktop && portal_binds_shortcuts(session);
   session.paths = paths_of(session, portal.why_not);
 }
 
