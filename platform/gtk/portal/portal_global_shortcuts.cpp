@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/gtk/portal/portal_chain.hpp"
+#include "platform/gtk/portal/portal_presence.hpp"
 
 namespace gtk_backend {
 namespace {
@@ -16,8 +17,6 @@ constexpr const char* kShortcutId = "stop-playback";
 // portal knows no application id for the program (as for one that is not
 // sandboxed), and keeps that group's keys.
 constexpr const char* kSessionToken = "clickloom_stop_key";
-// As the remote-desktop probe: --check answers within a second.
-constexpr int kProbeTimeoutMs = 700;
 
 // A session, then the one shortcut bound in it; GNOME asks the user at
 // BindShortcuts (unless the application's binding is remembered), KDE
@@ -149,17 +148,9 @@ class PortalShortcut final : public PortalStopKey {
 }  // namespace
 
 bool FindGlobalShortcutsPortal() {
-  GError* raw_error = nullptr;
-  ConnectionPtr bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw_error));
-  ErrorPtr error(raw_error);
-  if (bus == nullptr) return false;
-  raw_error = nullptr;
-  const VariantPtr version(g_dbus_connection_call_sync(
-      bus.get(), kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
-      g_variant_new("(ss)", kGlobalShortcuts, "version"), G_VARIANT_TYPE("(v)"),
-      G_DBUS_CALL_FLAGS_NONE, kProbeTimeoutMs, nullptr, &raw_error));
-  error.reset(raw_error);
-  return error == nullptr;
+  return FindPortalInterface(kGlobalShortcuts, "org.freedesktop.impl.portal.GlobalShortcuts",
+                             "global-shortcuts")
+      .offered;
 }
 
 std::unique_ptr<PortalStopKey> OpenPortalStopKey() { return std::make_unique<PortalShortcut>(); }

@@ -5,17 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/gtk/portal/portal_presence.hpp"
 #include "platform/gtk/session/pointer_path.hpp"
 
 namespace gtk_backend {
 
-// Whether the session bus has a desktop portal that offers RemoteDesktop,
-// asked of the bus (and of a portal already running) without opening a
-// session, so that no dialog shows. `why_not` says what is missing.
-struct PortalPresence {
-  bool offered = false;
-  std::string why_not;
-};
+// Whether the session bus has a desktop portal that offers RemoteDesktop
+// here. `why_not` says what is missing.
 PortalPresence FindRemoteDesktopPortal();
 
 // The portal's path. Its first Prepare asks the portal for a session, one
