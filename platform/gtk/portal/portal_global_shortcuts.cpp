@@ -97,9 +97,11 @@ class PortalShortcut final : public PortalStopKey {
         return false;
       }
       session_ = session;
-      // Before the binding: a press may come as soon as it is bound.
+      // Before the binding: a press may come as soon as it is bound. The
+      // session is told apart in the handler: a match on the first argument
+      // takes strings alone, and the session is an object path.
       activated_ = g_dbus_connection_signal_subscribe(
-          chain_.bus(), kPortalName, kGlobalShortcuts, "Activated", kPortalPath, session_.c_str(),
+          chain_.bus(), kPortalName, kGlobalShortcuts, "Activated", kPortalPath, nullptr,
           G_DBUS_SIGNAL_FLAGS_NONE, on_activated, this, nullptr);
       return true;
     }
@@ -131,9 +133,12 @@ class PortalShortcut final : public PortalStopKey {
   static void on_activated(GDBusConnection*, const char*, const char*, const char*, const char*,
                            GVariant* parameters, gpointer data) {
     auto* shortcut = static_cast<PortalShortcut*>(data);
+    const char* session = nullptr;
     const char* id = nullptr;
+    g_variant_get_child(parameters, 0, "&o", &session);
     g_variant_get_child(parameters, 1, "&s", &id);
-    if (g_strcmp0(id, kShortcutId) != 0 || !shortcut->on_press_) return;
+    if (shortcut->session_ != session || g_strcmp0(id, kShortcutId) != 0 || !shortcut->on_press_)
+      return;
     // A copy: the press may take the key again, with a new handler.
     const std::function<void()> on_press = shortcut->on_press_;
     on_press();
