@@ -105,7 +105,7 @@ void ClickRecording::show_caption() {
                action_record::BoxCoordinateRange();
   }
   if (stop_key_.State().asked) {
-    caption += " - F9 ends (the desktop is asked for Esc)";
+    caption += " - F9 ends until the desktop binds Esc";
   } else if (!stop_key_.Taken()) {
     caption += " - F9 ends (Esc is taken by another program)";
   } else if (desktop::TakenStopKeyReach() == desktop::StopKeyReach::EverywhereHoldingKeyboard) {

@@ -217,8 +217,9 @@ TEST_F(PlaybackControlTest, AKeyTheDesktopBindsLaterIsTakenOnceBound) {
   start_loop("3");
   EXPECT_NEAR(null_platform::now() - start, 1.25, 1e-9);
   EXPECT_EQ(null_platform::captions_written(form),
-            (std::vector<std::string>{"Clickloom - pass 1 of 3 - the desktop is asked for Esc",
-                                      "Clickloom - pass 1 of 3 - Esc stops", "Clickloom"}));
+            (std::vector<std::string>{
+                "Clickloom - pass 1 of 3 - clickloom --stop stops until the desktop binds Esc",
+                "Clickloom - pass 1 of 3 - Esc stops", "Clickloom"}));
   expect_idle_and_playable();
 
   null_platform::bind_stop_key_later(true);
