@@ -9,6 +9,9 @@
 #                         the window sees the pointer come back, not the move
 #   mutter_playback_cpu   the program's CPU share from the first press of a
 #                         60-click playback to its last, %
+# Where the clicks go through libei (mutter 45 and later with the system's
+# libei, as in the Debian 13 root), the same figures are named
+# mutter_libei_move_to_press and mutter_libei_playback_cpu.
 # Run by scripts/bench through the Wayland stories' fixture:
 #   bash tests/e2e_wayland/as_test_user.sh bench/mutter_playback_bench.sh \
 #        CLICKLOOM WAYLAND_CLICK_RECORDER MUTTER_HAND
@@ -20,6 +23,8 @@ clicks=60
 start_mutter
 start_recorder
 start_hand
+figure=mutter
+portal_through_libei && figure=mutter_libei
 
 # 60 left clicks, each on a point of its own (so that each has its move),
 # away from Clickloom's window.
@@ -69,5 +74,5 @@ for run in $(seq "$runs"); do
 done
 
 join() { paste -sd, -; }
-echo "{\"figure\": \"mutter_move_to_press\", \"unit\": \"ms\", \"samples\": [$(join <move_to_press)]}"
-echo "{\"figure\": \"mutter_playback_cpu\", \"unit\": \"%\", \"samples\": [$(printf '%s\n' "${shares[@]}" | join)]}"
+echo "{\"figure\": \"${figure}_move_to_press\", \"unit\": \"ms\", \"samples\": [$(join <move_to_press)]}"
+echo "{\"figure\": \"${figure}_playback_cpu\", \"unit\": \"%\", \"samples\": [$(printf '%s\n' "${shares[@]}" | join)]}"

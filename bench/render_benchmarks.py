@@ -475,6 +475,35 @@ def posiscope_table(figures, shortfalls, missing):
     return table.text() + note
 
 
+def screen_cast_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["GNOME (headless mutter): the pointer read from the screen cast's cursor",
+                   "the program", "mutter meanwhile", "mutter with no screen cast", "goal", ""])
+    for state, what in [("still", "pointer still"), ("moving", "pointer moving")]:
+        mutter_alone = figures.get(f"screen_cast_mutter_cpu_none_{state}")
+        for program, label, goal in [
+                ("posiscope", "Posiscope", "≤ 2 % of a core"),
+                ("screen_cast_reader", "reference: a bare reader of the stream", "—")]:
+            share = table.get(f"screen_cast_cpu_{program}_{state}", f"{label}: CPU share, {what}")
+            mutter = table.get(f"screen_cast_mutter_cpu_{program}_{state}",
+                               f"mutter beside {label}: CPU share, {what}")
+            if share is None or mutter is None:
+                continue
+            table.row(f"{label}, CPU share, {what}",
+                      [table.spread(share), table.spread(mutter),
+                       table.spread(mutter_alone) if mutter_alone else "—"],
+                      goal, median(share["samples"]) <= 2 if program == "posiscope" else None)
+    note = ("\n\nBoth programs read the same portal session's PipeWire streams, ten buffers a"
+            " second at most, and poll the place every 10 ms; the hand moves mutter's pointer a"
+            " pixel each 10 ms. The shares are read from /proc, the processes' own CPU time over"
+            " the run. Mutter's share (software rendering here, no GPU) grows with the rate"
+            " asked (with the bare reader, the pointer moving, in single runs: about 19 % at 5"
+            " buffers a second, 52 % at 20, 89 % at 60), and is larger beside Posiscope, whose"
+            " own window changes with each new number, so that more of the buffers carry a new"
+            " frame.")
+    return table.text() + note
+
+
 def startup_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["start-up and memory", "start to first shown window", "resident memory",
@@ -528,35 +557,40 @@ def micro_table(figures, shortfalls, missing):
 
 
 def gnome_table(figures, shortfalls, missing):
-    where = "GNOME: headless mutter, clicks through the remote-desktop portal"
+    # The same playback through the portal's streams (GNOME 43) and through
+    # libei (GNOME 48 in the Debian 13 root), beside X11's.
+    ways = [("mutter", "GNOME: headless mutter, clicks through the remote-desktop portal"),
+            ("mutter_libei", "GNOME 48: headless mutter, clicks through the portal's libei")]
     timing = Table(figures, shortfalls, missing,
                    ["cursor move to button press, beyond 0.2 s", "median", "p99", "earliest",
                     "X11 (GTK): median", "goal", ""])
     quantum_figure = figures.get("clock_quantum")
     quantum = quantum_figure["samples"][0] if quantum_figure else 0
     x11 = figures.get("move_to_press")
-    move = timing.get("mutter_move_to_press", f"cursor move to button press ({where})")
-    if move is not None:
-        late = [ms - 200 for ms in move["samples"]]
-        x11_cell = f"{number(median(x11['samples']) - 200)} ms" if x11 else "not measured"
-        timing.row(f"as a native Wayland window sees it, {where} ({len(late)} clicks; the"
-                   f" compositor counts whole ms)",
-                   [f"{number(median(late))} ms", f"{number(p99(late))} ms",
-                    f"{number(min(late))} ms", x11_cell],
-                   f"never early; p99 ≤ {number(quantum + 1)} ms",
-                   min(late) >= -1 and p99(late) <= quantum + 1)
     cpu = Table(figures, shortfalls, missing,
                 ["CPU share of one core", "program", "X11 (GTK)", "goal", ""])
-    program = cpu.get("mutter_playback_cpu", f"CPU share during a 60-click playback ({where})")
     x11_cpu = figures.get("playback_cpu")
-    if program is not None:
-        cpu.row(f"during a 60-click playback, {where}",
-                [cpu.spread(program), cpu.spread(x11_cpu) if x11_cpu else "not measured"],
-                "≤ 0.5 %", median(program["samples"]) <= 0.5)
+    for name, where in ways:
+        move = timing.get(f"{name}_move_to_press", f"cursor move to button press ({where})")
+        if move is not None:
+            late = [ms - 200 for ms in move["samples"]]
+            x11_cell = f"{number(median(x11['samples']) - 200)} ms" if x11 else "not measured"
+            timing.row(f"as a native Wayland window sees it, {where} ({len(late)} clicks; the"
+                       f" compositor counts whole ms)",
+                       [f"{number(median(late))} ms", f"{number(p99(late))} ms",
+                        f"{number(min(late))} ms", x11_cell],
+                       f"never early; p99 ≤ {number(quantum + 1)} ms",
+                       min(late) >= -1 and p99(late) <= quantum + 1)
+        program = cpu.get(f"{name}_playback_cpu", f"CPU share during a 60-click playback ({where})")
+        if program is not None:
+            cpu.row(f"during a 60-click playback, {where}",
+                    [cpu.spread(program), cpu.spread(x11_cpu) if x11_cpu else "not measured"],
+                    "≤ 0.5 %", median(program["samples"]) <= 0.5)
     note = ("\n\nThe program's CPU share on mutter runs from the first press that the Wayland"
             " window sees to the last, as the process's own CPU time; the first click of each run"
             " is left out of the move-to-press times, as the consent dialog closes under the"
-            " pointer during its settle.")
+            " pointer during its settle. GNOME 48 runs in the Debian 13 root that the Wayland"
+            " stories use (`tests/e2e_wayland/in_debian13.sh`), with the same build of the program.")
     return timing.text() + "\n\n" + cpu.text() + note
 
 
@@ -582,6 +616,7 @@ def main():
         ("Save List beside a bare walk of the list stores", save_walk_table),
         ("Posiscope", posiscope_table),
         ("Posiscope on Windows", posiscope_wine_table),
+        ("Posiscope on GNOME, from the screen cast", screen_cast_table),
         ("Start-up and memory", startup_table),
         ("Micro-benchmarks of the portable code (Google Benchmark)", micro_table),
     ]

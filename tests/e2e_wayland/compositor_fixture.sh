@@ -142,20 +142,45 @@ start_recorder() {  # start_recorder [LOG [OUTPUT]]
   wait_for 15 grep -q '^ready' "$log" || fail "the recorder's window never filled the output"
 }
 
-# What Posiscope's window (X11 window id $1) shows of the pointer's x and y:
-# the digits, minus signs and question marks read from a picture of each
-# number's label.
+# shellcheck source=posiscope_labels.sh
+source "$(dirname "${BASH_SOURCE[0]}")/posiscope_labels.sh"
+# What Posiscope's window (X11 window id $1) shows of the pointer's x and y.
 posiscope_reads() {
-  local label
   as_user import -window "$1" "$runtime_dir/posiscope.png"
-  for label in 65x17+48+32 65x17+48+56; do  # lblXpos, lblYpos in pixels of the client area
-    # Enlarged, and black on white: an inactive window draws its text in grey.
-    convert "$runtime_dir/posiscope.png" -crop "$label" +repage -colorspace Gray -resize 400% -threshold 85% \
-      -bordercolor white -border 20 "$fixture_dir/label.png"
-    tesseract "$fixture_dir/label.png" stdout --psm 7 -c tessedit_char_whitelist=-0123456789? \
-      2>/dev/null | tr -cd -- '-0123456789?'
-    echo
+  posiscope_picture_reads "$runtime_dir/posiscope.png" "$fixture_dir"
+}
+
+# needs PROGRAM...: skips the story unless each is installed.
+needs() {
+  local program
+  for program in "$@"; do
+    command -v "$program" >/dev/null || fixture_skip "$program is not installed (scripts/install-deps)"
   done
+}
+
+# check_wlroots_session DESKTOP: what --check prints on a wlroots compositor.
+# Only what the program prints counts: the session bus and GIO write lines
+# of their own to standard error (gvfs's activation, for one).
+check_wlroots_session() {
+  local check
+  check=$(clickloom_as_user --check 2>"$fixture_dir/check.err") ||
+    fail "--check ended with $? on $1: $check $(cat "$fixture_dir/check.err")"
+  [ "$check" = "session: Wayland ($1)
+clicks: wlroots virtual pointer
+stop: Esc, taken by a layer-shell surface
+posiscope sees the pointer: over X11 windows only; elsewhere it shows that it cannot" ] ||
+    fail "--check said: $check"
+}
+
+# start_sway_recorders: a native window on HEADLESS-2 (its log $left_log),
+# then one on HEADLESS-1; swaymsg_as_user CMD... speaks to the running sway.
+swaymsg_as_user() { as_user env SWAYSOCK="$(ls "$runtime_dir"/sway-ipc.*.sock)" swaymsg "$@" > /dev/null; }
+start_sway_recorders() {
+  swaymsg_as_user 'focus output HEADLESS-2'
+  left_log=$fixture_dir/left-recorder.log
+  start_recorder "$left_log"
+  swaymsg_as_user 'focus output HEADLESS-1'
+  start_recorder
 }
 
 # The presses and releases the recorder saw, without their times.

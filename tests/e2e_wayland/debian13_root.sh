@@ -18,6 +18,8 @@ packages=(
   # the screen share's services
   mutter xdg-desktop-portal xdg-desktop-portal-gnome kwin-wayland kwin-common qt6-wayland
   xdg-desktop-portal-kde sway labwc xwayland pipewire wireplumber
+  # the emulated-input library that the programs load where it is present
+  libei1
   # the QML of KDE's consent dialog (org.kde.plasma.workspace.dialogs)
   plasma-workspace
   # the programs' libraries, the session and accessibility buses

@@ -64,7 +64,7 @@ ends_within() {
 started=$(date +%s%N)
 check=$(timeout 10 "$bin/clickloom" --check 2>/dev/null) || fail "--check ended with $? on GNOME"
 echo "mutter: --check answered in $((($(date +%s%N) - started) / 1000000)) ms"
-grep -qxF 'clicks: remote-desktop portal (the desktop asks for consent at the first playback)' \
+grep -qxF "clicks: $(portal_clicks) (the desktop asks for consent at the first playback)" \
   <<<"$check" || fail "--check said: $check"
 [ "$(hand_says "wait-window 2 $consent_title")" = failed ] || fail "--check asked for consent"
 

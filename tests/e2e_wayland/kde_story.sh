@@ -3,35 +3,14 @@
 # remote-desktop session without a dialog on Plasma 5 and after its
 # "Remote control requested" dialog on Plasma 6 (answered by the fixture's
 # hand, as on GNOME). Clickloom's window runs on kwin's Xwayland; its
-# clicks go through the portal to a native Wayland window, every point of
-# two passes exactly, and --check says whether consent is asked. On a
-# session bus where no portal runs, it clicks nothing and says so.
+# clicks go through the portal to a native Wayland window (through libei
+# where the portal and the system have it, which needs no screen cast),
+# every point of two passes exactly, and --check says whether consent is
+# asked. On a session bus where no portal runs, it clicks nothing and says so.
 #   bash kde_story.sh RUNTIME
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
-kwin=$(command -v kwin_wayland) || skip "kwin_wayland is not installed"
-# Plasma 6's portal backend is chosen by the desktop's name, which the bus
-# must know before any Qt program (kwin --version too) starts the portal; headless kwin lets the portal use its
-# restricted screen-cast protocol only when told to check no permission.
-dbus-update-activation-environment XDG_CURRENT_DESKTOP=KDE QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
-[ -x /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde ] ||
-  ls /usr/lib/*/libexec/xdg-desktop-portal-kde >/dev/null 2>&1 ||
-  skip "xdg-desktop-portal-kde is not installed"
-# Where the system refuses the binary's file capability, a copy of it
-# without the capability runs (under the same name, which kwin expects).
-if ! "$kwin" --version >/dev/null 2>&1; then
-  cp "$kwin" "$bin/kwin_wayland"
-  kwin=$bin/kwin_wayland
-fi
-
-kwin_major=$("$kwin" --version | awk '{ print $2 }' | cut -d. -f1)
-# As Plasma's session names its version to the programs it starts.
-export KDE_SESSION_VERSION=$kwin_major
-start_media_services
-"$kwin" --virtual --width 1280 --height 1024 --socket clickloom-e2e-kde --xwayland \
-  --no-lockscreen -- "$first_program" >kwin.log 2>&1 &
-enter_session KDE
+start_kwin
 start_recorder
 # What gives the consent: nothing on Plasma 5, the dialog answered on 6.
 allow_remote_control() { answer "wait-window 20 Remote control requested" "click push button|Share"; }
@@ -45,7 +24,7 @@ write_clicks "L 700 100" "R 640 800" "L 1279 1023" "L 1500 1100"
 check=$(timeout 10 "$bin/clickloom" --check 2>/dev/null) || fail "--check ended with $? on KDE"
 consent_said="the desktop asks for no consent"
 [ "$kwin_major" -ge 6 ] && consent_said="the desktop asks for consent at the first playback"
-grep -qxF "clicks: remote-desktop portal ($consent_said)" <<<"$check" || fail "--check said: $check"
+grep -qxF "clicks: $(portal_clicks) ($consent_said)" <<<"$check" || fail "--check said: $check"
 
 # A bus of its own that starts no service: no portal.
 cat >bare_bus.conf <<'CONF'
@@ -116,11 +95,19 @@ type_key 1
 escapes_become 2 || fail "after the playback Esc stayed taken: it reached no window"
 
 # Without a GPU, kwin 6 composites with QPainter, which cannot screen-cast
-# ("OpenGL compositing is required for screencasting"; 5.27 could): the
-# portal's session, whose pointer needs the streams, does not start.
-# Consent given, nothing clicks, and the program says so.
-if [ "$kwin_major" -ge 6 ] && dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.kde.KWin.supportInformation |
-  grep -q 'Compositing Type: QPainter'; then
+# ("OpenGL compositing is required for screencasting"; 5.27 could): a
+# session whose pointer needs the streams does not start. Consent given,
+# nothing clicks, and the program says so. Through libei no screen is cast,
+# and the clicks land. kwin answers once it is up, later on a loaded machine.
+compositing=""
+compositing_type() {
+  dbus-send --session --print-reply --dest=org.kde.KWin /KWin org.kde.KWin.supportInformation |
+    grep -o 'Compositing Type: [A-Za-z]*'
+}
+if [ "$kwin_major" -ge 6 ] && ! portal_through_libei; then
+  for _ in $(seq 50); do compositing=$(compositing_type) && break; sleep 0.2; done
+fi
+if [ "$compositing" = "Compositing Type: QPainter" ]; then
   start_playback 1
   "$consent"
   status=0

@@ -8,9 +8,7 @@
 #   labwc_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
 source "$(dirname "$0")/compositor_fixture.sh"
 
-for program in labwc Xwayland wtype wlr-randr; do
-  command -v "$program" >/dev/null || fixture_skip "$program is not installed"
-done
+needs labwc Xwayland wtype wlr-randr
 fixture_start_programs "$@"
 
 # labwc has no output settings of its own: the outputs are laid out once it
@@ -36,15 +34,7 @@ if grep -q '^ready 640 480$' "$recorder_log"; then
 fi
 
 echo "--check"
-# Only what the program prints: the session bus and GIO write their own
-# lines to standard error (gvfs's activation, for one).
-check=$(clickloom_as_user --check 2>"$fixture_dir/check.err") ||
-  fail "--check ended with $? on labwc: $check $(cat "$fixture_dir/check.err")"
-expected_check="session: Wayland (labwc)
-clicks: wlroots virtual pointer
-stop: Esc, taken by a layer-shell surface
-posiscope sees the pointer: over X11 windows only; elsewhere it shows that it cannot"
-[ "$check" = "$expected_check" ] || fail "--check said: $check"
+check_wlroots_session labwc
 
 echo "two passes of left and right clicks, corners included"
 write_list "$fixture_dir/clicks.txt" 10-0100-0200-000 01-1279-1023-000 10-0000-0000-000 \

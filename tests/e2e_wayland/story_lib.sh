@@ -93,18 +93,21 @@ start_recorder() {
 }
 
 # write_clicks CLICK...: the list Clickloom plays, each CLICK "L x y" or
-# "R x y" (left or right), written as Save List writes it.
+# "R x y" (left or right) or "P seconds" (a pause), written as Save List
+# writes it.
 write_clicks() {
   local click button x y kind
   {
     for click in "$@"; do
       read -r button x y <<<"$click"
+      [ "$button" = P ] && { printf '"[ Pause Action ]"\r\n'; continue; }
       kind=$([ "$button" = R ] && echo "Right" || echo "Left")
       printf '"< %s Click > at (%d,%d)"\r\n' "$kind" "$x" "$y"
     done
     printf '"-"\r\n'
     for click in "$@"; do
       read -r button x y <<<"$click"
+      [ "$button" = P ] && { printf '"00-0000-0000-%03d"\r\n' "$x"; continue; }
       printf '"%s-%04d-%04d-000"\r\n' "$([ "$button" = R ] && echo 01 || echo 10)" "$x" "$y"
     done
   } >clicks.cla
@@ -136,6 +139,28 @@ presses() { awk '$1 == "press" { print $1, $2, $3, $4 }' "recorder${1:-}.log"; }
 presses_become() {
   local tries=50
   until [ "$(presses "${@:2}")" = "$1" ]; do tries=$((tries - 1)); [ $tries -gt 0 ] || return 1; sleep 0.1; done
+}
+
+# The portal's clicks go through libei where the portal hands over an
+# emulated-input connection (RemoteDesktop version 2) and the system has
+# libei; elsewhere through its screen-cast streams. portal_clicks: the
+# words --check gives them. Asked once: a portal that a story ends answers
+# no more.
+portal_through_libei() {
+  if [ -z "${through_libei:-}" ]; then
+    local version
+    version=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.portal.Desktop \
+      /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
+      string:org.freedesktop.portal.RemoteDesktop string:version 2>>portal_version.log | awk '{ print $NF }')
+    through_libei=no
+    if /sbin/ldconfig -p | grep 'libei\.so\.1 ' >/dev/null && [ "${version:-0}" -ge 2 ]; then
+      through_libei=yes
+    fi
+  fi
+  [ "$through_libei" = yes ]
+}
+portal_clicks() {
+  if portal_through_libei; then echo "remote-desktop portal, through libei"; else echo "remote-desktop portal"; fi
 }
 
 # pressed: how many presses all the story's recorders have seen.
@@ -179,19 +204,47 @@ exit_stops_a_playback() {
   echo "$XDG_CURRENT_DESKTOP: Exit ended the playback after $played of its $(($1 * $2)) clicks"
 }
 
-# start_mutter [OUTPUTS]: headless mutter with that many outputs of
-# 1280 x 1024 (one by default), side by side, and its Xwayland for
+# start_mutter [OUTPUTS [SIZE]]: headless mutter with that many outputs of
+# SIZE (one of 1280x1024 by default), side by side, and its Xwayland for
 # Clickloom's window.
 start_mutter() {
   command -v mutter >/dev/null || skip "mutter is not installed"
   [ -x /usr/libexec/xdg-desktop-portal-gnome ] || skip "xdg-desktop-portal-gnome is not installed"
   local outputs=()
-  for _ in $(seq "${1:-1}"); do outputs+=(--virtual-monitor 1280x1024); done
+  for _ in $(seq "${1:-1}"); do outputs+=(--virtual-monitor "${2:-1280x1024}"); done
   start_media_services
   read_gnome_consent_dialog
   mutter --headless --wayland "${outputs[@]}" --wayland-display clickloom-e2e-gnome \
     -- "$first_program" >mutter.log 2>&1 &
   enter_session GNOME
+}
+
+# start_kwin: headless kwin_wayland with one output of 1280 x 1024, its
+# Xwayland, and the desktop's own portal; $kwin_major is its version.
+start_kwin() {
+  kwin=$(command -v kwin_wayland) || skip "kwin_wayland is not installed"
+  # Plasma 6's portal backend is chosen by the desktop's name, which the bus
+  # must know before any Qt program (kwin --version too) starts the portal;
+  # headless kwin lets the portal use its restricted screen-cast protocol
+  # only when told to check no permission.
+  dbus-update-activation-environment XDG_CURRENT_DESKTOP=KDE QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+  [ -x /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde ] ||
+    ls /usr/lib/*/libexec/xdg-desktop-portal-kde >/dev/null 2>&1 ||
+    skip "xdg-desktop-portal-kde is not installed"
+  # Where the system refuses the binary's file capability, a copy of it
+  # without the capability runs (under the same name, which kwin expects).
+  if ! "$kwin" --version >/dev/null 2>&1; then
+    cp "$kwin" "$bin/kwin_wayland"
+    kwin=$bin/kwin_wayland
+  fi
+  kwin_major=$("$kwin" --version | awk '{ print $2 }' | cut -d. -f1)
+  # As Plasma's session names its version to the programs it starts.
+  export KDE_SESSION_VERSION=$kwin_major
+  start_media_services
+  "$kwin" --virtual --width 1280 --height 1024 --socket clickloom-e2e-kde --xwayland \
+    --no-lockscreen -- "$first_program" >kwin.log 2>&1 &
+  enter_session KDE
 }
 
 # The fixture's hand on mutter (mutter_hand), taking commands on descriptor 3.
@@ -239,9 +292,17 @@ read_gnome_consent_dialog() {
   skip "no consent dialog known for xdg-desktop-portal-gnome $installed"
 }
 # As a person gives it: every screen picked, the pointer switched on, Share.
+# Through libei no screen is cast, and the dialog lists none.
 give_consent_on_gnome() {
-  answer "wait-window 20 $consent_title" "check $consent_monitor_role|$consent_monitor" \
-    "check switch|$consent_switch" "click button|$consent_share"
+  answer "wait-window 20 $consent_title"
+  portal_through_libei || answer "check $consent_monitor_role|$consent_monitor"
+  answer "check switch|$consent_switch" "click button|$consent_share"
+}
+# GNOME's consent to a screen cast (Posiscope's reading of the pointer): its
+# screens picked, Share.
+give_screen_cast_consent_on_gnome() {
+  answer "wait-window 20 Screen Share" "check $consent_monitor_role|$consent_monitor" \
+    "click button|$consent_share"
 }
 # As a person refuses it: Cancel, and the dialog is gone.
 refuse_consent_on_gnome() {

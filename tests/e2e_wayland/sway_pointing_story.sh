@@ -9,10 +9,7 @@
 #   sway_pointing_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
 source "$(dirname "$0")/compositor_fixture.sh"
 
-command -v sway >/dev/null || fixture_skip "sway is not installed (scripts/install-deps)"
-command -v Xwayland >/dev/null || fixture_skip "Xwayland is not installed (scripts/install-deps)"
-command -v wtype >/dev/null || fixture_skip "wtype is not installed (scripts/install-deps)"
-command -v tesseract >/dev/null || fixture_skip "tesseract is not installed (scripts/install-deps)"
+needs sway Xwayland wtype tesseract
 fixture_start_programs "$@"
 
 # A third output, right of the primary one, for Clickloom's windows: a
@@ -20,12 +17,7 @@ fixture_start_programs "$@"
 sway_outputs=3
 start_sway 'output HEADLESS-2 mode 640x480 position -640 200' \
   'output HEADLESS-3 mode 640x480 position 1280 0'
-swaymsg_as_user() { as_user env SWAYSOCK="$(ls "$runtime_dir"/sway-ipc.*.sock)" swaymsg "$@" > /dev/null; }
-swaymsg_as_user 'focus output HEADLESS-2'
-left_log=$fixture_dir/left-recorder.log
-start_recorder "$left_log"
-swaymsg_as_user 'focus output HEADLESS-1'
-start_recorder
+start_sway_recorders
 
 # The hand: every click of a list, one after the other. Its own window
 # floats over the primary output's middle, where no click goes.
@@ -69,15 +61,15 @@ boxes_match() { [ "$(boxes_read)" = "$expected_boxes" ]; }
 
 echo "F8 over a native window: a pick, on the left output"
 hand 10-0100-0900-000  # the pointer where XWayland cannot see it
-# The hand's click logged before the log is emptied, however loaded the machine.
-wait_for 5 grep -q '^release 1 100 900' "$recorder_log" || fail "the hand's click never arrived"
-: > "$recorder_log"
 press_in_window -k F8
 sleep 1  # the overlay is laid
 hand 10--300-0400-000
 boxes_show -300 400
-[ -z "$(presses "$left_log")$(presses)" ] ||
-  fail "the pick's click reached a window: $(presses "$left_log") $(presses)"
+# Only the hand's own click, which a loaded machine may log late.
+others() { presses "$@" | grep -v ' 100 900$' || true; }
+[ -z "$(others "$left_log")$(others)" ] ||
+  fail "the pick's click reached a window: $(others "$left_log") $(others)"
+: > "$recorder_log"
 
 echo "F9 records three clicks, which still reach the windows below"
 press_in_window -k F9

@@ -4,14 +4,12 @@
 # on either output, Esc (by the keyboard map, with any modifiers) taken by
 # the layer-shell surface stops a playback from whichever window has the
 # focus (and reaches no window), Posiscope shows the pointer over an X11 window and
-# no number where it cannot see it, and --check says so.
+# no number where it cannot see it, and --check says so. At scale 2 every
+# number is a logical pixel.
 #   sway_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
 source "$(dirname "$0")/compositor_fixture.sh"
 
-command -v sway >/dev/null || fixture_skip "sway is not installed (scripts/install-deps)"
-command -v Xwayland >/dev/null || fixture_skip "Xwayland is not installed (scripts/install-deps)"
-command -v wtype >/dev/null || fixture_skip "wtype is not installed (scripts/install-deps)"
-command -v tesseract >/dev/null || fixture_skip "tesseract is not installed (scripts/install-deps)"
+needs sway Xwayland wtype tesseract
 fixture_start_programs "$@"
 
 # A second output left of the primary one and lower: the layout reaches
@@ -19,23 +17,10 @@ fixture_start_programs "$@"
 sway_outputs=2
 start_sway 'output HEADLESS-2 mode 640x480 position -640 200' \
   'for_window [title="^Posiscope$"] move absolute position 100 100'
-swaymsg_as_user() { as_user env SWAYSOCK="$(ls "$runtime_dir"/sway-ipc.*.sock)" swaymsg "$@" > /dev/null; }
-swaymsg_as_user 'focus output HEADLESS-2'
-left_log=$fixture_dir/left-recorder.log
-start_recorder "$left_log"
-swaymsg_as_user 'focus output HEADLESS-1'
-start_recorder
+start_sway_recorders
 
 echo "--check"
-# Only what the program prints: the session bus and GIO write their own
-# lines to standard error (gvfs's activation, for one).
-check=$(clickloom_as_user --check 2> "$fixture_dir/check.err") ||
-  fail "--check ended with $? on sway: $check $(cat "$fixture_dir/check.err")"
-expected_check="session: Wayland (sway)
-clicks: wlroots virtual pointer
-stop: Esc, taken by a layer-shell surface
-posiscope sees the pointer: over X11 windows only; elsewhere it shows that it cannot"
-[ "$check" = "$expected_check" ] || fail "--check said: $check"
+check_wlroots_session sway
 
 echo "two passes of left and right clicks, corners included"
 write_list "$fixture_dir/clicks.txt" 10-0100-0200-000 01-0640-0512-000 10-0000-0000-000 \
@@ -61,6 +46,26 @@ press 3 639 479
 release 3 639 479"
 presses_become "$expected_left"$'\n'"$expected_left" "$left_log" ||
   fail "the recorder on the left output saw: $(presses "$left_log")"
+
+echo "scale 2: the points typed, the clicks and XWayland's numbers are logical pixels"
+swaymsg_as_user 'output HEADLESS-1 scale 2'
+# The layout in logical pixels: HEADLESS-1 (0, 0) 640 x 512 and the left
+# output (-640, 200) 640 x 480, so XWayland's root (what Posiscope and F8
+# read; it counts from the origin) is 640 x 680.
+root_size() { as_user xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+wait_for 5 test "$(root_size)" = 640x680 || fail "at scale 2 XWayland's root is $(root_size), not 640x680"
+: > "$recorder_log"
+write_list "$fixture_dir/scaled.txt" 10-0100-0200-000 01-0639-0511-000 10-0900-0900-000
+clickloom_as_user --play 1 "$fixture_dir/scaled.txt" || fail "--play at scale 2 ended with $?"
+# (900, 900) is past the layout: the nearest edge, (639, 511).
+presses_become "press 1 100 200
+release 1 100 200
+press 3 639 511
+release 3 639 511
+press 1 639 511
+release 1 639 511" || fail "at scale 2 the recorder saw: $(presses)"
+swaymsg_as_user 'output HEADLESS-1 scale 1'
+wait_for 5 test "$(root_size)" = 1280x1024 || fail "back at scale 1 XWayland's root is $(root_size)"
 
 echo "Esc stops a playback while a native Wayland window has the focus"
 : > "$recorder_log"

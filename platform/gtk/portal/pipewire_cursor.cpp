@@ -22,22 +22,36 @@ constexpr std::uint32_t cursor_meta_size(std::uint32_t width, std::uint32_t heig
          width * height * 4;
 }
 
-// The fewest frames the compositor may send: the pointer's place comes with
-// each one, and a cursor-only update costs it no frame at all. Twenty a
-// second follows a hand on the mouse as Posiscope's 10 ms polls show it.
-constexpr std::uint32_t kFramesPerSecond = 20;
+// The most buffers a second the compositor may send: the pointer's place
+// comes with each one, and each one costs the compositor work, a new
+// frame's copy where the screen changed (headless mutter, the pointer
+// moving: about a quarter of a core at 10 a second, half at 20, 89 % at 60;
+// see BENCHMARKS.md). Ten follow a hand on the mouse closely enough to read
+// a spot's numbers.
+constexpr std::uint32_t kFramesPerSecond = 10;
 
 class Cursor;
 
 // One output's stream and the last place its metadata gave.
 struct StreamReader {
   Cursor* owner = nullptr;
-  SharedStream shared;
+  PortalStream shared;
   pw_stream* stream = nullptr;
   spa_hook listener{};
   std::uint32_t pixel_width = 0;
   std::uint32_t pixel_height = 0;
   std::optional<LayoutPoint> position;
+
+  // The output's area, counted on the stream in its pixels once the format
+  // tells them.
+  ScreenArea area() const {
+    return {shared.x,
+            shared.y,
+            shared.width,
+            shared.height,
+            static_cast<double>(pixel_width),
+            static_cast<double>(pixel_height)};
+  }
 };
 
 class Cursor final : public PipeWireCursor {
@@ -60,7 +74,7 @@ class Cursor final : public PipeWireCursor {
   }
 
   // Takes the descriptor over, connected or not.
-  bool connect(int fd, const std::vector<SharedStream>& streams, std::string& why_not) {
+  bool connect(int fd, const std::vector<PortalStream>& streams, std::string& why_not) {
     static const bool initialized = (pw_init(nullptr, nullptr), true);
     (void)initialized;
     loop_ = pw_loop_new(nullptr);
@@ -83,7 +97,7 @@ class Cursor final : public PipeWireCursor {
       why_not = "the screen cast's PipeWire remote could not be reached";
       return false;
     }
-    for (const SharedStream& shared : streams) {
+    for (const PortalStream& shared : streams) {
       auto reader = std::make_unique<StreamReader>();
       reader->owner = this;
       reader->shared = shared;
@@ -202,7 +216,8 @@ class Cursor final : public PipeWireCursor {
       if (cursor != nullptr) {
         told = true;
         if (spa_meta_cursor_is_valid(cursor)) {
-          reader->position = reader->owner->layout_point(*reader, cursor->position);
+          reader->position =
+              layout_point_of(reader->area(), cursor->position.x, cursor->position.y);
         } else {
           reader->position.reset();
         }
@@ -218,19 +233,6 @@ class Cursor final : public PipeWireCursor {
     }
   }
 
-  // A place on the stream's pixels in the layout's logical pixels: a stream
-  // larger than its output's logical size (a scaled output) by the ratio.
-  LayoutPoint layout_point(const StreamReader& reader, const spa_point& on_stream) const {
-    const LayoutArea& area = reader.shared.area;
-    const auto scaled = [](std::int32_t value, std::int32_t logical, std::uint32_t pixels) {
-      if (pixels == 0 || logical <= 0) return value;
-      return static_cast<std::int32_t>(static_cast<std::int64_t>(value) * logical /
-                                       static_cast<std::int64_t>(pixels));
-    };
-    return {area.x + scaled(on_stream.x, area.width, reader.pixel_width),
-            area.y + scaled(on_stream.y, area.height, reader.pixel_height)};
-  }
-
   pw_loop* loop_ = nullptr;
   guint source_ = 0;
   pw_context* context_ = nullptr;
@@ -242,7 +244,7 @@ class Cursor final : public PipeWireCursor {
 
 }  // namespace
 
-std::unique_ptr<PipeWireCursor> OpenPipeWireCursor(int fd, const std::vector<SharedStream>& streams,
+std::unique_ptr<PipeWireCursor> OpenPipeWireCursor(int fd, const std::vector<PortalStream>& streams,
                                                    std::string& why_not) {
   auto cursor = std::make_unique<Cursor>();
   if (!cursor->connect(fd, streams, why_not)) return nullptr;

@@ -10,14 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/portal/stream_placement.hpp"
+#include "platform/gtk/portal/portal_chain.hpp"
+#include "platform/gtk/session/screen_areas.hpp"
 
 namespace gtk_backend {
-
-struct LayoutPoint {
-  int x = 0;
-  int y = 0;
-};
 
 class PipeWireCursor {
  public:
@@ -33,7 +29,7 @@ class PipeWireCursor {
 // Connects to the PipeWire remote `fd` (the portal's OpenPipeWireRemote,
 // taken over) and reads the cursor of each stream, in the GLib main loop.
 // Nothing, and `why_not` said, when PipeWire cannot be reached.
-std::unique_ptr<PipeWireCursor> OpenPipeWireCursor(int fd, const std::vector<SharedStream>& streams,
+std::unique_ptr<PipeWireCursor> OpenPipeWireCursor(int fd, const std::vector<PortalStream>& streams,
                                                    std::string& why_not);
 
 }  // namespace gtk_backend

@@ -23,8 +23,8 @@ std::string portal_refusal(const GError& error, const char* interface, const cha
          error.message;
 }
 
-std::vector<SharedStream> shared_streams_of(GVariant* results) {
-  std::vector<SharedStream> streams;
+std::vector<PortalStream> portal_streams_of(GVariant* results) {
+  std::vector<PortalStream> streams;
   VariantPtr list(g_variant_lookup_value(results, "streams", G_VARIANT_TYPE("a(ua{sv})")));
   if (list == nullptr) return streams;
   GVariantIter iter;
@@ -33,11 +33,10 @@ std::vector<SharedStream> shared_streams_of(GVariant* results) {
   GVariant* raw_properties = nullptr;
   while (g_variant_iter_next(&iter, "(u@a{sv})", &node, &raw_properties)) {
     VariantPtr properties(raw_properties);
-    SharedStream stream{node, {}};
-    LayoutArea& area = stream.area;
-    g_variant_lookup(properties.get(), "position", "(ii)", &area.x, &area.y);
-    if (g_variant_lookup(properties.get(), "size", "(ii)", &area.width, &area.height) &&
-        area.width > 0 && area.height > 0)
+    PortalStream stream{node};
+    g_variant_lookup(properties.get(), "position", "(ii)", &stream.x, &stream.y);
+    if (g_variant_lookup(properties.get(), "size", "(ii)", &stream.width, &stream.height) &&
+        stream.width > 0 && stream.height > 0)
       streams.push_back(stream);
   }
   return streams;
@@ -60,8 +59,13 @@ PortalChain::PortalChain(std::span<const PortalStep> steps, std::string access, 
 PortalChain::~PortalChain() { end_request(true); }
 
 PortalChain::State PortalChain::Run() {
-  if (state_ == State::Idle) begin(0);
+  if (state_ == State::Idle) begin(asked_from(0));
   return state_;
+}
+
+std::size_t PortalChain::asked_from(std::size_t index) const {
+  while (index < steps_.size() && handlers_.asks && !handlers_.asks(index)) ++index;
+  return index;
 }
 
 // Counted for the process, not the chain: two chains asking at once (the
@@ -164,8 +168,8 @@ void PortalChain::answered(guint32 response, GVariant* results) {
     return;
   }
   if (!handlers_.take_results(step_, results)) return;
-  if (step_ + 1 < steps_.size()) {
-    begin(step_ + 1);
+  if (asked_from(step_ + 1) < steps_.size()) {
+    begin(asked_from(step_ + 1));
   } else {
     state_ = State::Ready;
   }

@@ -20,8 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/gtk/portal/stream_placement.hpp"
-
 namespace gtk_backend {
 
 inline constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
@@ -56,10 +54,18 @@ using CancellablePtr = std::unique_ptr<GCancellable, ObjectDeleter>;
 // What a failed portal call means, for the user.
 std::string portal_refusal(const GError& error, const char* interface, const char* method);
 
-// The streams that a started session shares, each output's node and its
-// area in the layout, from Start's "streams" (a(ua{sv})); those without a
+// One output's stream of a started session: its PipeWire node and its area
+// in the layout's logical pixels.
+struct PortalStream {
+  guint32 node = 0;
+  gint32 x = 0;
+  gint32 y = 0;
+  gint32 width = 0;
+  gint32 height = 0;
+};
+// The streams from Start's results ("streams", a(ua{sv})); those without a
 // size are left out.
-std::vector<SharedStream> shared_streams_of(GVariant* results);
+std::vector<PortalStream> portal_streams_of(GVariant* results);
 
 struct PortalStep {
   const char* interface;
@@ -79,6 +85,8 @@ class PortalChain {
     // What a granted answer gives; false when it lacks what is needed, the
     // handler having said why through Fail.
     std::function<bool(std::size_t step, GVariant* results)> take_results;
+    // Whether this session asks that step at all; every step when not given.
+    std::function<bool(std::size_t step)> asks;
   };
 
   // `access` names what the user grants in a refusal's words ("the
@@ -103,6 +111,8 @@ class PortalChain {
 
  private:
   void begin(std::size_t index);
+  // The first step from `index` on that the session asks.
+  std::size_t asked_from(std::size_t index) const;
   void listen(const std::string& request_path);
   void called(GVariant* reply, const GError* error);
   void answered(guint32 response, GVariant* results);

@@ -40,7 +40,8 @@ class PortalShortcut final : public PortalStopKey {
                 },
                 [this](std::size_t step, GVariant* results) {
                   return take_results(static_cast<Step>(step), results);
-                }}) {
+                },
+                nullptr}) {
     chain_.Run();
   }
 

@@ -69,9 +69,16 @@ PortalPresence FindPortalInterface(const char* interface, const char* backend_in
       g_variant_new("(ss)", interface, "version"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE,
       kProbeTimeoutMs, nullptr, &raw_error));
   error.reset(raw_error);
-  // A portal slow to start is taken at its word: the first playback asks it.
-  if (error == nullptr || g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT))
-    return {true, {}};
+  if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) return {true, {}};
+  if (error == nullptr) {
+    PortalPresence presence{true, {}};
+    GVariant* raw_value = nullptr;
+    g_variant_get(version.get(), "(v)", &raw_value);
+    const VariantPtr value(raw_value);
+    if (value != nullptr && g_variant_is_of_type(value.get(), G_VARIANT_TYPE_UINT32))
+      presence.version = g_variant_get_uint32(value.get());
+    return presence;
+  }
   if (g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
       g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER))
     return {false, portal_refusal(*error, interface, "Get")};

@@ -12,11 +12,17 @@ namespace gtk_backend {
 
 // Whether the session bus has a desktop portal that offers RemoteDesktop
 // here. `why_not` says what is missing.
-PortalPresence FindRemoteDesktopPortal();
+struct RemoteDesktopPresence : PortalPresence {
+  // Its clicks go through libei: the portal hands over an emulated-input
+  // connection (RemoteDesktop version 2) and the system has libei.
+  bool emulated_input = false;
+};
+RemoteDesktopPresence FindRemoteDesktopPortal();
 
 // The portal's path. Its first Prepare asks the portal for a session, one
 // request after another on the GLib main loop (GNOME shows its consent
-// dialog at the last); the session is kept for the program's life.
-std::unique_ptr<PointerPath> OpenRemoteDesktopPortal();
+// dialog at the last); the session is kept for the program's life. With
+// `emulated_input`, it asks for no screen cast and clicks through libei.
+std::unique_ptr<PointerPath> OpenRemoteDesktopPortal(bool emulated_input);
 
 }  // namespace gtk_backend

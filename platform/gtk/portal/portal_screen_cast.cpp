@@ -44,7 +44,8 @@ class PortalScreenCast final : public ScreenCastCursor {
                 },
                 [this](std::size_t step, GVariant* results) {
                   return take_results(static_cast<Step>(step), results);
-                }}) {
+                },
+                nullptr}) {
     chain_.Run();
   }
 
@@ -116,7 +117,7 @@ class PortalScreenCast final : public ScreenCastCursor {
       } else {
         tokens_.Forget();
       }
-      streams_ = shared_streams_of(results);
+      streams_ = portal_streams_of(results);
       if (streams_.empty()) {
         chain_.Fail("the screen cast shares no monitor");
         return false;
@@ -172,7 +173,7 @@ class PortalScreenCast final : public ScreenCastCursor {
   RestoreTokenStore tokens_;
   PortalChain chain_;
   std::string session_;
-  std::vector<SharedStream> streams_;
+  std::vector<PortalStream> streams_;
   CancellablePtr cancellable_;
   std::unique_ptr<PipeWireCursor> cursor_;
   bool told_ = false;

@@ -78,7 +78,8 @@ desktop::InputPaths paths_of(const LinuxSession& session, const std::string& por
       paths.clicks = "wlroots virtual pointer";
       break;
     case DesktopKind::RemoteDesktop:
-      paths.clicks = "remote-desktop portal";
+      paths.clicks = session.portal_emulated_input ? "remote-desktop portal, through libei"
+                                                   : "remote-desktop portal";
       paths.consent = desktop_asks_consent(session)
                           ? "the desktop asks for consent at the first playback"
                           : "the desktop asks for no consent";
@@ -102,7 +103,10 @@ desktop::InputPaths paths_of(const LinuxSession& session, const std::string& por
   } else {
     paths.stop = "Esc from X11 windows only; elsewhere clickloom --stop";
   }
-  paths.pointer = "over X11 windows only; elsewhere it shows that it cannot";
+  paths.pointer =
+      session.portal_desktop
+          ? "over X11 windows; elsewhere from a screen cast of the desktop, once allowed"
+          : "over X11 windows only; elsewhere it shows that it cannot";
   return paths;
 }
 
@@ -121,13 +125,14 @@ void open_session() {
   LinuxSession& session = the_session;
   DesktopFacts facts;
   facts.xwayland = xwayland_display(gdk_x11_display_get_xdisplay(gdk_display_get_default()));
-  PortalPresence portal;
+  RemoteDesktopPresence portal;
   if (facts.xwayland) {
     session.wayland = wayland_connection();
     facts.virtual_pointer =
         session.wayland != nullptr && session.wayland->virtual_pointer_manager != nullptr;
     if (!facts.virtual_pointer) portal = FindRemoteDesktopPortal();
     facts.portal = portal.offered;
+    session.portal_emulated_input = portal.emulated_input;
     session.lacks = session.wayland != nullptr
                         ? "it offers no virtual pointer (zwlr_virtual_pointer_manager_v1)"
                         : "its compositor cannot be reached (WAYLAND_DISPLAY)";
@@ -153,7 +158,7 @@ PointerPath::Readiness prepare_pointer() {
         session.pointer = OpenVirtualPointer(*session.wayland);
         break;
       case DesktopKind::RemoteDesktop:
-        session.pointer = OpenRemoteDesktopPortal();
+        session.pointer = OpenRemoteDesktopPortal(session.portal_emulated_input);
         break;
       case DesktopKind::NoClicks:
         return PointerPath::Readiness::Failed;

@@ -71,6 +71,8 @@ struct LinuxSession {
   // Made when the first playback clicks, so that a program that never
   // clicks (Posiscope, --check) asks the desktop nothing.
   std::unique_ptr<PointerPath> pointer;
+  // The portal's clicks go through libei rather than its screen-cast streams.
+  bool portal_emulated_input = false;
   desktop::InputPaths paths;
   // Without a path: what the compositor lacks, to go before the portal's
   // reason in the sentence the user reads.
