@@ -15,7 +15,6 @@ command -v tesseract >/dev/null || skip "tesseract is not installed (scripts/ins
 
 case $desktop in
   gnome)
-    cast_title="Screen Share"  # as give_screen_cast_consent_on_gnome knows it
     start_mutter 2
     start_recorder
     start_recorder 1
@@ -23,7 +22,7 @@ case $desktop in
     # Points on each output, away from Posiscope's window at the top left.
     points=("700 100" "1600 300")
     allow_screen_cast=give_screen_cast_consent_on_gnome
-    screen_cast_asked() { [ "$(hand_says "wait-window 2 $cast_title")" = ok ]; }
+    cast_title=$screen_cast_title
     allow_clicks=give_consent_on_gnome
     ;;
   kde)
@@ -46,12 +45,13 @@ case $desktop in
       "$bin/clickloom" --play 1 clicks.cla >clickloom.log 2>&1 || fail "the screen's click failed"
       answer "check check box|Allow restoring on future sessions" "click push button|Share"
     }
-    screen_cast_asked() { [ "$(hand_says "wait-window 2 $cast_title")" = ok ]; }
     allow_clicks=:
     ;;
   *) fail "no desktop $desktop" ;;
 esac
 
+# screen_cast_asked: true when the screen cast's dialog shows within 2 s.
+screen_cast_asked() { [ "$(hand_says "wait-window 2 $cast_title")" = ok ]; }
 # hand_says COMMAND: what the hand answered, "ok" or "failed".
 hand_says() {
   local before

@@ -273,11 +273,12 @@ answer() {
 # row at or below the installed xdg-desktop-portal-gnome's version gives the
 # dialog's title, the switch that lets the pointer in, the buttons, and the
 # monitors' controls (role|name), each of which is picked: ticked items of a
-# list, or tiles to press (where Share stays insensitive until one is).
-#   version|title|switch|share|cancel|monitor role|monitor name
+# list, or tiles to press (where Share stays insensitive until one is); last,
+# the title of the screen cast's dialog, which has the same monitors and Share.
+#   version|title|switch|share|cancel|monitor role|monitor name|screen cast title
 gnome_consent_dialogs=(
-  "48|Remote Desktop|Allow Remote Interaction|Share|Cancel|toggle button|MetaVendor"
-  "43|Remote desktop|Allow remote interaction|_Share Share|_Cancel Cancel|list item|MetaVendor"
+  "48|Remote Desktop|Allow Remote Interaction|Share|Cancel|toggle button|MetaVendor|Share Screen"
+  "43|Remote desktop|Allow remote interaction|_Share Share|_Cancel Cancel|list item|MetaVendor|Screen Share"
 )
 read_gnome_consent_dialog() {
   local installed row version
@@ -286,7 +287,7 @@ read_gnome_consent_dialog() {
     version=${row%%|*}
     [ "${installed:-0}" -ge "$version" ] || continue
     IFS='|' read -r _ consent_title consent_switch consent_share consent_cancel consent_monitor_role \
-      consent_monitor <<<"$row"
+      consent_monitor screen_cast_title <<<"$row"
     return 0
   done
   skip "no consent dialog known for xdg-desktop-portal-gnome $installed"
@@ -301,7 +302,7 @@ give_consent_on_gnome() {
 # GNOME's consent to a screen cast (Posiscope's reading of the pointer): its
 # screens picked, Share.
 give_screen_cast_consent_on_gnome() {
-  answer "wait-window 20 Screen Share" "check $consent_monitor_role|$consent_monitor" \
+  answer "wait-window 20 $screen_cast_title" "check $consent_monitor_role|$consent_monitor" \
     "click button|$consent_share"
 }
 # As a person refuses it: Cancel, and the dialog is gone.

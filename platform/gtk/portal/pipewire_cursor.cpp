@@ -167,10 +167,16 @@ class Cursor final : public PipeWireCursor {
   static void on_state_changed(void* data, pw_stream_state, pw_stream_state state,
                                const char* error) {
     auto* reader = static_cast<StreamReader*>(data);
-    if (state != PW_STREAM_STATE_ERROR) return;
+    // A stream that ended (the desktop closed the screen cast, as GNOME
+    // does when the screen locks) tells nothing more: its last place would
+    // go stale.
+    if (state != PW_STREAM_STATE_ERROR && state != PW_STREAM_STATE_UNCONNECTED) return;
     reader->position.reset();
-    reader->owner->why_not_ = std::string("the screen cast's stream failed: ") +
-                              (error != nullptr ? error : "no reason given");
+    Cursor& owner = *reader->owner;
+    if (owner.holder_ == reader) owner.holder_ = nullptr;
+    if (state == PW_STREAM_STATE_ERROR)
+      owner.why_not_ = std::string("the screen cast's stream failed: ") +
+                       (error != nullptr ? error : "no reason given");
   }
 
   // Once the format is agreed: its pixel size, and the buffers asked with
