@@ -68,8 +68,12 @@ std::size_t PortalChain::asked_from(std::size_t index) const {
   return index;
 }
 
+// Counted for the process, not the chain: two chains asking at once (the
+// stop key's shortcut and the clicks' session) must not name the same
+// Request or session.
 std::string PortalChain::NewToken() {
-  return "clickloom_" + std::to_string(getpid()) + "_" + std::to_string(++tokens_);
+  static unsigned tokens = 0;
+  return "clickloom_" + std::to_string(getpid()) + "_" + std::to_string(++tokens);
 }
 
 void PortalChain::CloseSession(const std::string& session_path) const {

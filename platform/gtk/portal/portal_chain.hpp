@@ -103,7 +103,8 @@ class PortalChain {
   void Fail(std::string why_not);
 
   GDBusConnection* bus() const { return bus_.get(); }
-  // A handle token of this process's own, for a request or a session.
+  // A handle token of this process's own, for a request or a session,
+  // unique across the process's chains.
   std::string NewToken();
   // Closes a portal session that a step opened, without waiting.
   void CloseSession(const std::string& session_path) const;
@@ -130,7 +131,6 @@ class PortalChain {
   Handlers handlers_;
   ConnectionPtr bus_;
   std::string request_prefix_;
-  unsigned tokens_ = 0;
   State state_ = State::Idle;
   std::size_t step_ = 0;
   // The step being asked: its call, its Request and what ends the wait.

@@ -35,8 +35,6 @@ constexpr gint32 kRightButtonCode = 273;  // BTN_RIGHT
 
 // The RemoteDesktop version that has ConnectToEIS.
 constexpr guint32 kEmulatedInputVersion = 2;
-// A portal tells its interfaces at once; --check answers within a second.
-constexpr int kProbeTimeoutMs = 700;
 
 // The steps that open a session, in order: a RemoteDesktop session with
 // the pointer, a ScreenCast selection of every monitor (only so that the
@@ -258,76 +256,15 @@ class PortalSession final : public PointerPath {
 
 }  // namespace
 
-// The portal serves each desktop by the backends made for it: a backend's
-// description names its interfaces and the desktops it is used in
-// (XDG_CURRENT_DESKTOP). Where none with RemoteDesktop is made for this
-// desktop, the portal may still offer the interface through another
-// desktop's backend, which then opens no session (on weston, say).
-bool remote_desktop_backend_for_this_desktop() {
-  const char* desktops = g_getenv("XDG_CURRENT_DESKTOP");
-  const char* folder = g_getenv("XDG_DESKTOP_PORTAL_DIR");
-  if (folder == nullptr) folder = "/usr/share/xdg-desktop-portal/portals";
-  GDir* dir = g_dir_open(folder, 0, nullptr);
-  if (dir == nullptr) return true;  // described elsewhere: the portal's own answer decides
-  std::unique_ptr<gchar*, decltype(&g_strfreev)> ours(
-      g_strsplit(desktops != nullptr ? desktops : "", ":", -1), g_strfreev);
-  bool found = false;
-  for (const char* name = nullptr; !found && (name = g_dir_read_name(dir)) != nullptr;) {
-    if (!g_str_has_suffix(name, ".portal")) continue;
-    std::unique_ptr<gchar, decltype(&g_free)> path(g_build_filename(folder, name, nullptr), g_free);
-    std::unique_ptr<GKeyFile, decltype(&g_key_file_free)> backend(g_key_file_new(),
-                                                                  g_key_file_free);
-    if (!g_key_file_load_from_file(backend.get(), path.get(), G_KEY_FILE_NONE, nullptr)) continue;
-    std::unique_ptr<gchar*, decltype(&g_strfreev)> interfaces(
-        g_key_file_get_string_list(backend.get(), "portal", "Interfaces", nullptr, nullptr),
-        g_strfreev);
-    std::unique_ptr<gchar*, decltype(&g_strfreev)> used_in(
-        g_key_file_get_string_list(backend.get(), "portal", "UseIn", nullptr, nullptr), g_strfreev);
-    if (interfaces == nullptr || used_in == nullptr ||
-        !g_strv_contains(interfaces.get(), "org.freedesktop.impl.portal.RemoteDesktop"))
-      continue;
-    for (gchar** desktop = ours.get(); !found && *desktop != nullptr; ++desktop)
-      for (gchar** use = used_in.get(); !found && *use != nullptr; ++use)
-        found = **desktop != '\0' && g_ascii_strcasecmp(*desktop, *use) == 0;
-  }
-  g_dir_close(dir);
-  return found;
-}
-
-PortalPresence FindRemoteDesktopPortal() {
-  if (!remote_desktop_backend_for_this_desktop())
-    return {false, "the desktop portal has no remote-desktop backend for this desktop"};
-  GError* raw_error = nullptr;
-  ConnectionPtr bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw_error));
-  ErrorPtr error(raw_error);
-  if (bus == nullptr) {
-    return {false,
-            std::string("there is no session bus to reach the desktop portal: ") + error->message};
-  }
-  // The portal tells its interfaces' versions without any session; the bus
-  // starts it first where it does not run yet.
-  raw_error = nullptr;
-  const VariantPtr version(g_dbus_connection_call_sync(
-      bus.get(), kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get",
-      g_variant_new("(ss)", kRemoteDesktop, "version"), G_VARIANT_TYPE("(v)"),
-      G_DBUS_CALL_FLAGS_NONE, kProbeTimeoutMs, nullptr, &raw_error));
-  error.reset(raw_error);
-  // A portal slow to start is taken at its word: the first playback asks
-  // it, through the streams that every version has.
-  if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) return {true, {}};
-  if (error == nullptr) {
-    guint32 number = 0;
-    GVariant* raw_value = nullptr;
-    g_variant_get(version.get(), "(v)", &raw_value);
-    const VariantPtr value(raw_value);
-    if (value != nullptr && g_variant_is_of_type(value.get(), G_VARIANT_TYPE_UINT32))
-      number = g_variant_get_uint32(value.get());
-    return {true, {}, number >= kEmulatedInputVersion && EmulatedInputAvailable()};
-  }
-  if (g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_SERVICE_UNKNOWN) ||
-      g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_NAME_HAS_NO_OWNER))
-    return {false, portal_refusal(*error, kRemoteDesktop, "Get")};
-  return {false, std::string("the desktop portal offers no ") + kRemoteDesktop};
+RemoteDesktopPresence FindRemoteDesktopPortal() {
+  RemoteDesktopPresence presence;
+  static_cast<PortalPresence&>(presence) = FindPortalInterface(
+      kRemoteDesktop, "org.freedesktop.impl.portal.RemoteDesktop", "remote-desktop");
+  // A portal slow to start tells no version: the first playback asks it,
+  // through the streams that every version has.
+  presence.emulated_input =
+      presence.offered && presence.version >= kEmulatedInputVersion && EmulatedInputAvailable();
+  return presence;
 }
 
 std::unique_ptr<PointerPath> OpenRemoteDesktopPortal(bool emulated_input) {

@@ -24,6 +24,7 @@ namespace gtk_backend {
 
 struct WaylandConnection;
 class ScreenCastCursor;
+class PortalStopKey;
 
 enum class DesktopKind {
   X11,             // a real X server: XTest clicks, whatever WAYLAND_DISPLAY says
@@ -119,6 +120,11 @@ struct LinuxSession {
   // asked for the first time it cannot.
   bool portal_desktop = false;
   std::unique_ptr<ScreenCastCursor> screen_cast;
+  // Where the portal offers global shortcuts (KDE, GNOME 48), the stop key
+  // is bound through it while a playback runs; once a binding fails (a
+  // refusal, no answer), it is not asked again in this run.
+  bool shortcuts_portal = false;
+  std::unique_ptr<PortalStopKey> portal_stop_key;
   X11StopKey x11_stop_key;
   ButtonPressWatch button_watch;
   ScreenOriginCache screen_origin;
