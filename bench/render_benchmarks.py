@@ -524,6 +524,35 @@ def posiscope_table(figures, shortfalls, missing):
     return table.text() + note
 
 
+def screen_cast_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["GNOME (headless mutter): the pointer read from the screen cast's cursor",
+                   "the program", "mutter meanwhile", "mutter with no screen cast", "goal", ""])
+    for state, what in [("still", "pointer still"), ("moving", "pointer moving")]:
+        mutter_alone = figures.get(f"screen_cast_mutter_cpu_none_{state}")
+        for program, label, goal in [
+                ("posiscope", "Posiscope", "≤ 2 % of a core"),
+                ("screen_cast_reader", "reference: a bare reader of the stream", "—")]:
+            share = table.get(f"screen_cast_cpu_{program}_{state}", f"{label}: CPU share, {what}")
+            mutter = table.get(f"screen_cast_mutter_cpu_{program}_{state}",
+                               f"mutter beside {label}: CPU share, {what}")
+            if share is None or mutter is None:
+                continue
+            table.row(f"{label}, CPU share, {what}",
+                      [table.spread(share), table.spread(mutter),
+                       table.spread(mutter_alone) if mutter_alone else "—"],
+                      goal, median(share["samples"]) <= 2 if program == "posiscope" else None)
+    note = ("\n\nBoth programs read the same portal session's PipeWire streams, ten buffers a"
+            " second at most, and poll the place every 10 ms; the hand moves mutter's pointer a"
+            " pixel each 10 ms. The shares are read from /proc, the processes' own CPU time over"
+            " the run. Mutter's share (software rendering here, no GPU) grows with the rate"
+            " asked (with the bare reader, the pointer moving, in single runs: about 19 % at 5"
+            " buffers a second, 52 % at 20, 89 % at 60), and is larger beside Posiscope, whose"
+            " own window changes with each new number, so that more of the buffers carry a new"
+            " frame.")
+    return table.text() + note
+
+
 def startup_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["start-up and memory", "start to first shown window", "resident memory",
@@ -637,6 +666,7 @@ def main():
         ("Save List beside a bare walk of the list stores", save_walk_table),
         ("Posiscope", posiscope_table),
         ("Posiscope on Windows", posiscope_wine_table),
+        ("Posiscope on GNOME, from the screen cast", screen_cast_table),
         ("Start-up and memory", startup_table),
         ("Micro-benchmarks of the portable code (Google Benchmark)", micro_table),
     ]

@@ -174,14 +174,15 @@ void FakePortal::method(const char* sender, const std::string& method, GVariant*
     if (!behaviour_.new_token.empty())
       g_variant_dict_insert(&results, "restore_token", "s", behaviour_.new_token.c_str());
   }
-  answer_request(sender, options, g_variant_dict_end(&results), invocation);
+  const guint32 response = method == "Start" && behaviour_.user_refuses ? 1u : 0u;
+  answer_request(sender, options, g_variant_dict_end(&results), invocation, response);
   g_variant_unref(options);
 }
 
 // The Request's path as the portal makes it from the caller's name and its
 // handle token; its Response follows the call's reply.
 void FakePortal::answer_request(const char* sender, GVariant* options, GVariant* results,
-                                GDBusMethodInvocation* invocation) {
+                                GDBusMethodInvocation* invocation, guint32 response) {
   const char* token = "t";
   g_variant_lookup(options, "handle_token", "&s", &token);
   std::string caller = sender + 1;
@@ -189,7 +190,7 @@ void FakePortal::answer_request(const char* sender, GVariant* options, GVariant*
   const std::string request = std::string(kPortalPath) + "/request/" + caller + "/" + token;
   g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", request.c_str()));
   g_dbus_connection_emit_signal(bus_, sender, request.c_str(), "org.freedesktop.portal.Request",
-                                "Response", g_variant_new("(u@a{sv})", 0u, results), nullptr);
+                                "Response", g_variant_new("(u@a{sv})", response, results), nullptr);
 }
 
 }  // namespace tests

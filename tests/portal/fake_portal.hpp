@@ -24,6 +24,8 @@ class FakePortal {
     std::string new_token = "fresh-token";
     // The pointer calls fail.
     bool pointer_fails = false;
+    // The user refuses the consent: Start answers response 1.
+    bool user_refuses = false;
   };
   // What SelectDevices was given, call by call.
   struct DeviceSelection {
@@ -52,7 +54,7 @@ class FakePortal {
   void method(const char* sender, const std::string& method, GVariant* parameters,
               GDBusMethodInvocation* invocation);
   void answer_request(const char* sender, GVariant* options, GVariant* results,
-                      GDBusMethodInvocation* invocation);
+                      GDBusMethodInvocation* invocation, guint32 response = 0);
 
   Behaviour behaviour_;
   GMainContext* context_ = nullptr;

@@ -84,6 +84,15 @@ void settle_with_the_bus() {
   g_object_unref(bus);
 }
 
+// The portal's path as the session opens it, from the probe of the portal
+// (its version); on the streams, as the fake portal hands over no libei
+// connection.
+std::unique_ptr<PointerPath> open_portal_path() {
+  gtk_backend::RemoteDesktopPresence presence = gtk_backend::FindRemoteDesktopPortal();
+  presence.emulated_input = false;
+  return gtk_backend::OpenRemoteDesktopPortal(presence);
+}
+
 Readiness prepared(PointerPath& path) {
   Readiness readiness = path.Prepare();
   pump_until([&] { return (readiness = path.Prepare()) != Readiness::Pending; });
@@ -149,7 +158,7 @@ TEST_F(PortalSessionTest, KeepsTheConsentWhereThePortalCanAndAsksPastARefusedTok
     if (c.kept_before != nullptr) keep_token(c.kept_before);
     tests::FakePortal portal(PrivateBus::address, {c.version, c.refuses_tokens, c.new_token});
     {
-      const std::unique_ptr<PointerPath> path = gtk_backend::OpenRemoteDesktopPortal(false);
+      const std::unique_ptr<PointerPath> path = open_portal_path();
       ASSERT_EQ(prepared(*path), Readiness::Ready) << path->why_not();
     }
     const auto selections = portal.selections();
@@ -163,6 +172,19 @@ TEST_F(PortalSessionTest, KeepsTheConsentWhereThePortalCanAndAsksPastARefusedTok
     }
     EXPECT_EQ(kept_token(), c.kept_after);
   }
+}
+
+// The user's Cancel is no refused token: not asked again past it, and told
+// as the user's own choice.
+TEST_F(PortalSessionTest, AConsentRefusedInTheDialogIsToldAndNotAskedAgain) {
+  keep_token("kept-token");
+  tests::FakePortal portal(PrivateBus::address, {2, false, "", false, true});
+  const std::unique_ptr<PointerPath> path = open_portal_path();
+  EXPECT_EQ(prepared(*path), Readiness::Refused);
+  EXPECT_EQ(path->why_not(),
+            "The consent to remote control was refused in the desktop's dialog. To play, start "
+            "the playback again and allow remote control there.");
+  EXPECT_EQ(portal.selections().size(), 1u);
 }
 
 TEST_F(PortalSessionTest, ASessionTheDesktopEndsBreaksThePathAtOnce) {
@@ -184,7 +206,7 @@ TEST_F(PortalSessionTest, ASessionTheDesktopEndsBreaksThePathAtOnce) {
     SCOPED_TRACE(c.what);
     auto portal = std::make_unique<tests::FakePortal>(
         PrivateBus::address, tests::FakePortal::Behaviour{2, false, "", c.pointer_fails});
-    const std::unique_ptr<PointerPath> path = gtk_backend::OpenRemoteDesktopPortal(false);
+    const std::unique_ptr<PointerPath> path = open_portal_path();
     std::optional<desktop::ClickPathBreak> broke;
     path->on_break = [&](const desktop::ClickPathBreak& why) { broke = why; };
     ASSERT_EQ(prepared(*path), Readiness::Ready) << path->why_not();

@@ -61,7 +61,7 @@ bool write_all(int fd, const std::string& bytes) {
 
 }  // namespace
 
-std::string restore_token_path() {
+std::string restore_token_path(const char* name) {
   std::string state_home;
   const char* xdg_state_home = std::getenv("XDG_STATE_HOME");
   if (xdg_state_home != nullptr && xdg_state_home[0] == '/') {
@@ -71,7 +71,7 @@ std::string restore_token_path() {
     if (home == nullptr || home[0] != '/') return {};
     state_home = std::string(home) + "/.local/state";
   }
-  return state_home + "/clickloom/remote-desktop-token";
+  return state_home + "/clickloom/" + name;
 }
 
 std::string RestoreTokenStore::Load() const {

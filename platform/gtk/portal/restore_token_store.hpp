@@ -8,9 +8,12 @@
 
 namespace gtk_backend {
 
-// $XDG_STATE_HOME/clickloom/remote-desktop-token, with ~/.local/state for an
-// unset or relative $XDG_STATE_HOME; empty when there is no home either.
-std::string restore_token_path();
+// $XDG_STATE_HOME/clickloom/<name>, with ~/.local/state for an unset or
+// relative $XDG_STATE_HOME; empty when there is no home either. Each portal
+// session kind keeps its token under a name of its own.
+inline constexpr const char* kRemoteDesktopTokenName = "remote-desktop-token";
+inline constexpr const char* kScreenCastTokenName = "screen-cast-token";
+std::string restore_token_path(const char* name = kRemoteDesktopTokenName);
 
 class RestoreTokenStore {
  public:

@@ -11,11 +11,6 @@
 
 namespace gtk_backend {
 
-struct LayoutPoint {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-};
-
 // Where a cursor sent to (x, y) ends: there on a monitor, else on the
 // nearest edge of the nearest monitor, as a cursor stays on the screen;
 // nothing when that place lies on no `shared` area. `monitors` are the

@@ -77,6 +77,16 @@ gtk_backend::PointerPath* ready_path() {
              : nullptr;
 }
 
+// Where XWayland cannot see the pointer, a portal desktop's screen cast
+// may: its cursor metadata counts from the layout's origin as clicks do.
+std::int32_t read_screen_cast(POINT* point) {
+  const std::optional<std::pair<int, int>> place = gtk_backend::screen_cast_pointer();
+  if (!place) return 0;
+  point->x = place->first;
+  point->y = place->second;
+  return 1;
+}
+
 }  // namespace
 
 std::int32_t SetCursorPos(std::int32_t x, std::int32_t y) {
@@ -106,7 +116,7 @@ std::int32_t GetCursorPos(POINT* point) {
   session.pointer_out_of_sight = gtk_backend::on_xwayland() &&
                                  (reading.child == None || !seen_moving(session, root_x, root_y) ||
                                   held_at_clamped_edge(root_x, root_y));
-  if (!reading.on_screen || session.pointer_out_of_sight) return 0;
+  if (!reading.on_screen || session.pointer_out_of_sight) return read_screen_cast(point);
   // The program counts from the primary monitor's corner: on X11 somewhere
   // on the root; XWayland's root already counts as the compositor's layout
   // does, from the program's (0, 0).

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/desktop.hpp"
+#include "platform/gtk/portal/portal_remote_desktop.hpp"
 #include "platform/gtk/session/pointer_path.hpp"
 #include "platform/gtk/wayland/wayland_overlay.hpp"
 
@@ -23,6 +24,8 @@ struct zwlr_layer_surface_v1;
 namespace gtk_backend {
 
 struct WaylandConnection;
+class ScreenCastCursor;
+class PortalStopKey;
 
 enum class DesktopKind {
   X11,             // a real X server: XTest clicks, whatever WAYLAND_DISPLAY says
@@ -103,8 +106,9 @@ struct LinuxSession {
   std::unique_ptr<PointerPath> pointer;
   // While a playback listens: told when the click path breaks.
   std::function<void(const desktop::ClickPathBreak&)> on_click_path_break;
-  // The portal's clicks go through libei rather than its screen-cast streams.
-  bool portal_emulated_input = false;
+  // The remote-desktop portal as found: its version, its backend's bus name,
+  // and whether its clicks go through libei rather than the streams.
+  RemoteDesktopPresence remote_desktop;
   desktop::InputPaths paths;
   // Without a path: what the compositor lacks, to go before the portal's
   // reason in the sentence the user reads.
@@ -115,6 +119,16 @@ struct LinuxSession {
   std::optional<std::pair<int, int>> first_reading;
   bool pointer_moved = false;
   bool pointer_out_of_sight = false;
+  // A desktop of the portal's, where the pointer's place comes from a
+  // screen cast's cursor metadata while XWayland cannot see it; the cast
+  // asked for the first time it cannot.
+  bool portal_desktop = false;
+  std::unique_ptr<ScreenCastCursor> screen_cast;
+  // Where the portal offers global shortcuts (KDE, GNOME 48), the stop key
+  // is bound through it while a playback runs; once a binding fails (a
+  // refusal, no answer), it is not asked again in this run.
+  bool shortcuts_portal = false;
+  std::unique_ptr<PortalStopKey> portal_stop_key;
   X11StopKey x11_stop_key;
   ButtonPressWatch button_watch;
   ScreenOriginCache screen_origin;
@@ -131,6 +145,10 @@ LinuxSession& session();
 // The session's click path made and asked to get ready (see
 // desktop::PrepareClickPath).
 PointerPath::Readiness prepare_pointer();
+
+// The pointer's place from the screen cast, on a portal desktop; nothing
+// elsewhere, while the portal asks, and until the first metadata comes.
+std::optional<std::pair<int, int>> screen_cast_pointer();
 
 // The X display is XWayland (a Wayland session), whether or not its
 // compositor could be reached.
