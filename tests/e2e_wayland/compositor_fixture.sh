@@ -9,7 +9,7 @@
 #                          and $sway_outputs outputs in all (1 unless set)
 #   start_labwc OUTPUTS [RULE...]  headless labwc with XWayland and OUTPUTS outputs, laid out by
 #                          labwc_layout; each RULE a <windowRule> of its rc.xml
-#   start_recorder [LOG [OUTPUT]]  the native Wayland window; waits for it to fill the output
+#   start_recorder [LOG [OUTPUT]]  the native Wayland window (on OUTPUT: a number, or a point "X,Y"); waits for it to fill the output
 #   fixture_skip WHY       ends the story as skipped (status 77), saying why
 set -euo pipefail
 # shellcheck source=session_processes.sh
@@ -132,16 +132,9 @@ labwc_layout() {
 # start_labwc_recorders: a native window on HEADLESS-1 (its log
 # $recorder_log) and one on HEADLESS-2 ($left_log).
 start_labwc_recorders() {
-  local swapped
   left_log=$fixture_dir/left-recorder.log
-  start_recorder "$recorder_log" 0
-  start_recorder "$left_log" 1
-  # GDK numbers the outputs in the order the compositor announced them.
-  if grep -q '^ready 640 480$' "$recorder_log"; then
-    swapped=$left_log
-    left_log=$recorder_log
-    recorder_log=$swapped
-  fi
+  start_recorder "$recorder_log" 0,0
+  start_recorder "$left_log" -640,200
 }
 
 fixture_start_programs() {

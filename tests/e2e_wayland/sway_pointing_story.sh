@@ -1,40 +1,54 @@
 #!/usr/bin/env bash
-# On headless sway with two outputs, one left of the primary: F8 over a
+# On headless sway (or labwc) with two outputs, one left of the primary: F8 over a
 # native Wayland window opens a pick, whose click gives the point's exact
 # numbers and reaches no window; F9 records three clicks made in native
 # windows, which still receive them, and the list plays them back at the
 # same points. The user's hand is a second Clickloom playing a list; the
-# programs' windows sit on an output of their own, as sway floats each at
-# the centre of the focused output.
-#   sway_pointing_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
+# programs' windows sit on an output of their own, out of the clicks' way.
+#   sway_pointing_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE [labwc]
 source "$(dirname "$0")/compositor_fixture.sh"
 
-needs sway Xwayland wtype tesseract
+compositor=${4:-sway}
+needs "$compositor" Xwayland wtype tesseract xdotool
 fixture_start_programs "$@"
 
-# A third output, right of the primary one, for Clickloom's windows: a
-# window focused over a full-screen one ends its full screen.
-sway_outputs=3
-start_sway 'output HEADLESS-2 mode 640x480 position -640 200' \
-  'output HEADLESS-3 mode 640x480 position 1280 0'
-start_sway_recorders
+# A third output, right of the primary one, for Clickloom's windows: on
+# sway a window focused over a full-screen one ends its full screen.
+if [ "$compositor" = labwc ]; then
+  needs wlr-randr
+  start_labwc 3 '<windowRule identifier="clickloom"><action name="MoveTo" x="1300" y="20"/></windowRule>'
+  labwc_layout --output HEADLESS-3 --custom-mode 800x600 --pos 1280,0
+  start_labwc_recorders
+  # The hand's window opens on Clickloom's output, by the rule.
+  focus_output() { :; }
+  # labwc gives the focus to the X11 window that asks for it.
+  focus_clickloom() { as_user xdotool windowactivate "$window"; sleep 0.3; }
+else
+  sway_outputs=3
+  start_sway 'output HEADLESS-2 mode 640x480 position -640 200' \
+    'output HEADLESS-3 mode 640x480 position 1280 0'
+  start_sway_recorders
+  # sway floats a window over the focused output's middle.
+  focus_output() { swaymsg_as_user "focus output $1"; }
+  focus_clickloom() { swaymsg_as_user '[title="^Clickloom"] focus'; }  # also while the caption counts
+fi
 
 # The hand: every click of a list, one after the other. Its own window
 # floats over the primary output's middle, where no click goes.
 hand() {  # hand CODE...
   write_list "$fixture_dir/hand.txt" "$@"
-  swaymsg_as_user 'focus output HEADLESS-1'
+  focus_output HEADLESS-1
   clickloom_as_user --play 1 "$fixture_dir/hand.txt" 2> /dev/null || fail "the hand's --play ended with $?"
 }
 
-swaymsg_as_user 'focus output HEADLESS-3'
+focus_output HEADLESS-3
 as_user dbus-run-session -- "$clickloom" > /dev/null 2>&1 &
 wait_for 10 as_user xdotool search --onlyvisible --name '^Clickloom$' > /dev/null ||
   fail "Clickloom's window never showed"
 window=$(as_user xdotool search --onlyvisible --name '^Clickloom$' | tail -1)
 eval "$(as_user xdotool getwindowgeometry --shell "$window")"
 press_in_window() {  # press_in_window KEY...
-  swaymsg_as_user '[title="^Clickloom"] focus'  # also while the caption counts
+  focus_clickloom
   as_user wtype -s 300 "$@"
 }
 # What X Pos and Y Pos show, read from a picture of the boxes.
