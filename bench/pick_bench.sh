@@ -75,7 +75,7 @@ for round in $(seq "$rounds"); do
     tail -1 | sed -E 's/^\[ *([0-9]+)\.([0-9]{3})\].*/\1\2/')
   [ -n "$released" ] || fail "the hand's log shows no release: $(tail -5 "$fixture_dir/hand.debug")"
   shown=$(shown_us "$x_pos_box")
-  first=$(ls "$frames" | sort | head -1 | cut -d. -f1)
+  first=$(ls "$frames" | grep "xwd$" | sort | sed -n "1s/\.xwd$//p")
   [[ "$(ms "${first#*-}" "$released")" != -* ]] || fail "the poll began after the pick's click"
   picks+="${picks:+, }$(ms "$released" "$shown")"
   polls+="${polls:+, }$(ms 0 $((4000000 / $(ls "$frames" | grep -c 'xwd$'))))"
