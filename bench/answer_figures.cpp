@@ -1,8 +1,11 @@
 #include "bench/answer_figures.hpp"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "bench/action_lists.hpp"
@@ -153,7 +156,78 @@ void clear_delete_save(frmMain& form, const std::string& prefix, int runs,
   PrintFigure(prefix + "answer_save_most_format_write", "ms", format_and_write);
 }
 
+// When `path` comes into being, as another program polling the folder would
+// see it: a save's new file takes the name whole, by a rename.
+class FileAppearance {
+ public:
+  explicit FileAppearance(std::string path)
+      : path_(std::move(path)), watcher_([this] {
+          std::error_code ignored;
+          const double given_up = MonotonicSeconds() + 30;
+          while (!stop_ && MonotonicSeconds() < given_up &&
+                 !std::filesystem::exists(path_, ignored)) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+          }
+          appeared_ = MonotonicSeconds();
+        }) {}
+  ~FileAppearance() {
+    stop_ = true;
+    Wait();
+  }
+  // When it came (or the watch gave up, after 30 s).
+  double Wait() {
+    if (watcher_.joinable()) watcher_.join();
+    return appeared_;
+  }
+
+ private:
+  std::string path_;
+  std::atomic<bool> stop_ = false;
+  double appeared_ = 0;
+  std::thread watcher_;
+};
+
+// Save List from the user's Return in Save As to the file in place, for the
+// most entries and for 10, taken in turns: the difference is what the list's
+// length costs, the dialog's own work left out. Beside it the reference: the
+// same bytes, made beforehand, written, flushed and renamed into place.
+void save_from_return(frmMain& form, const std::string& prefix, int runs,
+                      const std::filesystem::path& folder) {
+  const ActionList most(ActionLists(action_list_file::kMostEntries));
+  const ActionList few(ActionLists(10));
+  const std::string most_bytes = *most.Format();
+  const std::string saved = (folder / "returned.cla").string();
+  const auto from_return = [&](const ActionList& list) {
+    form.ShowList(list);
+    settle();
+    std::filesystem::remove(saved);
+    FileAppearance appearance(saved);
+    AnswerNextFileDialogWithReturn(saved);
+    form.cmdSave.Click();
+    const double in_place = appearance.Wait();
+    return (in_place - LastReturnTime()) * 1000;
+  };
+  std::vector<double> beyond_few, few_alone, reference;
+  for (int each = 0; each < runs; ++each) {
+    const double few_ms = from_return(few);
+    beyond_few.push_back(from_return(most) - few_ms);
+    few_alone.push_back(few_ms);
+    std::filesystem::remove(saved);
+    reference.push_back(milliseconds_of([&] { action_list_storage::SaveFile(saved, most_bytes); }));
+  }
+  PrintFigure(prefix + "return_save_most", "ms", beyond_few);
+  PrintFigure(prefix + "return_save_10", "ms", few_alone);
+  PrintFigure(prefix + "return_save_most_bytes", "ms", reference);
+  form.ShowList({});
+}
+
 }  // namespace
+
+void PrintSaveFromReturnFigures(frmMain& form, const std::string& prefix, bool quick) {
+  const std::filesystem::path folder = NewFolder("clickloom-saves-");
+  save_from_return(form, prefix, quick ? 1 : 5, folder);
+  std::filesystem::remove_all(folder);
+}
 
 void PrintAnswerFigures(frmMain& form, const std::string& prefix, bool quick) {
   const int runs = quick ? 1 : 3;

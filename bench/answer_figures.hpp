@@ -20,5 +20,9 @@
 namespace bench {
 
 void PrintAnswerFigures(frmMain& form, const std::string& prefix, bool quick);
+// Save List of the most entries from the user's Return in Save As to the file
+// in place, less the same for 10 entries (which leaves the dialog's own work
+// out), beside writing, flushing and renaming the same bytes into place.
+void PrintSaveFromReturnFigures(frmMain& form, const std::string& prefix, bool quick);
 
 }  // namespace bench

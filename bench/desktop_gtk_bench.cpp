@@ -11,11 +11,11 @@
 //   xdotool doing the same clicks and sleeps;
 // - Esc during a pause and during a settle, to the playback's end;
 // - Start Loop answered with Enter and with a click on OK, against the OK
-//   button's own keyboard activation;
-// - an idle recording against an idle window (recording_figures.hpp).
+//   button's own keyboard activation.
+// (The idle recording is measured from outside, by recording_bench.sh.)
 // One JSON line per figure on standard output; --quick makes every run
 // short, --files takes the Load List and Save List figures alone,
-// --recording the idle recording's, --stops the stop figures, --answers
+// --stops the stop figures, --answers
 // the times until the window answers.
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -32,7 +32,6 @@
 #include "bench/figures.hpp"
 #include "bench/gtk_dialog_answers.hpp"
 #include "bench/program_figures.hpp"
-#include "bench/recording_figures.hpp"
 #include "bench/stop_figures.hpp"
 #include "bench/x_children.hpp"
 #include "clickloom/frm_main.hpp"
@@ -182,35 +181,20 @@ void answer_by_user(frmMain& form) {
   }
 }
 
-// The pointer moved through a connection of its own: Xlib's is not the
-// mover thread's to share.
-void recording(frmMain& form) {
-  Display* mover_display = XOpenDisplay(nullptr);
-  if (mover_display == nullptr) return;
-  bench::PrintRecordingFigures(
-      form, "",
-      [mover_display](int x, int y) {
-        XTestFakeMotionEvent(mover_display, DefaultScreen(mover_display), x, y, CurrentTime);
-        XFlush(mover_display);
-      },
-      quick);
-  XCloseDisplay(mover_display);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!gtk_backend::open_desktop(&argc, &argv)) return 1;
   bool files_alone = false;
-  bool recording_alone = false;
   bool stops_alone = false;
   bool answers_alone = false;
+  bool saves_alone = false;
   for (int i = 1; i < argc; ++i) {
     quick = quick || std::strcmp(argv[i], "--quick") == 0;
     files_alone = files_alone || std::strcmp(argv[i], "--files") == 0;
-    recording_alone = recording_alone || std::strcmp(argv[i], "--recording") == 0;
     stops_alone = stops_alone || std::strcmp(argv[i], "--stops") == 0;
     answers_alone = answers_alone || std::strcmp(argv[i], "--answers") == 0;
+    saves_alone = saves_alone || std::strcmp(argv[i], "--saves") == 0;
   }
   frmMain form;
   form.Show();
@@ -223,8 +207,8 @@ int main(int argc, char** argv) {
     stop_key(form);
     return 0;
   }
-  if (recording_alone) {
-    recording(form);
+  if (saves_alone) {
+    bench::PrintSaveFromReturnFigures(form, "", quick);
     return 0;
   }
   if (answers_alone) {
@@ -237,8 +221,8 @@ int main(int argc, char** argv) {
   bench::PrintLatenessFigures("", quick);
   bench::PrintProgramFigures(form, "", quick, bare_save_of);
   bench::PrintAnswerFigures(form, "", quick);
+  bench::PrintSaveFromReturnFigures(form, "", quick);
   stop_key(form);
   answer_by_user(form);
-  recording(form);
   return 0;
 }

@@ -4,17 +4,15 @@
 // then the figures of program_figures.hpp (playback, Start Loop, the list
 // files), the time until the window answers (answer_figures.hpp), Esc
 // during a pause and a settle to the playback's end beside clickloom.exe
-// --stop to the same end, and an idle recording against an idle window, the
-// pointer moved as input that the recording's mouse hook sees. The figures
-// start with "win32_". One JSON line per figure; --quick makes every run
-// short, --recording takes the idle recording's figures alone, --stops the
-// stop figures, --answers the times until the window answers.
+// --stop to the same end (the idle recording is measured from outside, by
+// recording_bench.sh). The figures start with "win32_". One JSON line per
+// figure; --quick makes every run short, --stops takes the stop figures
+// alone, --answers the times until the window answers.
 #include <cstring>
 
 #include "bench/answer_figures.hpp"
 #include "bench/delay_figures.hpp"
 #include "bench/program_figures.hpp"
-#include "bench/recording_figures.hpp"
 #include "bench/stop_figures.hpp"
 #include "platform/desktop.hpp"
 #include "platform/win32/win32_text.hpp"
@@ -22,28 +20,20 @@
 
 int main(int argc, char** argv) {
   bool quick = false;
-  bool recording_alone = false;
   bool stops_alone = false;
   bool answers_alone = false;
+  bool saves_alone = false;
   for (int i = 1; i < argc; ++i) {
     quick = quick || std::strcmp(argv[i], "--quick") == 0;
-    recording_alone = recording_alone || std::strcmp(argv[i], "--recording") == 0;
     stops_alone = stops_alone || std::strcmp(argv[i], "--stops") == 0;
     answers_alone = answers_alone || std::strcmp(argv[i], "--answers") == 0;
+    saves_alone = saves_alone || std::strcmp(argv[i], "--saves") == 0;
   }
   frmMain form;
   form.Show();
   forms::WaitEvents(0.5);  // the window shown and settled before anything is measured
-  const auto move_pointer = [](int x, int y) {
-    INPUT move{};
-    move.type = INPUT_MOUSE;
-    move.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    move.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    SendInput(1, &move, sizeof move);
-  };
-  if (recording_alone) {
-    bench::PrintRecordingFigures(form, "win32_", move_pointer, quick);
+  if (saves_alone) {
+    bench::PrintSaveFromReturnFigures(form, "win32_", quick);
     return 0;
   }
   if (answers_alone) {
@@ -56,6 +46,7 @@ int main(int argc, char** argv) {
     bench::PrintLatenessFigures("win32_", quick);
     bench::PrintProgramFigures(form, "win32_", quick);
     bench::PrintAnswerFigures(form, "win32_", quick);
+    bench::PrintSaveFromReturnFigures(form, "win32_", quick);
   }
   const auto press_escape = [] {
     INPUT keys[2] = {};
@@ -85,7 +76,5 @@ int main(int argc, char** argv) {
         }
       },
       quick);
-  if (stops_alone) return 0;
-  bench::PrintRecordingFigures(form, "win32_", move_pointer, quick);
   return 0;
 }

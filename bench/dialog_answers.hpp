@@ -11,6 +11,11 @@ namespace bench {
 void AnswerNextInputBox(std::string text);
 // The next Open or Save As dialog gets `path` picked and confirmed.
 void AnswerNextFileDialog(std::string path);
+// The next Open or Save As dialog gets `path` typed, then, once it has been
+// up with the keyboard a moment, Return as real input (XTest, SendInput);
+// LastReturnTime tells when it was sent.
+void AnswerNextFileDialogWithReturn(std::string path);
+double LastReturnTime();
 // When the last answered dialog gave its answer to the program, in
 // bench::MonotonicSeconds, and the CPU seconds the process had used by then.
 double LastAnswerTime();

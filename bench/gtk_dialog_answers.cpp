@@ -22,7 +22,9 @@ double last_answer_cpu = 0;
 struct Pending {
   std::string answer;
   bool file = false;
+  bool by_return = false;  // the user's Return, not the dialog's own response
   bool path_set = false;
+  double focused_at = 0;
 };
 
 GtkDialog* shown_dialog() {
@@ -55,6 +57,8 @@ void respond(GtkDialog* dialog, int response) {
   gtk_dialog_response(dialog, response);
 }
 
+void send_user_answer(GtkDialog* dialog, UserAnswer how);
+
 // A file chooser takes its new name over some turns of the main loop: it is
 // confirmed once it reports the path back.
 bool answer_file(GtkDialog* dialog, Pending& pending) {
@@ -73,8 +77,17 @@ bool answer_file(GtkDialog* dialog, Pending& pending) {
   gchar* picked = gtk_file_chooser_get_filename(chooser);
   const bool ready = picked != nullptr && pending.answer == picked;
   g_free(picked);
-  if (ready) respond(dialog, GTK_RESPONSE_ACCEPT);
-  return ready;
+  if (!ready) return false;
+  if (!pending.by_return) {
+    respond(dialog, GTK_RESPONSE_ACCEPT);
+    return true;
+  }
+  if (!gtk_window_has_toplevel_focus(GTK_WINDOW(dialog))) return false;
+  if (pending.focused_at == 0) pending.focused_at = MonotonicSeconds();
+  if (MonotonicSeconds() - pending.focused_at < 0.05) return false;
+  g_signal_connect_after(dialog, "response", G_CALLBACK(note_answer), nullptr);
+  send_user_answer(dialog, UserAnswer::EnterKey);
+  return true;
 }
 
 gboolean try_answer(gpointer data) {
@@ -146,8 +159,8 @@ gboolean try_answer_as_user(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
-void answer_next(std::string answer, bool file) {
-  auto* pending = new Pending{std::move(answer), file};
+void answer_next(std::string answer, bool file, bool by_return = false) {
+  auto* pending = new Pending{std::move(answer), file, by_return};
   g_timeout_add_full(G_PRIORITY_DEFAULT, 1, try_answer, pending,
                      [](gpointer data) { delete static_cast<Pending*>(data); });
 }
@@ -162,6 +175,8 @@ void AnswerNextInputBoxAsUser(std::string text, UserAnswer how) {
 }
 double LastUserActionTime() { return last_user_action; }
 void AnswerNextFileDialog(std::string path) { answer_next(std::move(path), true); }
+void AnswerNextFileDialogWithReturn(std::string path) { answer_next(std::move(path), true, true); }
+double LastReturnTime() { return last_user_action; }
 double LastAnswerTime() { return last_answer; }
 double LastAnswerCheckSeconds() { return last_answer - last_confirmed; }
 double LastAnswerCpu() { return last_answer_cpu; }

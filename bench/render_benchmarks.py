@@ -130,7 +130,24 @@ def playback_table(figures, shortfalls, missing):
             " the playback, and includes the main window's redraw once the box has closed;"
             " xdotool's is the whole life of one `xdotool` process that makes the same moves,"
             " clicks and sleeps from one command line, its start included.")
-    return table.text() + note
+    wine = Table(figures, shortfalls, missing,
+                 ["CPU time of one pass under Wine", "program", "reference: the same Win32 calls",
+                  "the same calls, a shown window telling each pass", "ratio", "goal", ""])
+    program = wine.get("win32_playback_pass_cpu", "CPU time of a pass (Windows build under Wine)")
+    calls = wine.get("win32_playback_pass_cpu_calls", "CPU time of a pass's Win32 calls under Wine")
+    window = figures.get("win32_playback_pass_cpu_calls_window")
+    if program is not None and calls is not None:
+        ratio = median(program["samples"]) / max(median(calls["samples"]), 1e-9)
+        wine.row("a left click, a 1 s pause and a left click (Windows build under Wine)",
+                 [wine.spread(program), wine.spread(calls),
+                  wine.spread(window) if window else "—", f"{ratio:.3g}"],
+                 "≤ 1.1 × the same calls", ratio <= 1.1)
+    wine_note = ("\n\nEach is the CPU time of the whole process, taken from outside (`wait4`) for"
+                 " 20 passes and for 2, the difference over 18 passes (`bench/wine_playback_bench.sh`):"
+                 " `clickloom.exe --play`, and `bench_playback_calls.exe`, which makes the same"
+                 " `SetCursorPos`, 0.2 s settles in a message wait, `mouse_event` calls and pause"
+                 " and nothing else. Wine's server's share is in neither.")
+    return table.text() + note + "\n\n" + wine.text() + wine_note
 
 
 def wayland_table(figures, shortfalls, missing):
@@ -277,7 +294,7 @@ def stop_table(figures, shortfalls, missing):
 
 def recording_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
-                  ["GUI thread's CPU share, the pointer moving, nothing clicked", "recording (F9)",
+                  ["the program's CPU share, the pointer moving, nothing clicked", "recording (F9)",
                    "idle window", "ratio", "goal", ""])
     for backend, prefix in BACKENDS:
         recording = table.get(prefix + "idle_recording_cpu", f"CPU share of an idle recording ({backend})")
@@ -285,14 +302,19 @@ def recording_table(figures, shortfalls, missing):
         if recording is None or window is None:
             continue
         ratio = median(recording["samples"]) / max(median(window["samples"]), 1e-9)
-        table.row(f"over 10 s ({backend})",
-                  [table.spread(recording), table.spread(window), f"{ratio:.3g}"],
+        cells = [table.spread(recording), table.spread(window)]
+        server = [figures.get(prefix + name + "_wineserver") for name in
+                  ("idle_recording_cpu", "idle_window_cpu")]
+        if all(server):
+            cells = [f"{cell}; Wine's server {table.spread(each)}" for cell, each in zip(cells, server)]
+        table.row(f"over 10 s ({backend})", [*cells, f"{ratio:.3g}"],
                   "≤ 1.1 × the idle window", ratio <= 1.1)
-    note = ("\n\nThe pointer moves a pixel a millisecond along a line across the main window, as a"
-            " hand would; the share is that of the program's GUI thread alone (the mover's thread"
-            " is left out). On X11 the recording asks the server for button presses alone, so"
-            " motion wakes it no more than an idle window; on Windows its low-level mouse hook"
-            " sees every move.")
+    note = ("\n\nThe real program waits in its own event loop while another program"
+            " (`bench_moving_pointer`, XTest) moves the X pointer a pixel a millisecond along a"
+            " line across the main window, as a hand would; F9 and Esc are real key presses, and"
+            " the share is the CPU time of all the program's threads, read from /proc"
+            " (`bench/recording_bench.sh`). On X11 the recording asks the server for button"
+            " presses alone; under Wine it takes the mouse's raw input for its buttons alone.")
     return table.text() + note
 
 
@@ -406,6 +428,33 @@ def window_answers_table(figures, shortfalls, missing):
     return table.text() + note
 
 
+def save_from_return_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["Save List of 500 k entries, from Return in Save As to the file in place",
+                   "program, less the same for 10 entries", "10 entries",
+                   "reference: the same bytes written, flushed and renamed into place", "ratio",
+                   "goal", ""])
+    for backend, prefix in BACKENDS:
+        what = f"Save List of 500 k entries from Return ({backend})"
+        program = table.get(f"{prefix}return_save_most", what)
+        few = table.get(f"{prefix}return_save_10", f"10 entries of {what}")
+        bytes_alone = table.get(f"{prefix}return_save_most_bytes", f"reference of {what}")
+        if program is None or few is None or bytes_alone is None:
+            continue
+        ratio = median(program["samples"]) / median(bytes_alone["samples"])
+        table.row(what, [table.spread(program), table.spread(few), table.spread(bytes_alone),
+                         f"{ratio:.2f}"], "≤ 1.5 × the reference", ratio <= 1.5)
+    note = ("\n\nReturn goes to the dialog's name field as real input (XTest on GTK, `SendInput`"
+            " under Wine) once it has been up with the keyboard for 50 ms; a thread of the"
+            " benchmark polls the folder every 0.1 ms (under Wine's sleeps, about every 1 ms)"
+            " for the saved name, which a save's new file takes whole by a rename. The 10-entry"
+            " save of the same round is taken away: it holds the dialog's own checks of the"
+            " name (about 0.25 s on GTK, 2 s under Wine without a window manager) and its work"
+            " after handing the name over. The rounds take the two lengths and the reference"
+            " in turns.")
+    return table.text() + note
+
+
 def save_walk_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["Save List (GTK)", "program", "bare walk of the list stores writing the file",
@@ -494,6 +543,35 @@ def posiscope_table(figures, shortfalls, missing):
             " position changed; the CPU share counts all the viewer's threads. A frame is what the"
             " X server reports drawn into the viewer's window (damage); GTK 3 draws at most once a"
             " display refresh, 60 times a second, whatever its timer's rate.")
+    return table.text() + note
+
+
+def screen_cast_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["GNOME (headless mutter): the pointer read from the screen cast's cursor",
+                   "the program", "mutter meanwhile", "mutter with no screen cast", "goal", ""])
+    for state, what in [("still", "pointer still"), ("moving", "pointer moving")]:
+        mutter_alone = figures.get(f"screen_cast_mutter_cpu_none_{state}")
+        for program, label, goal in [
+                ("posiscope", "Posiscope", "≤ 2 % of a core"),
+                ("screen_cast_reader", "reference: a bare reader of the stream", "—")]:
+            share = table.get(f"screen_cast_cpu_{program}_{state}", f"{label}: CPU share, {what}")
+            mutter = table.get(f"screen_cast_mutter_cpu_{program}_{state}",
+                               f"mutter beside {label}: CPU share, {what}")
+            if share is None or mutter is None:
+                continue
+            table.row(f"{label}, CPU share, {what}",
+                      [table.spread(share), table.spread(mutter),
+                       table.spread(mutter_alone) if mutter_alone else "—"],
+                      goal, median(share["samples"]) <= 2 if program == "posiscope" else None)
+    note = ("\n\nBoth programs read the same portal session's PipeWire streams, ten buffers a"
+            " second at most, and poll the place every 10 ms; the hand moves mutter's pointer a"
+            " pixel each 10 ms. The shares are read from /proc, the processes' own CPU time over"
+            " the run. Mutter's share (software rendering here, no GPU) grows with the rate"
+            " asked (with the bare reader, the pointer moving, in single runs: about 19 % at 5"
+            " buffers a second, 52 % at 20, 89 % at 60), and is larger beside Posiscope, whose"
+            " own window changes with each new number, so that more of the buffers carry a new"
+            " frame.")
     return table.text() + note
 
 
@@ -607,9 +685,11 @@ def main():
         ("Recording the user's clicks, idle", recording_table),
         ("Load List and Save List", files_table),
         ("Until the window answers again", window_answers_table),
+        ("Save List from Return in Save As", save_from_return_table),
         ("Save List beside a bare walk of the list stores", save_walk_table),
         ("Posiscope", posiscope_table),
         ("Posiscope on Windows", posiscope_wine_table),
+        ("Posiscope on GNOME, from the screen cast", screen_cast_table),
         ("Start-up and memory", startup_table),
         ("Micro-benchmarks of the portable code (Google Benchmark)", micro_table),
     ]

@@ -1,6 +1,6 @@
 // Start-up to the first shown window and resident memory of programs, seen
 // from outside: each program given on the command line is started five
-// times; the time runs from its start until the X server maps its first
+// times, the programs in turns; the time runs from its start until the X server maps its first
 // window, and its resident memory is read one second later, before it is
 // ended. Meanwhile the frames drawn into that window are watched: the time
 // from the map to the last of them tells when the window came to rest. Each argument is a command
@@ -58,6 +58,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  struct Program {
+    std::string name;
+    std::vector<std::string> words;
+    std::vector<double> startup, resident, at_rest;
+  };
+  std::vector<Program> programs;
   for (int i = 1; i < argc; ++i) {
     std::string command = argv[i];
     std::string name;
@@ -65,25 +71,31 @@ int main(int argc, char** argv) {
       name = command.substr(0, equals);
       command.erase(0, equals + 1);
     }
-    const std::vector<std::string> words = bench::WordsOf(command);
+    std::vector<std::string> words = bench::WordsOf(command);
     if (name.empty()) name = std::filesystem::path(words.back()).stem().string();
-    std::vector<double> startup, resident, at_rest;
-    for (int run = 0; run < 5; ++run) {
+    programs.push_back({name, std::move(words), {}, {}, {}});
+  }
+  // The programs take turns, round after round, so that each meets the
+  // machine's load of the same minutes as the others.
+  for (int run = 0; run < 5; ++run) {
+    for (Program& program : programs) {
       XSync(display, True);  // no event left over from the run before
       const double started = MonotonicSeconds();
-      const pid_t pid = bench::StartProgram(words);
+      const pid_t pid = bench::StartProgram(program.words);
       if (const Window window = bench::WaitForMappedWindow(display, 30); window != None) {
         const double mapped = MonotonicSeconds();
-        startup.push_back((mapped - started) * 1000);
+        program.startup.push_back((mapped - started) * 1000);
         const std::vector<double> frames = bench::DrawnFrames(display, window).Watch(1);
-        at_rest.push_back(frames.empty() ? 0 : (frames.back() - mapped) * 1000);
-        resident.push_back(resident_megabytes(pid));
+        program.at_rest.push_back(frames.empty() ? 0 : (frames.back() - mapped) * 1000);
+        program.resident.push_back(resident_megabytes(pid));
       }
       bench::EndProgram(pid);
     }
-    bench::PrintFigure("startup_" + name, "ms", startup);
-    bench::PrintFigure("resident_" + name, "MB", resident);
-    bench::PrintFigure("at_rest_" + name, "ms", at_rest);
+  }
+  for (const Program& program : programs) {
+    bench::PrintFigure("startup_" + program.name, "ms", program.startup);
+    bench::PrintFigure("resident_" + program.name, "MB", program.resident);
+    bench::PrintFigure("at_rest_" + program.name, "ms", program.at_rest);
   }
   XCloseDisplay(display);
   return 0;

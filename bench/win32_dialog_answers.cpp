@@ -13,6 +13,8 @@ namespace bench {
 namespace {
 
 double last_confirmed = 0;
+double last_return = 0;
+bool pending_by_return = false;
 double last_answer = 0;
 double last_answer_cpu = 0;
 std::wstring pending_answer;
@@ -38,20 +40,39 @@ HWND open_dialog_with(int field) {
 
 // The OK press returns once the dialog has checked the name and ended: the
 // answer counts from then.
+// Return as the keyboard sends it, into the field with the keyboard's focus.
+void press_return(HWND dialog) {
+  SetForegroundWindow(dialog);
+  SetFocus(GetDlgItem(dialog, pending_field));
+  INPUT keys[2] = {};
+  for (INPUT& key : keys) {
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = VK_RETURN;
+  }
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  last_return = MonotonicSeconds();
+  SendInput(2, keys, sizeof keys[0]);
+}
+
 void CALLBACK answer_when_open(HWND, UINT, UINT_PTR id, DWORD) {
   HWND dialog = open_dialog_with(pending_field);
   if (!dialog) return;
   KillTimer(nullptr, id);
   SetDlgItemTextW(dialog, pending_field, pending_answer.c_str());
+  if (pending_by_return) {
+    press_return(dialog);
+    return;
+  }
   last_confirmed = MonotonicSeconds();
   SendMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
   last_answer = MonotonicSeconds();
   last_answer_cpu = ProcessCpuSeconds();
 }
 
-void answer_next(const std::string& answer, int field) {
+void answer_next(const std::string& answer, int field, bool by_return = false) {
   pending_answer = win32_backend::widen(answer);
   pending_field = field;
+  pending_by_return = by_return;
   SetTimer(nullptr, 0, 1, answer_when_open);
 }
 
@@ -59,6 +80,8 @@ void answer_next(const std::string& answer, int field) {
 
 void AnswerNextInputBox(std::string text) { answer_next(text, IDC_INPUT_TEXT); }
 void AnswerNextFileDialog(std::string path) { answer_next(path, cmb13); }
+void AnswerNextFileDialogWithReturn(std::string path) { answer_next(path, cmb13, true); }
+double LastReturnTime() { return last_return; }
 double LastAnswerTime() { return last_answer; }
 double LastAnswerCheckSeconds() { return last_answer - last_confirmed; }
 double LastAnswerCpu() { return last_answer_cpu; }

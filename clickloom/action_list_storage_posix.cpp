@@ -29,6 +29,7 @@ constexpr int kMostLinksFollowed = 40;
 constexpr int kNewNameAttempts = 100;
 constexpr std::size_t kReadBlock = std::size_t{1} << 16;
 constexpr std::chrono::milliseconds kLockPoll{10};
+constexpr std::size_t kSendToDiskEvery = std::size_t{1} << 20;
 
 class Fd {
  public:
@@ -284,9 +285,18 @@ class FileSaveTarget final : public SaveTarget {
            given.st_gid == status_.st_gid && given.st_mode == status_.st_mode;
   }
 
+  // The disk starts on each MiB as soon as it is written, so that the
+  // flush at the end waits for the last of them only, not for all.
   bool AppendToNewFile(std::string_view bytes) override {
     std::size_t written = 0;
-    return write_all(new_file_.get(), bytes, -1, written);
+    if (!write_all(new_file_.get(), bytes, -1, written)) return false;
+    appended_ += written;
+    if (appended_ - sent_to_disk_ >= kSendToDiskEvery) {
+      sync_file_range(new_file_.get(), static_cast<off_t>(sent_to_disk_),
+                      static_cast<off_t>(appended_ - sent_to_disk_), SYNC_FILE_RANGE_WRITE);
+      sent_to_disk_ = appended_;
+    }
+    return true;
   }
 
   bool FlushNewFile() override { return fsync(new_file_.get()) == 0; }
@@ -388,7 +398,9 @@ class FileSaveTarget final : public SaveTarget {
   Fd file_;           // the target, once opened
   struct stat status_ {};
   Fd new_file_;
-  std::string new_name_;  // of the new file in `folder_`, while it is there
+  std::size_t appended_ = 0;      // bytes in the new file
+  std::size_t sent_to_disk_ = 0;  // of which the disk was asked to write
+  std::string new_name_;          // of the new file in `folder_`, while it is there
 };
 
 }  // namespace

@@ -104,7 +104,9 @@ void ClickRecording::show_caption() {
     caption += ", " + repeat_count::WriteCount(out_of_range_) + " beyond " +
                action_record::BoxCoordinateRange();
   }
-  if (!stop_key_.Taken()) {
+  if (stop_key_.State().asked) {
+    caption += " - F9 ends until the desktop binds Esc";
+  } else if (!stop_key_.Taken()) {
     caption += " - F9 ends (Esc is taken by another program)";
   } else if (desktop::TakenStopKeyReach() == desktop::StopKeyReach::EverywhereHoldingKeyboard) {
     caption += " - Esc ends (the keyboard is held until the end)";

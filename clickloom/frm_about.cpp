@@ -11,5 +11,6 @@ frmAbout::frmAbout()
                    .height = 2250,
                    .icon = nullptr,
                    .show_in_taskbar = false,
-                   .title_bar_buttons = false}),
+                   .title_bar_buttons = false,
+                   .closes_like_a_message_box = true}),
       Image1(*this, {"", 120, 120, 480, 480}, kClickloomIcon) {}

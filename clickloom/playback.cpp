@@ -43,6 +43,7 @@ std::string named(const std::vector<std::string>& keys) {
 std::string stop_words(const desktop::StopKeyTaken& key) {
   const desktop::StopKeyReach reach = desktop::TakenStopKeyReach();
   if (reach == desktop::StopKeyReach::X11WindowsOnly) return " - clickloom --stop stops";
+  if (key.asked) return " - clickloom --stop stops until the desktop binds Esc";
   if (!key.taken && !key.held_for_session) return " - Esc is taken by another program";
   std::string words = " - Esc stops";
   switch (reach) {

@@ -26,6 +26,6 @@ void StopKeyHolder::GiveBack() {
   if (!holding_) return;
   holding_ = false;
   retake_.reset();
-  if (state_.taken) desktop::GiveBackStopKey();
+  if (state_.taken || state_.asked) desktop::GiveBackStopKey();
   state_ = {};
 }

@@ -104,6 +104,9 @@ struct StopKeyTaken {
   // playing programs, which took it for the session, so its Esc stops this
   // program's playback too.
   bool held_for_session = false;
+  // Not taken yet: the desktop was asked for it and answers later (a
+  // shortcut it binds); a later TakeStopKey finds it taken.
+  bool asked = false;
   // Taken: Esc with these modifiers stays with the programs that hold it,
   // named as the keyboard shows them, fewest keys first ("Alt+Esc").
   std::vector<std::string> held_elsewhere;

@@ -56,6 +56,10 @@ struct FormDesign {
   const Icon* icon = nullptr;  // nullptr: no icon
   bool show_in_taskbar = true;
   bool title_bar_buttons = true;  // false: no control menu, no Close box
+  // With no title-bar buttons: Esc and the desktop's close (Alt+F4, a window
+  // manager's close box) unload the form all the same, as they end a message
+  // box whose only button is OK.
+  bool closes_like_a_message_box = false;
 };
 
 // The platform handle of a form's window (HWND on Windows, GtkWindow* on GTK).

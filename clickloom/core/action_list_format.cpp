@@ -58,12 +58,15 @@ std::string Format(const std::vector<std::string>& texts, const std::vector<std:
     const std::size_t start = out.size();
     out += entry;
     // An entry is one line of the file: a line break in it is written as a
-    // space, so that the file loads back with as many entries. The bytes are
-    // compared, not looked up in kLineEnds: with mingw that lookup is a library
-    // call per byte, two thirds of a long list's formatting.
-    std::replace_if(
-        out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
-        [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    // space, so that the file loads back with as many entries. Most entries
+    // have none, which two searches for one byte (memchr) find far faster
+    // than a test of each byte (with mingw, a lookup in kLineEnds is a
+    // library call per byte).
+    if (entry.find('\r') != std::string_view::npos || entry.find('\n') != std::string_view::npos) {
+      std::replace_if(
+          out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
+          [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    }
     out += "\"\r\n";
   };
   for (const std::string& text : texts) write_entry(text);

@@ -2,6 +2,7 @@
 // the operations whose portable rules live in common/.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/forms.hpp"
@@ -19,6 +20,10 @@ void do_events();
 // Blocks until an event arrives or max_seconds have passed, then runs every
 // pending event handler and returns.
 void wait_events(double max_seconds);
+
+// Shows text meant for a console in a message box of `style` (the text of
+// --help, for a program started from its icon).
+void show_text_box(const std::string& text, int style, const std::string& title);
 
 // What of `inserted` a text box takes in where the user types or pastes it:
 // its longest start before any line break, in whole characters, that fits

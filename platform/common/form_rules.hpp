@@ -12,8 +12,8 @@ namespace forms::rules {
 
 // The desktop asks to close a form: its close box, the window manager, a
 // close key. A form without title-bar buttons closes only through its own
-// controls, whatever close box a window manager draws for it; any other is
-// unloaded, as by Unload.
+// controls, whatever close box a window manager draws for it, unless it
+// closes like a message box; any other is unloaded, as by Unload.
 void close_requested(Form& form);
 
 // The entry that picking `index` among `count` entries selects: that index,

@@ -43,7 +43,8 @@ void DoEvents() { backend::do_events(); }
 void WaitEvents(double max_seconds) { backend::wait_events(max_seconds); }
 
 void rules::close_requested(Form& form) {
-  if (form.form_design().title_bar_buttons) form.Unload();
+  const FormDesign& design = form.form_design();
+  if (design.title_bar_buttons || design.closes_like_a_message_box) form.Unload();
 }
 
 int rules::picked_entry(int index, int count) { return index >= 0 && index < count ? index : -1; }
@@ -62,7 +63,8 @@ rules::Origin rules::children_origin(const Container& container) {
 
 void TellUser(const std::string& text, ConsoleStream stream, const std::string& title) {
   if (WriteToConsole(text, stream)) return;
-  MsgBox(text, stream == ConsoleStream::Output ? kMsgBoxInformation : kMsgBoxExclamation, title);
+  backend::show_text_box(
+      text, stream == ConsoleStream::Output ? kMsgBoxInformation : kMsgBoxExclamation, title);
 }
 
 }  // namespace forms

@@ -195,6 +195,10 @@ bool WriteToConsole(const std::string& text, ConsoleStream stream) {
   return true;
 }
 
+void backend::show_text_box(const std::string& text, int style, const std::string& title) {
+  MsgBox(text, style, title);
+}
+
 }  // namespace forms
 
 GtkWindow* gtk_backend::dialog_parent() {

@@ -11,6 +11,10 @@ namespace desktop {
 StopKeyTaken TakeStopKey(std::function<void()> on_press, StopKeyFor) {
   auto& s = null_backend::state();
   StopKeyTaken result;
+  if (s.stop_key_binds_later) {
+    s.stop_key_asked = result.asked = true;
+    return result;
+  }
   if (!s.stop_key_handler && s.stop_key_held_elsewhere) {
     result.held_for_session = s.stop_key_held_for_session;
     return result;
@@ -21,7 +25,10 @@ StopKeyTaken TakeStopKey(std::function<void()> on_press, StopKeyFor) {
   return result;
 }
 
-void GiveBackStopKey() { null_backend::state().stop_key_handler = nullptr; }
+void GiveBackStopKey() {
+  null_backend::state().stop_key_handler = nullptr;
+  null_backend::state().stop_key_asked = false;
+}
 
 StopKeyReach TakenStopKeyReach() { return null_backend::state().stop_key_reach; }
 

@@ -41,6 +41,10 @@ bool WriteToConsole(const std::string& text, ConsoleStream stream) {
   return true;
 }
 
+void backend::show_text_box(const std::string& text, int style, const std::string& title) {
+  MsgBox(text, style, title);
+}
+
 }  // namespace forms
 
 null_platform::Started null_platform::start_program(const forms::Startup& startup) {

@@ -109,6 +109,8 @@ bool press_stop_key() {
 }
 
 void set_stop_key_reach(desktop::StopKeyReach reach) { state().stop_key_reach = reach; }
+void bind_stop_key_later(bool later) { state().stop_key_binds_later = later; }
+bool stop_key_asked() { return state().stop_key_asked; }
 
 void set_other_playbacks(int count) { state().other_playbacks = count; }
 int other_playbacks() { return state().other_playbacks; }

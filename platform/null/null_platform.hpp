@@ -117,6 +117,11 @@ bool press_stop_key();
 // The program runs where its stop key misses some windows (the Windows build
 // under Wine, a Wayland desktop with no layer shell).
 void set_stop_key_reach(desktop::StopKeyReach reach);
+// The desktop binds the key later (a portal's shortcut): while `later`, a
+// take only asks and takes nothing; whether a request is still open (asked
+// and not given back).
+void bind_stop_key_later(bool later);
+bool stop_key_asked();
 
 // The desktop session's other playing programs: how many listen for a stop
 // now (each told one stops listening); another program of the session

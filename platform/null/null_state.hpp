@@ -42,6 +42,8 @@ struct State {
   bool stop_key_held_for_session = false;                 // by another playing program
   std::vector<std::string> stop_key_sets_held_elsewhere;  // "Alt+Esc"
   desktop::StopKeyReach stop_key_reach = desktop::StopKeyReach::Everywhere;
+  bool stop_key_binds_later = false;
+  bool stop_key_asked = false;                 // asked while binds_later, until given back
   std::function<void()> session_stop_handler;  // set while this program listens
   int other_playbacks = 0;                     // other programs of the session that listen
   bool session_unreachable = false;

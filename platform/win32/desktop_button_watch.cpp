@@ -1,10 +1,10 @@
-// The desktop's button presses seen through a low-level mouse hook, which
-// sees each press before any window and passes it on. The hook only notes
-// the press (it must answer at once); a message to a message-only window of
-// the program hands it to the handler in the event pump, a modal dialog's
-// own loop included.
+// The desktop's button presses seen through the mouse's raw input, which a
+// message-only window of the program receives whichever window has the
+// pointer or the foreground (RIDEV_INPUTSINK). Only the button flags are
+// read: a move costs one message and nothing is held up for the program, as
+// a low-level hook holds up every move until it has answered. The window's
+// messages are handled in the event pump, a modal dialog's own loop included.
 #include <utility>
-#include <vector>
 
 #include "platform/desktop.hpp"
 #include "platform/win32/win32_message_window.hpp"
@@ -13,12 +13,12 @@
 namespace desktop {
 namespace {
 
-constexpr UINT kPressesWaiting = WM_APP + 1;
+constexpr USHORT kGenericDesktopPage = 1;
+constexpr USHORT kMouseUsage = 2;
 
 struct Watch {
   std::function<void(const MouseButtonPress&)> on_press;  // set while watching
-  HHOOK hook = nullptr;
-  std::vector<MouseButtonPress> waiting;  // noted by the hook, not yet handled
+  bool registered = false;
 };
 
 Watch& watch() {
@@ -34,15 +34,35 @@ bool on_own_window(::POINT point) {
   return process == GetCurrentProcessId();
 }
 
-LRESULT CALLBACK watch_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message != kPressesWaiting) return DefWindowProcW(window, message, wparam, lparam);
-  std::vector<MouseButtonPress> presses = std::move(watch().waiting);
-  watch().waiting.clear();
-  for (const MouseButtonPress& press : presses) {
+// The press's point is the cursor's when the input came, as the message
+// tells it: raw input carries the mouse's own motion, not the cursor's place.
+void note_presses(USHORT button_flags) {
+  const DWORD at = GetMessagePos();
+  const ::POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
+  for (const auto& [flag, button] :
+       {std::pair{RI_MOUSE_LEFT_BUTTON_DOWN, MouseButtonPress::Button::Left},
+        std::pair{RI_MOUSE_RIGHT_BUTTON_DOWN, MouseButtonPress::Button::Right}}) {
     const std::function<void(const MouseButtonPress&)> on_press = watch().on_press;  // it may stop
-    if (on_press) on_press(press);
+    if ((button_flags & flag) == 0 || !on_press) continue;
+    MouseButtonPress press;
+    press.button = button;
+    press.point = {point.x, point.y};
+    press.on_own_window = on_own_window(point);
+    on_press(press);
   }
-  return 0;
+}
+
+LRESULT CALLBACK watch_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_INPUT) {
+    RAWINPUT input{};
+    UINT size = sizeof input;
+    if (GetRawInputData(reinterpret_cast<HRAWINPUT>(lparam), RID_INPUT, &input, &size,
+                        sizeof input.header) != static_cast<UINT>(-1) &&
+        input.header.dwType == RIM_TYPEMOUSE && input.data.mouse.usButtonFlags != 0) {
+      note_presses(input.data.mouse.usButtonFlags);
+    }
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 HWND watch_window() {
@@ -51,28 +71,18 @@ HWND watch_window() {
   return window;
 }
 
-LRESULT CALLBACK mouse_hook(int code, WPARAM wparam, LPARAM lparam) {
-  if (code == HC_ACTION && (wparam == WM_LBUTTONDOWN || wparam == WM_RBUTTONDOWN)) {
-    const auto* mouse = reinterpret_cast<const MSLLHOOKSTRUCT*>(lparam);
-    MouseButtonPress press;
-    press.button =
-        wparam == WM_LBUTTONDOWN ? MouseButtonPress::Button::Left : MouseButtonPress::Button::Right;
-    press.point = {mouse->pt.x, mouse->pt.y};
-    press.on_own_window = on_own_window(mouse->pt);
-    if (watch().waiting.empty()) PostMessageW(watch_window(), kPressesWaiting, 0, 0);
-    watch().waiting.push_back(press);
-  }
-  return CallNextHookEx(nullptr, code, wparam, lparam);
+bool register_mouse(DWORD flags, HWND target) {
+  const RAWINPUTDEVICE mouse{kGenericDesktopPage, kMouseUsage, flags, target};
+  return RegisterRawInputDevices(&mouse, 1, sizeof mouse) != FALSE;
 }
 
 }  // namespace
 
 ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_press) {
   Watch& the_watch = watch();
-  if (!the_watch.hook) {
-    watch_window();  // before the first press is posted to it
-    the_watch.hook = SetWindowsHookExW(WH_MOUSE_LL, mouse_hook, GetModuleHandleW(nullptr), 0);
-    if (!the_watch.hook) return ButtonWatch::Unavailable;
+  if (!the_watch.registered) {
+    if (!register_mouse(RIDEV_INPUTSINK, watch_window())) return ButtonWatch::Unavailable;
+    the_watch.registered = true;
   }
   the_watch.on_press = std::move(on_press);
   return ButtonWatch::Watching;
@@ -80,11 +90,10 @@ ButtonWatch WatchButtonPresses(std::function<void(const MouseButtonPress&)> on_p
 
 void StopWatchingButtonPresses() {
   Watch& the_watch = watch();
-  if (!the_watch.hook) return;
-  UnhookWindowsHookEx(the_watch.hook);
-  the_watch.hook = nullptr;
+  if (!the_watch.registered) return;
+  register_mouse(RIDEV_REMOVE, nullptr);
+  the_watch.registered = false;
   the_watch.on_press = nullptr;
-  the_watch.waiting.clear();
 }
 
 }  // namespace desktop

@@ -1,6 +1,7 @@
 // The cursor and the mouse buttons: user32, called as named.
 #include "platform/desktop.hpp"
 #include "platform/win32/windows_api.hpp"
+#include "platform/win32/wine_host.hpp"
 
 namespace desktop {
 
@@ -24,11 +25,34 @@ bool CursorOutOfSight() { return false; }
 // The cursor is always read on Windows: nothing to pick.
 PointPick PickPoint(POINT*) { return PointPick::Unavailable; }
 
+namespace {
+
+InputPaths find_input_paths() {
+  if (!win32_backend::under_wine()) {
+    return {"Windows", "mouse_event (user32)", "", "Esc", "everywhere", ""};
+  }
+  const char* stop = "Esc from Windows programs only; elsewhere clickloom --stop";
+  if (!win32_backend::wine_shows_a_display()) {
+    return {"Wine, without a display",
+            "",
+            "Wine runs without a display, neither X11 nor Wayland: no program can receive "
+            "the clicks.",
+            stop,
+            "nowhere: Wine shows no screen",
+            ""};
+  }
+  return {"Wine", "mouse_event (user32)", "", stop, "everywhere", ""};
+}
+
+}  // namespace
+
 const InputPaths& DesktopInputPaths() {
-  static const InputPaths paths{"Windows", "mouse_event (user32)", "", "Esc", "everywhere", ""};
+  static const InputPaths paths = find_input_paths();
   return paths;
 }
 
-ClickPathState PrepareClickPath() { return ClickPathState::Ready; }
+ClickPathState PrepareClickPath() {
+  return DesktopInputPaths().clicks.empty() ? ClickPathState::Unavailable : ClickPathState::Ready;
+}
 
 }  // namespace desktop

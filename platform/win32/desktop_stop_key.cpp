@@ -13,6 +13,7 @@
 #include "platform/desktop.hpp"
 #include "platform/win32/win32_message_window.hpp"
 #include "platform/win32/windows_api.hpp"
+#include "platform/win32/wine_host.hpp"
 
 namespace desktop {
 namespace {
@@ -139,11 +140,9 @@ void GiveBackStopKey() {
   key.refused.clear();
 }
 
-// Wine's own library exports its version; no Windows does.
+// Wine's hot keys and hooks see the keys of its own windows alone.
 StopKeyReach TakenStopKeyReach() {
-  static const bool under_wine =
-      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-  return under_wine ? StopKeyReach::WindowsProgramsOnly : StopKeyReach::Everywhere;
+  return win32_backend::under_wine() ? StopKeyReach::WindowsProgramsOnly : StopKeyReach::Everywhere;
 }
 
 }  // namespace desktop

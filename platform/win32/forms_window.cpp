@@ -63,6 +63,11 @@ LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM
         }
         return 0;
       }
+      // Esc, as the dialog keys report it.
+      if (lparam == 0 && LOWORD(wparam) == IDCANCEL) {
+        if (form->form_design().closes_like_a_message_box) form->Unload();
+        return 0;
+      }
       break;
     case DM_GETDEFID: {
       // Enter presses the command button that has the focus, as Space does:

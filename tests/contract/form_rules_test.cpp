@@ -13,13 +13,14 @@ namespace {
 
 class RulesForm : public forms::Form {
  public:
-  explicit RulesForm(bool title_bar_buttons = true)
+  explicit RulesForm(bool title_bar_buttons = true, bool closes_like_a_message_box = false)
       : forms::Form({.caption = "Rules",
                      .left = 1500,
                      .top = 1500,
                      .width = 4500,
                      .height = 3000,
-                     .title_bar_buttons = title_bar_buttons}) {}
+                     .title_bar_buttons = title_bar_buttons,
+                     .closes_like_a_message_box = closes_like_a_message_box}) {}
   // Places in whole pixels at 96 dpi (15 twips a pixel), so that they read
   // back exactly.
   forms::Frame outer{*this, {"Outer:", 120, 120, 3000, 2700}};
@@ -49,12 +50,16 @@ void pump_until(const std::function<bool()>& done) {
 
 TEST_F(FormRulesTest, ACloseRequestUnloadsAFormUnlessItHasNoTitleBarButtons) {
   RulesForm without_buttons(/*title_bar_buttons=*/false);
+  RulesForm message_box_like(/*title_bar_buttons=*/false, /*closes_like_a_message_box=*/true);
   without_buttons.Show();
+  message_box_like.Show();
   form.Show();
   contract::request_close(without_buttons);
-  contract::request_close(form);  // handled after the first request
+  contract::request_close(message_box_like);
+  contract::request_close(form);  // handled after the first requests
   pump_until([&] { return !form.Loaded(); });
   EXPECT_FALSE(form.Loaded());
+  EXPECT_FALSE(message_box_like.Loaded());
   EXPECT_TRUE(without_buttons.Loaded());
 }
 

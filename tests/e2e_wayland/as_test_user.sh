@@ -4,7 +4,7 @@
 # desktop's state is left anywhere else) and a session bus of its own.
 # Everything the story starts, the services the bus started included, is
 # stopped with it. Exit status 77: the story cannot run on this machine.
-#   bash as_test_user.sh STORY ARGUMENTS...
+#   bash as_test_user.sh STORY PROGRAM... [STORY ARGUMENT...]
 set -euo pipefail
 user=clickloom-test
 story=$1
@@ -28,9 +28,13 @@ trap 'rm -rf "$runtime"' EXIT
 # owns the build tree.
 mkdir "$runtime/bin"
 here=$(dirname "${BASH_SOURCE[0]}")
-cp "$story" "$here/story_lib.sh" "$here/session_processes.sh" "$here/../support/layout.sh" "$here/../support/layout.txt" \
+cp "$story" "$here/story_lib.sh" "$here/session_processes.sh" "$here/posiscope_labels.sh" "$here/../support/layout.sh" "$here/../support/layout.txt" \
   "$runtime/bin/"
-for program in "$@"; do [ -x "$program" ] && cp "$program" "$runtime/bin/"; done
+# Programs are copied there; any other argument goes to the story.
+story_arguments=()
+for argument in "$@"; do
+  if [ -x "$argument" ]; then cp "$argument" "$runtime/bin/"; else story_arguments+=("$argument"); fi
+done
 [ "$(id -u)" -eq 0 ] && chown -R "$user:" "$runtime/bin"
 
 # As root, in a process namespace of its own (with its own /proc, where the
@@ -41,5 +45,6 @@ isolate=()
 status=0
 "${isolate[@]}" "${run_as[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" \
   XDG_RUNTIME_DIR="$runtime" LANG=C.UTF-8 \
-  dbus-run-session -- bash "$runtime/bin/$(basename "$story")" "$runtime" || status=$?
+  dbus-run-session -- bash "$runtime/bin/$(basename "$story")" "$runtime" "${story_arguments[@]}" ||
+  status=$?
 exit "$status"

@@ -175,20 +175,12 @@ start_recorder() {  # start_recorder [LOG [OUTPUT]]
   wait_for 15 grep -q '^ready' "$log" || fail "the recorder's window never filled the output"
 }
 
-# What Posiscope's window (X11 window id $1) shows of the pointer's x and y:
-# the digits, minus signs and question marks read from a picture of each
-# number's label.
+# shellcheck source=posiscope_labels.sh
+source "$(dirname "${BASH_SOURCE[0]}")/posiscope_labels.sh"
+# What Posiscope's window (X11 window id $1) shows of the pointer's x and y.
 posiscope_reads() {
-  local label
   as_user import -window "$1" "$runtime_dir/posiscope.png"
-  for label in 65x17+48+32 65x17+48+56; do  # lblXpos, lblYpos in pixels of the client area
-    # Enlarged, and black on white: an inactive window draws its text in grey.
-    convert "$runtime_dir/posiscope.png" -crop "$label" +repage -colorspace Gray -resize 400% -threshold 85% \
-      -bordercolor white -border 20 "$fixture_dir/label.png"
-    tesseract "$fixture_dir/label.png" stdout --psm 7 -c tessedit_char_whitelist=-0123456789? \
-      2>/dev/null | tr -cd -- '-0123456789?'
-    echo
-  done
+  posiscope_picture_reads "$runtime_dir/posiscope.png" "$fixture_dir"
 }
 
 # posiscope_sees_pointer: Posiscope shows "?" until it has seen the pointer,

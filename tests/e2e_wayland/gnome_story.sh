@@ -98,7 +98,11 @@ presses_become "$(repeat 2 "press 1 700 100" "press 1 1279 1023")" ||
   fail "the first output's presses: $(presses | tr '\n' ';')"
 presses_become "$(repeat 2 "press 3 320 300" "press 1 0 0" "press 1 1279 1023")" 1 ||
   fail "the second output's presses: $(presses 1 | tr '\n' ';')"
-! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
+# GNOME 48's portal binds global shortcuts through GNOME Shell, which the
+# bare mutter here does not run: the stop key's binding fails, said once,
+# and the X grab takes Esc as on GNOME 43.
+! grep -v '^clickloom: Esc cannot be bound as a global shortcut' clickloom.log | grep -q 'portal' ||
+  fail "the portal complained: $(cat clickloom.log)"
 echo "mutter: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
 
 exit_stops_a_playback 20 5 give_consent_on_gnome
@@ -112,8 +116,9 @@ wait_for_window '^Clickloom$' || fail "Clickloom's window did not show"
 window=$(clickloom_window '^Clickloom$')
 start_loop 1
 answer "wait-window 20 $consent_title"
-waiting="Clickloom - waiting for the desktop to allow clicks - clickloom --stop stops"
-[ "$(xdotool getwindowname "$window")" = "$waiting" ] ||
+# (On GNOME 48 the stop key's binding may still be asked meanwhile.)
+waiting="^Clickloom - waiting for the desktop to allow clicks - clickloom --stop stops( until the desktop binds Esc)?$"
+grep -qE "$waiting" <<<"$(xdotool getwindowname "$window")" ||
   fail "the title while consent is asked: $(xdotool getwindowname "$window")"
 start_loop 1
 give_consent_on_gnome

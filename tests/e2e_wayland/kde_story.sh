@@ -10,29 +10,7 @@
 #   bash kde_story.sh RUNTIME
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
-kwin=$(command -v kwin_wayland) || skip "kwin_wayland is not installed"
-# Plasma 6's portal backend is chosen by the desktop's name, which the bus
-# must know before any Qt program (kwin --version too) starts the portal; headless kwin lets the portal use its
-# restricted screen-cast protocol only when told to check no permission.
-dbus-update-activation-environment XDG_CURRENT_DESKTOP=KDE QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
-[ -x /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde ] ||
-  ls /usr/lib/*/libexec/xdg-desktop-portal-kde >/dev/null 2>&1 ||
-  skip "xdg-desktop-portal-kde is not installed"
-# Where the system refuses the binary's file capability, a copy of it
-# without the capability runs (under the same name, which kwin expects).
-if ! "$kwin" --version >/dev/null 2>&1; then
-  cp "$kwin" "$bin/kwin_wayland"
-  kwin=$bin/kwin_wayland
-fi
-
-kwin_major=$("$kwin" --version | awk '{ print $2 }' | cut -d. -f1)
-# As Plasma's session names its version to the programs it starts.
-export KDE_SESSION_VERSION=$kwin_major
-start_media_services
-"$kwin" --virtual --width 1280 --height 1024 --socket clickloom-e2e-kde --xwayland \
-  --no-lockscreen -- "$first_program" >kwin.log 2>&1 &
-enter_session KDE
+start_kwin
 start_recorder
 # What gives the consent: nothing on Plasma 5, the dialog answered on 6.
 allow_remote_control() { answer "wait-window 20 Remote control requested" "click push button|Share"; }
@@ -68,6 +46,54 @@ NO_AT_BRIDGE=1 dbus-run-session --config-file=bare_bus.conf -- "$bin/clickloom" 
 grep -q 'no desktop portal runs' clickloom.log || fail "no portal, and nothing said: $(cat clickloom.log)"
 [ -z "$(presses)" ] || fail "clicks without a portal: $(presses | tr '\n' ';')"
 
+# Esc while the native window has the focus, typed by the portal's own
+# keyboard (a remote-desktop session with the keyboard alone): before and
+# after a playback it reaches that window; during one (a pause alone, which
+# needs no click path), it stops the playback and reaches no window. Plasma
+# 6 binds it through the portal's global shortcuts; Plasma 5's portal binds
+# none (it opens System Settings' shortcuts page instead), and the
+# layer-shell surface takes it.
+stop_said="stop: Esc, bound through the desktop's global-shortcuts portal"
+[ "$kwin_major" -lt 6 ] && stop_said="stop: Esc, taken by a layer-shell surface"
+grep -qxF "$stop_said" <<<"$check" || fail "--check said: $check"
+mkfifo keys.in
+"$bin/portal_keyboard" <keys.in >keyboard.log 2>&1 &
+exec 4>keys.in
+"$consent"
+wait_for_line keyboard.log '^ready$' 20 || fail "the portal's keyboard did not start"
+# type_key CODE: the key of that evdev code pressed and released.
+type_key() {
+  local before
+  before=$(grep -c . keyboard.log)
+  echo "$1" >&4
+  for _ in $(seq 50); do [ "$(grep -c . keyboard.log)" -gt "$before" ] && break; sleep 0.1; done
+  [ "$(tail -n 1 keyboard.log)" = ok ] || fail "the portal's keyboard could not type $1"
+}
+escapes() { grep -c '^key Escape' recorder.log || true; }
+escapes_become() {
+  for _ in $(seq 30); do [ "$(escapes)" -eq "$1" ] && return 0; sleep 0.1; done
+  return 1
+}
+type_key 1
+escapes_become 1 || fail "Esc from the portal's keyboard reached no window"
+printf '"[ Pause Action ] 30"\r\n"-"\r\n"00-0000-0000-030"\r\n' >pause.cla
+"$bin/clickloom" --play 1 pause.cla >clickloom.log 2>&1 &
+playback=$!
+for _ in $(seq 100); do clickloom_window ' - Esc stops' >/dev/null && break; sleep 0.1; done
+clickloom_window ' - Esc stops' >/dev/null ||
+  fail "the title never said that Esc stops: $(cat clickloom.log)"
+started=$(date +%s%N)
+type_key 1
+for _ in $(seq 30); do kill -0 "$playback" 2>/dev/null || break; sleep 0.1; done
+status=0
+finish_playback || status=$?
+[ "$status" -eq 3 ] || fail "--play ended with $status after Esc, not 3 (stopped)"
+echo "kwin $kwin_major: Esc stopped the playback in $((($(date +%s%N) - started) / 1000000)) ms"
+[ "$(escapes)" -eq 1 ] || fail "Esc reached the focused window during the playback"
+[ ! -s clickloom.log ] || fail "the stop key complained: $(cat clickloom.log)"
+type_key 1
+escapes_become 2 || fail "after the playback Esc stayed taken: it reached no window"
+
 # Without a GPU, kwin 6 composites with QPainter, which cannot screen-cast
 # ("OpenGL compositing is required for screencasting"; 5.27 could): a
 # session whose pointer needs the streams does not start. Consent given,
@@ -100,4 +126,5 @@ presses_become "$(repeat 2 "press 1 700 100" "press 3 640 800" "press 1 1279 102
   "press 1 1279 1023")" || fail "presses seen: $(presses | tr '\n' ';')"
 ! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
 echo "kwin: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
+
 exit_stops_a_playback 20 4 "$consent"

@@ -14,9 +14,20 @@
 //                                   name until it shows as checked, pressed
 //                                   or selected
 //   check-first <role>|<name>       the same for the first of them alone
+//   place <role>|<name>             prints "place X Y W H": the control's
+//                                   middle in its window, and the window's
+//                                   size (for a pointer's click where a
+//                                   control has no action of its own)
+//   wiggle <seconds>                moves mutter's pointer to and fro, a
+//                                   pixel each 10 ms, for that long (a hand
+//                                   on the mouse, for the benchmarks)
+// A name "#N" stands for the Nth control of that role, in the tree's order,
+// for controls that a screen reader names by nothing but their place (KDE's
+// list of screens, whose virtual outputs have no name).
 #include <gio/gio.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -97,13 +108,37 @@ class Hand {
     // The innermost first: a row that shows the state of a switch inside it
     // is checked once the switch is.
     for (auto control = controls.rbegin(); control != controls.rend(); ++control) {
-      int attempts = 20;
+      // A busy desktop tells the new state late: each activation is given
+      // time to show before the next, which would take it back.
+      int attempts = 5;
       while (!checked(*control)) {
         if (--attempts == 0 || !activate(*control)) return false;
-        g_usleep(250000);
+        wait(2.0, [&] { return checked(*control); });
       }
     }
     return !controls.empty();
+  }
+
+  bool place(const std::string& role, const std::string& control_name) {
+    if (!window_) return false;
+    std::vector<Node> controls;
+    find(*window_, role, control_name, controls);
+    if (controls.empty()) return false;
+    const Area control = area(controls.front());
+    const Area window = area(*window_);
+    std::printf("place %d %d %d %d\n", control.x + control.width / 2,
+                control.y + control.height / 2, window.width, window.height);
+    return true;
+  }
+
+  bool wiggle(double seconds) {
+    if (mutter_session_.path.empty()) return false;
+    const gint64 end = g_get_monotonic_time() + static_cast<gint64>(seconds * 1e6);
+    for (int step = 0; g_get_monotonic_time() < end; ++step) {
+      move_by(step % 200 < 100 ? 1 : -1, 0);
+      g_usleep(10000);
+    }
+    return true;
   }
 
   // What the hand sees, for the story's log: every window's title, and the
@@ -130,13 +165,19 @@ class Hand {
     if (created == nullptr) return;
     const char* path = nullptr;
     g_variant_get(created, "(&o)", &path);
-    const Node session{kMutter, path};
-    constexpr const char* kSession = "org.gnome.Mutter.RemoteDesktop.Session";
-    for (GVariant* reply : {call(session_bus_, session, kSession, "Start", nullptr),
-                            call(session_bus_, session, kSession, "NotifyPointerMotionRelative",
-                                 g_variant_new("(dd)", -1e5, -1e5))})
-      if (reply != nullptr) g_variant_unref(reply);
+    mutter_session_ = {kMutter, path};
     g_variant_unref(created);
+    GVariant* started = call(session_bus_, mutter_session_, kMutterSession, "Start", nullptr);
+    if (started != nullptr) g_variant_unref(started);
+    move_by(-1e5, -1e5);
+  }
+
+  static constexpr const char* kMutterSession = "org.gnome.Mutter.RemoteDesktop.Session";
+
+  void move_by(double dx, double dy) {
+    GVariant* reply = call(session_bus_, mutter_session_, kMutterSession,
+                           "NotifyPointerMotionRelative", g_variant_new("(dd)", dx, dy));
+    if (reply != nullptr) g_variant_unref(reply);
   }
 
   // By the control's own action; an item that has none is selected in its
@@ -276,16 +317,32 @@ class Hand {
     }
   }
 
-  // Every control of that role and name under the node, in the tree's order.
+  // Every control of that role and name under the node, in the tree's
+  // order; for a name "#N", the Nth of that role alone.
   void find(const Node& node, const std::string& wanted_role, const std::string& wanted_name,
             std::vector<Node>& found) {
+    if (wanted_name.size() > 1 && wanted_name[0] == '#') {
+      std::vector<Node> of_role;
+      find_all(node, wanted_role, nullptr, of_role);
+      const std::size_t place = std::strtoul(wanted_name.c_str() + 1, nullptr, 10);
+      if (place >= 1 && place <= of_role.size()) found.push_back(of_role[place - 1]);
+      return;
+    }
+    find_all(node, wanted_role, &wanted_name, found);
+  }
+
+  // With no name wanted, every control of the role.
+  void find_all(const Node& node, const std::string& wanted_role, const std::string* wanted_name,
+                std::vector<Node>& found) {
     for (const Node& child : children(node)) {
-      if (role(child) == wanted_role && name(child) == wanted_name) found.push_back(child);
-      find(child, wanted_role, wanted_name, found);
+      if (role(child) == wanted_role && (wanted_name == nullptr || name(child) == *wanted_name))
+        found.push_back(child);
+      find_all(child, wanted_role, wanted_name, found);
     }
   }
 
   GDBusConnection* session_bus_ = nullptr;
+  Node mutter_session_;
   GDBusConnection* a11y_bus_ = nullptr;
   std::optional<Node> window_;
 };
@@ -310,12 +367,15 @@ int main() {
     bool done = false;
     if (std::sscanf(line, "wait-window %lf %n", &seconds, &title_at) == 1 && title_at > 0) {
       done = hand.wait_window(seconds, line + title_at);
+    } else if (std::sscanf(line, "wiggle %lf", &seconds) == 1) {
+      done = hand.wiggle(seconds);
     } else if (std::sscanf(line, "wait-gone %lf", &seconds) == 1) {
       done = hand.wait_gone(seconds);
     } else if (const char* bar = std::strchr(line, '|'); bar != nullptr) {
       const std::string command(line, std::strcspn(line, " "));
       const std::string role(static_cast<const char*>(line) + command.size() + 1, bar);
       if (command == "click") done = hand.click(role, bar + 1);
+      if (command == "place") done = hand.place(role, bar + 1);
       if (command == "check" || command == "check-first")
         done = hand.check(role, bar + 1, command == "check-first");
     }

@@ -93,18 +93,21 @@ start_recorder() {
 }
 
 # write_clicks CLICK...: the list Clickloom plays, each CLICK "L x y" or
-# "R x y" (left or right), written as Save List writes it.
+# "R x y" (left or right) or "P seconds" (a pause), written as Save List
+# writes it.
 write_clicks() {
   local click button x y kind
   {
     for click in "$@"; do
       read -r button x y <<<"$click"
+      [ "$button" = P ] && { printf '"[ Pause Action ]"\r\n'; continue; }
       kind=$([ "$button" = R ] && echo "Right" || echo "Left")
       printf '"< %s Click > at (%d,%d)"\r\n' "$kind" "$x" "$y"
     done
     printf '"-"\r\n'
     for click in "$@"; do
       read -r button x y <<<"$click"
+      [ "$button" = P ] && { printf '"00-0000-0000-%03d"\r\n' "$x"; continue; }
       printf '"%s-%04d-%04d-000"\r\n' "$([ "$button" = R ] && echo 01 || echo 10)" "$x" "$y"
     done
   } >clicks.cla
@@ -216,6 +219,34 @@ start_mutter() {
   enter_session GNOME
 }
 
+# start_kwin: headless kwin_wayland with one output of 1280 x 1024, its
+# Xwayland, and the desktop's own portal; $kwin_major is its version.
+start_kwin() {
+  kwin=$(command -v kwin_wayland) || skip "kwin_wayland is not installed"
+  # Plasma 6's portal backend is chosen by the desktop's name, which the bus
+  # must know before any Qt program (kwin --version too) starts the portal;
+  # headless kwin lets the portal use its restricted screen-cast protocol
+  # only when told to check no permission.
+  dbus-update-activation-environment XDG_CURRENT_DESKTOP=KDE QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+  [ -x /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde ] ||
+    ls /usr/lib/*/libexec/xdg-desktop-portal-kde >/dev/null 2>&1 ||
+    skip "xdg-desktop-portal-kde is not installed"
+  # Where the system refuses the binary's file capability, a copy of it
+  # without the capability runs (under the same name, which kwin expects).
+  if ! "$kwin" --version >/dev/null 2>&1; then
+    cp "$kwin" "$bin/kwin_wayland"
+    kwin=$bin/kwin_wayland
+  fi
+  kwin_major=$("$kwin" --version | awk '{ print $2 }' | cut -d. -f1)
+  # As Plasma's session names its version to the programs it starts.
+  export KDE_SESSION_VERSION=$kwin_major
+  start_media_services
+  "$kwin" --virtual --width 1280 --height 1024 --socket clickloom-e2e-kde --xwayland \
+    --no-lockscreen -- "$first_program" >kwin.log 2>&1 &
+  enter_session KDE
+}
+
 # The fixture's hand on mutter (mutter_hand), taking commands on descriptor 3.
 start_hand() {
   mkfifo hand.in
@@ -242,11 +273,12 @@ answer() {
 # row at or below the installed xdg-desktop-portal-gnome's version gives the
 # dialog's title, the switch that lets the pointer in, the buttons, and the
 # monitors' controls (role|name), each of which is picked: ticked items of a
-# list, or tiles to press (where Share stays insensitive until one is).
-#   version|title|switch|share|cancel|monitor role|monitor name
+# list, or tiles to press (where Share stays insensitive until one is); last,
+# the title of the screen cast's dialog, which has the same monitors and Share.
+#   version|title|switch|share|cancel|monitor role|monitor name|screen cast title
 gnome_consent_dialogs=(
-  "48|Remote Desktop|Allow Remote Interaction|Share|Cancel|toggle button|MetaVendor"
-  "43|Remote desktop|Allow remote interaction|_Share Share|_Cancel Cancel|list item|MetaVendor"
+  "48|Remote Desktop|Allow Remote Interaction|Share|Cancel|toggle button|MetaVendor|Share Screen"
+  "43|Remote desktop|Allow remote interaction|_Share Share|_Cancel Cancel|list item|MetaVendor|Screen Share"
 )
 read_gnome_consent_dialog() {
   local installed row version
@@ -255,7 +287,7 @@ read_gnome_consent_dialog() {
     version=${row%%|*}
     [ "${installed:-0}" -ge "$version" ] || continue
     IFS='|' read -r _ consent_title consent_switch consent_share consent_cancel consent_monitor_role \
-      consent_monitor <<<"$row"
+      consent_monitor screen_cast_title <<<"$row"
     return 0
   done
   skip "no consent dialog known for xdg-desktop-portal-gnome $installed"
@@ -266,6 +298,12 @@ give_consent_on_gnome() {
   answer "wait-window 20 $consent_title"
   portal_through_libei || answer "check $consent_monitor_role|$consent_monitor"
   answer "check switch|$consent_switch" "click button|$consent_share"
+}
+# GNOME's consent to a screen cast (Posiscope's reading of the pointer): its
+# screens picked, Share.
+give_screen_cast_consent_on_gnome() {
+  answer "wait-window 20 $screen_cast_title" "check $consent_monitor_role|$consent_monitor" \
+    "click button|$consent_share"
 }
 # As a person refuses it: Cancel, and the dialog is gone.
 refuse_consent_on_gnome() {

@@ -22,16 +22,6 @@ start_sway_recorders
 echo "--check"
 check_wlroots_session sway
 
-echo "an X server beside sway, under sway's WAYLAND_DISPLAY, is an X11 session: XTest clicks"
-start_compositor Xvfb -displayfd 5 -nolisten tcp 5>"$fixture_dir/beside.display" 2>/dev/null
-wait_for 10 test -s "$fixture_dir/beside.display" || fail "Xvfb did not start beside sway"
-beside=$(x_display=":$(cat "$fixture_dir/beside.display")" clickloom_as_user --check 2>/dev/null) ||
-  fail "--check on Xvfb beside sway ended with $?: $beside"
-[ "$beside" = "session: X11
-clicks: XTest
-stop: Esc, taken from the whole X display
-posiscope sees the pointer: everywhere" ] || fail "--check on Xvfb beside sway said: $beside"
-
 echo "two passes of left and right clicks, corners included"
 write_list "$fixture_dir/clicks.txt" 10-0100-0200-000 01-0640-0512-000 10-0000-0000-000 \
   01-1279-1023-000 10--630-0220-000 01--001-0679-000

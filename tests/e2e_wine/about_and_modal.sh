@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# About opens one About box however often it is pressed, and only its OK
-# closes it, clicked or with Enter; while an input box is open, the About
-# box takes no clicks.
+# About opens one About box however often it is pressed, and it closes as a
+# message box does; while an input box is open, the About box takes no
+# clicks.
 source "$(dirname "$0")/e2e_lib.sh" "$1"
 
 # shellcheck disable=SC2046 # the place is four numbers
@@ -23,15 +23,15 @@ sleep 0.5
 xdotool key Escape
 window_gone "Enter Times To Loop" 5 || fail "Escape left the input box open"
 
-# The close box that the window manager draws does not close it; OK does.
-wmctrl -c "About Clickloom"
-sleep 0.5
-[ "$(about_boxes)" -eq 1 ] || fail "the About box closed through the window manager"
-press_about_ok
-window_gone "About Clickloom" 5 || fail "OK left the About box open"
-press_about
-wait_window "About Clickloom" >/dev/null
-sleep 0.3
-xdotool key Return
-window_gone "About Clickloom" 5 || fail "Enter left the About box open"
-echo "about and modal: one About box, closed by OK and by Enter, shut off while the input box was open"
+# Every way out of a message box closes it as OK does: OK clicked, Enter,
+# Esc, Alt+F4 and the close box that the window manager draws.
+# shellcheck disable=SC2317 # called through $way
+close_box() { wmctrl -c "About Clickloom"; }
+for way in press_about_ok "xdotool key Return" "xdotool key Escape" "xdotool key alt+F4" close_box; do
+  press_about
+  wait_window "About Clickloom" >/dev/null
+  sleep 0.3
+  $way
+  window_gone "About Clickloom" 5 || fail "$way left the About box open"
+done
+echo "about and modal: one About box, closed by OK, Enter, Esc, Alt+F4 and the close box, shut off while the input box was open"

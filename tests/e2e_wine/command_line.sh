@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The command line of clickloom.exe: --version and a usage error answer
-# through the console that started it, with their exit statuses; --play 2
+# The command line of clickloom.exe: --version, a usage error and --check
+# answer through the console that started it, with their exit statuses, and
+# --version without a console in a box; --play 2
 # FILE plays two passes of the list, then ends with success; and FILE opens
 # the window with the list loaded, which Save List writes back byte for byte.
 source "$(dirname "$0")/e2e_lib.sh" "$1"
@@ -12,6 +13,19 @@ status=0
 errors=$(wine "$exe" --bogus </dev/null 2>&1 >/dev/null) || status=$?
 [ "$status" -eq 2 ] || fail "--bogus ended with $status, not 2"
 grep -q "clickloom: unknown option '--bogus'" <<<"$errors" || fail "--bogus printed: $errors"
+report=$(wine "$exe" --check </dev/null 2>/dev/null | tr -d '\r')
+grep -qx "stop: Esc from Windows programs only; elsewhere clickloom --stop" <<<"$report" ||
+  fail "--check printed: $report"
+
+# Started with no console (from its icon), --version shows a box wide
+# enough for its title: a message box would fit its short text alone.
+(cd "$work" && wine start /unix "$exe" --version </dev/null >/dev/null 2>&1)
+box=$(wait_window Clickloom)
+width=$(xwininfo -id "$box" | awk '/Width:/ { print $2 }')
+[ "$width" -ge 300 ] || fail "the --version box is $width pixels wide"
+sleep 0.3
+xdotool key Return
+window_gone Clickloom 5 || fail "Enter left the --version box open"
 
 start_recorder
 list="$work/list.cla"

@@ -204,6 +204,30 @@ TEST_F(PlaybackControlTest, TheCaptionNamesTheKeysThatOtherProgramsHold) {
   expect_idle_and_playable();
 }
 
+// A desktop that binds Esc later (a portal's shortcut): the caption says it
+// is asked, the retake finds it bound and the caption follows; a binding
+// still asked when the playback ends is given back too.
+TEST_F(PlaybackControlTest, AKeyTheDesktopBindsLaterIsTakenOnceBound) {
+  add_action("< Left Click >", "1", "1");
+  add_pause("5");
+  null_platform::bind_stop_key_later(true);
+  null_platform::after(1.0, [] { null_platform::bind_stop_key_later(false); });
+  null_platform::after(0.9, [] { EXPECT_FALSE(null_platform::press_stop_key()); });
+  press_stop_key_after(1.25);
+  start_loop("3");
+  EXPECT_NEAR(null_platform::now() - start, 1.25, 1e-9);
+  EXPECT_EQ(null_platform::captions_written(form),
+            (std::vector<std::string>{
+                "Clickloom - pass 1 of 3 - clickloom --stop stops until the desktop binds Esc",
+                "Clickloom - pass 1 of 3 - Esc stops", "Clickloom"}));
+  expect_idle_and_playable();
+
+  null_platform::bind_stop_key_later(true);
+  start_loop("1");
+  EXPECT_FALSE(null_platform::stop_key_asked());
+  null_platform::bind_stop_key_later(false);
+}
+
 // One Esc stops every playback of the session: this program's tells the
 // others; another's stops this one without telling anyone again.
 TEST_F(PlaybackControlTest, OneEscStopsEveryPlaybackOfTheSession) {

@@ -24,8 +24,9 @@ TEST_F(WindowCommandsTest, AboutShowsOneBoxThatOkClosesAndTheNextAboutBuildsAgai
   ASSERT_NE(form.about.get(), nullptr);
   EXPECT_EQ(form.about.get()->Label2.Caption(), "Version 1.0");
   EXPECT_FALSE(form.about.get()->form_design().title_bar_buttons);
-  null_platform::request_close(*form.about.get());  // no close box: only OK closes it
-  EXPECT_NE(form.about.get(), nullptr);
+  // No close box, but the desktop's close (Alt+F4) closes it as OK does.
+  null_platform::request_close(*form.about.get());
+  EXPECT_EQ(form.about.get(), nullptr);
 }
 
 TEST_F(WindowCommandsTest, ExitClosesEveryWindowAndEndsTheProgram) {

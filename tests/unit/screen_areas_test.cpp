@@ -39,5 +39,26 @@ TEST(ScreenAreas, APointGoesToTheAreaThatHoldsItOrToTheNearestEdge) {
   }
 }
 
+TEST(ScreenAreas, APlaceInAnAreasOwnUnitsCountsInTheLayoutsLogicalPixels) {
+  struct Case {
+    std::size_t area;
+    int own_x, own_y;
+    int x, y;
+  } cases[] = {
+      {0, 700, 100, 700, 100},     // the first output, at scale 1
+      {1, 640, 600, 1600, 300},    // the second, its units halved
+      {1, 1279, 1023, 1919, 511},  // its last unit: its last logical pixel
+  };
+  for (const Case& c : cases) {
+    const LayoutPoint point = layout_point_of(kTwoOutputs[c.area], c.own_x, c.own_y);
+    EXPECT_EQ(point.x, c.x) << c.own_x << "," << c.own_y;
+    EXPECT_EQ(point.y, c.y) << c.own_x << "," << c.own_y;
+  }
+  // An own size not yet known counts as the logical one.
+  const LayoutPoint unknown = layout_point_of({-1280, 0, 1280, 1024, 0, 0}, 5, 6);
+  EXPECT_EQ(unknown.x, -1275);
+  EXPECT_EQ(unknown.y, 6);
+}
+
 }  // namespace
 }  // namespace gtk_backend

@@ -5,21 +5,19 @@
 #include <memory>
 #include <string>
 
+#include "platform/gtk/portal/portal_presence.hpp"
 #include "platform/gtk/session/pointer_path.hpp"
 
 namespace gtk_backend {
 
-// Whether the session bus has a desktop portal that offers RemoteDesktop,
-// asked of the bus (and of a portal already running) without opening a
-// session, so that no dialog shows. `why_not` says what is missing.
-struct PortalPresence {
-  bool offered = false;
-  std::string why_not;
+// Whether the session bus has a desktop portal that offers RemoteDesktop
+// here. `why_not` says what is missing.
+struct RemoteDesktopPresence : PortalPresence {
   // Its clicks go through libei: the portal hands over an emulated-input
   // connection (RemoteDesktop version 2) and the system has libei.
   bool emulated_input = false;
 };
-PortalPresence FindRemoteDesktopPortal();
+RemoteDesktopPresence FindRemoteDesktopPortal();
 
 // The portal's path. Its first Prepare asks the portal for a session, one
 // request after another on the GLib main loop (GNOME shows its consent

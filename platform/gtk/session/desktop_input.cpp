@@ -63,8 +63,9 @@ bool seen_moving(gtk_backend::LinuxSession& session, int x, int y) {
 // primary one it holds the pointer at the root's edge, where the number
 // would be wrong. Outputs that reach there make an edge reading unknown.
 bool held_at_clamped_edge(int x, int y) {
-  if (x > 0 && y > 0) return false;
-  const gtk_backend::OutputLayout layout = gtk_backend::output_layout();
+  const gtk_backend::WaylandConnection* wayland = gtk_backend::wayland_session();
+  if ((x > 0 && y > 0) || wayland == nullptr) return false;
+  const gtk_backend::OutputLayout layout = gtk_backend::output_layout(*wayland);
   return (x <= 0 && layout.left < 0) || (y <= 0 && layout.top < 0);
 }
 
@@ -74,6 +75,16 @@ gtk_backend::PointerPath* ready_path() {
   return gtk_backend::prepare_pointer() == gtk_backend::PointerPath::Readiness::Ready
              ? gtk_backend::session().pointer.get()
              : nullptr;
+}
+
+// Where XWayland cannot see the pointer, a portal desktop's screen cast
+// may: its cursor metadata counts from the layout's origin as clicks do.
+std::int32_t read_screen_cast(POINT* point) {
+  const std::optional<std::pair<int, int>> place = gtk_backend::screen_cast_pointer();
+  if (!place) return 0;
+  point->x = place->first;
+  point->y = place->second;
+  return 1;
 }
 
 }  // namespace
@@ -105,7 +116,7 @@ std::int32_t GetCursorPos(POINT* point) {
   session.pointer_out_of_sight = gtk_backend::on_xwayland() &&
                                  (reading.child == None || !seen_moving(session, root_x, root_y) ||
                                   held_at_clamped_edge(root_x, root_y));
-  if (!reading.on_screen || session.pointer_out_of_sight) return 0;
+  if (!reading.on_screen || session.pointer_out_of_sight) return read_screen_cast(point);
   // The program counts from the primary monitor's corner: on X11 somewhere
   // on the root; XWayland's root already counts as the compositor's layout
   // does, from the program's (0, 0).

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/gtk/portal/portal_global_shortcuts.hpp"
 #include "platform/gtk/portal/portal_remote_desktop.hpp"
+#include "platform/gtk/portal/portal_screen_cast.hpp"
 #include "platform/gtk/wayland/wayland_connection.hpp"
 #include "platform/gtk/wayland/wayland_stop_key.hpp"
 
@@ -48,13 +50,22 @@ std::string no_clicks_sentence(const LinuxSession& session, const std::string& p
          ", and " + portal_why + ".";
 }
 
+// Plasma's session names its version in KDE_SESSION_VERSION.
+bool plasma_5(const LinuxSession& session) {
+  if (desktop_of(session).find("KDE") == std::string::npos) return false;
+  const char* version = std::getenv("KDE_SESSION_VERSION");
+  return version != nullptr && std::atoi(version) < 6;
+}
+
 // Plasma 5's portal starts a remote-desktop session without a dialog;
 // Plasma 6's ("Remote control requested"), GNOME's and the others' ask.
-// Plasma's session names its version in KDE_SESSION_VERSION.
-bool desktop_asks_consent(const LinuxSession& session) {
-  if (desktop_of(session).find("KDE") == std::string::npos) return true;
-  const char* version = std::getenv("KDE_SESSION_VERSION");
-  return version == nullptr || std::atoi(version) >= 6;
+bool desktop_asks_consent(const LinuxSession& session) { return !plasma_5(session); }
+
+// Plasma 5's portal answers BindShortcuts with no shortcut bound and opens
+// System Settings' shortcuts page at each call (measured on 5.27): there the
+// layer shell takes the key instead.
+bool portal_binds_shortcuts(const LinuxSession& session) {
+  return !plasma_5(session) && FindGlobalShortcutsPortal();
 }
 
 desktop::InputPaths paths_of(const LinuxSession& session, const std::string& portal_why) {
@@ -85,9 +96,17 @@ desktop::InputPaths paths_of(const LinuxSession& session, const std::string& por
   }
   paths.session =
       "Wayland (" + (session.wayland != nullptr ? session.wayland->desktop : "unreachable") + ")";
-  paths.stop = wayland_stop_key_offered() ? "Esc, taken by a layer-shell surface"
-                                          : "Esc from X11 windows only; elsewhere clickloom --stop";
-  paths.pointer = "over X11 windows only; elsewhere it shows that it cannot";
+  if (session.shortcuts_portal) {
+    paths.stop = "Esc, bound through the desktop's global-shortcuts portal";
+  } else if (wayland_stop_key_offered()) {
+    paths.stop = "Esc, taken by a layer-shell surface";
+  } else {
+    paths.stop = "Esc from X11 windows only; elsewhere clickloom --stop";
+  }
+  paths.pointer =
+      session.portal_desktop
+          ? "over X11 windows; elsewhere from a screen cast of the desktop, once allowed"
+          : "over X11 windows only; elsewhere it shows that it cannot";
   return paths;
 }
 
@@ -106,9 +125,9 @@ void open_session() {
   LinuxSession& session = the_session;
   DesktopFacts facts;
   facts.xwayland = xwayland_display(gdk_x11_display_get_xdisplay(gdk_display_get_default()));
-  PortalPresence portal;
+  RemoteDesktopPresence portal;
   if (facts.xwayland) {
-    session.wayland = wayland_connection();
+    session.wayland = connect_wayland();
     facts.virtual_pointer =
         session.wayland != nullptr && session.wayland->virtual_pointer_manager != nullptr;
     if (!facts.virtual_pointer) portal = FindRemoteDesktopPortal();
@@ -119,6 +138,10 @@ void open_session() {
                         : "its compositor cannot be reached (WAYLAND_DISPLAY)";
   }
   session.kind = choose_desktop(facts);
+  session.portal_desktop = session.kind == DesktopKind::RemoteDesktop;
+  // Asked on the portal's desktops alone: the wlroots ones take the key by
+  // the layer shell, and their portals start only when asked.
+  session.shortcuts_portal = session.portal_desktop && portal_binds_shortcuts(session);
   session.paths = paths_of(session, portal.why_not);
 }
 
@@ -148,6 +171,15 @@ PointerPath::Readiness prepare_pointer() {
     session.paths = paths_of(session, session.pointer->why_not());
   }
   return readiness;
+}
+
+std::optional<std::pair<int, int>> screen_cast_pointer() {
+  LinuxSession& session = the_session;
+  if (!session.portal_desktop) return std::nullopt;
+  if (session.screen_cast == nullptr) session.screen_cast = OpenScreenCastCursor();
+  const std::optional<LayoutPoint> place = session.screen_cast->Position();
+  if (!place) return std::nullopt;
+  return std::pair{place->x, place->y};
 }
 
 bool on_xwayland() { return the_session.kind != DesktopKind::X11; }

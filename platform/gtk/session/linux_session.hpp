@@ -14,10 +14,17 @@
 
 #include "platform/desktop.hpp"
 #include "platform/gtk/session/pointer_path.hpp"
+#include "platform/gtk/wayland/wayland_overlay.hpp"
+
+struct wl_buffer;
+struct wl_surface;
+struct zwlr_layer_surface_v1;
 
 namespace gtk_backend {
 
 struct WaylandConnection;
+class ScreenCastCursor;
+class PortalStopKey;
 
 enum class DesktopKind {
   X11,             // a real X server: XTest clicks, whatever WAYLAND_DISPLAY says
@@ -62,9 +69,36 @@ struct ScreenOriginCache {
   int y = 0;
 };
 
+// The listening for the stops that the other playbacks of the X display
+// send (desktop_session_stop.cpp): the window they are sent to, marked on
+// the root while listening.
+struct SessionStopListener {
+  std::function<void()> on_stop;   // set while listening
+  unsigned long window = 0;        // an X window
+  unsigned long stop_message = 0;  // the stop's X atom
+};
+
+// The stop key taken by a layer-shell surface (wayland_stop_key.cpp), shown
+// while the key is taken.
+struct WaylandStopSurface {
+  wl_surface* surface = nullptr;
+  zwlr_layer_surface_v1* layer_surface = nullptr;
+  wl_buffer* buffer = nullptr;
+  bool configured = false;
+  bool closed = false;
+  std::function<void()> on_press;
+};
+
+// The user's clicks watched through an overlay (wayland_click_watch.cpp).
+struct OverlayClickWatch {
+  std::function<void(const desktop::MouseButtonPress&)> on_press;
+  std::unique_ptr<PointerOverlay> overlay;
+};
+
 struct LinuxSession {
   DesktopKind kind = DesktopKind::X11;
-  // The compositor behind XWayland, when the program could reach it.
+  // The compositor behind XWayland, when the program could reach it:
+  // connected once, as the session is found, and never on an X11 session.
   WaylandConnection* wayland = nullptr;
   // Made when the first playback clicks, so that a program that never
   // clicks (Posiscope, --check) asks the desktop nothing.
@@ -81,9 +115,22 @@ struct LinuxSession {
   std::optional<std::pair<int, int>> first_reading;
   bool pointer_moved = false;
   bool pointer_out_of_sight = false;
+  // A desktop of the portal's, where the pointer's place comes from a
+  // screen cast's cursor metadata while XWayland cannot see it; the cast
+  // asked for the first time it cannot.
+  bool portal_desktop = false;
+  std::unique_ptr<ScreenCastCursor> screen_cast;
+  // Where the portal offers global shortcuts (KDE, GNOME 48), the stop key
+  // is bound through it while a playback runs; once a binding fails (a
+  // refusal, no answer), it is not asked again in this run.
+  bool shortcuts_portal = false;
+  std::unique_ptr<PortalStopKey> portal_stop_key;
   X11StopKey x11_stop_key;
   ButtonPressWatch button_watch;
   ScreenOriginCache screen_origin;
+  SessionStopListener session_stop;
+  WaylandStopSurface wayland_stop_key;
+  OverlayClickWatch click_watch;
 };
 
 // Finds the session; once, after GTK opened the display and before the
@@ -94,6 +141,10 @@ LinuxSession& session();
 // The session's click path made and asked to get ready (see
 // desktop::PrepareClickPath).
 PointerPath::Readiness prepare_pointer();
+
+// The pointer's place from the screen cast, on a portal desktop; nothing
+// elsewhere, while the portal asks, and until the first metadata comes.
+std::optional<std::pair<int, int>> screen_cast_pointer();
 
 // The X display is XWayland (a Wayland session), whether or not its
 // compositor could be reached.

@@ -25,4 +25,12 @@ AreaPoint place_on_areas(const std::vector<ScreenArea>& areas, std::int32_t x, s
           along(y, area.y, area.height, area.own_height)};
 }
 
+LayoutPoint layout_point_of(const ScreenArea& area, std::int32_t own_x, std::int32_t own_y) {
+  const auto back = [](std::int32_t at, std::int32_t logical, double own) {
+    return own > 0 ? static_cast<std::int32_t>(at * (logical / own)) : at;
+  };
+  return {area.x + back(own_x, area.width, area.own_width),
+          area.y + back(own_y, area.height, area.own_height)};
+}
+
 }  // namespace gtk_backend

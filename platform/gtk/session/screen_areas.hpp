@@ -34,4 +34,13 @@ struct AreaPoint {
 // `areas` must not be empty.
 AreaPoint place_on_areas(const std::vector<ScreenArea>& areas, std::int32_t x, std::int32_t y);
 
+// The way back: a place in an area's own units (a screen cast's cursor on
+// its stream) in the layout's logical pixels. An own size of 0, not yet
+// known, counts as the logical one.
+struct LayoutPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+LayoutPoint layout_point_of(const ScreenArea& area, std::int32_t own_x, std::int32_t own_y);
+
 }  // namespace gtk_backend

@@ -10,15 +10,7 @@
 namespace gtk_backend {
 namespace {
 
-struct ClickWatch {
-  std::function<void(const desktop::MouseButtonPress&)> on_press;
-  std::unique_ptr<PointerOverlay> overlay;
-};
-
-ClickWatch& click_watch() {
-  static ClickWatch watch;
-  return watch;
-}
+OverlayClickWatch& click_watch() { return session().click_watch; }
 
 // The windows stay X11 windows, whose root counts as the layout does.
 bool on_own_window(std::int32_t x, std::int32_t y) {
@@ -65,7 +57,7 @@ void send_on(const OverlayClick& click) {
 }  // namespace
 
 bool watch_clicks_through_overlay(std::function<void(const desktop::MouseButtonPress&)> on_press) {
-  ClickWatch& watch = click_watch();
+  OverlayClickWatch& watch = click_watch();
   if (!watch.overlay) {
     // A path still asking the desktop's consent passes no click on until it has it.
     if (!PointerOverlay::Offered() || prepare_pointer() == PointerPath::Readiness::Failed) {
@@ -83,7 +75,7 @@ bool watch_clicks_through_overlay(std::function<void(const desktop::MouseButtonP
 }
 
 void stop_watching_clicks_through_overlay() {
-  ClickWatch& watch = click_watch();
+  OverlayClickWatch& watch = click_watch();
   watch.on_press = nullptr;
   watch.overlay.reset();
 }

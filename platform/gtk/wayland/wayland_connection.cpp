@@ -30,8 +30,8 @@ struct Output {
   bool logical = false;  // x..height came from xdg-output
 };
 
-struct Connection {
-  WaylandConnection shared;
+// Every WaylandConnection is one of these, made by connect_wayland.
+struct Connection : WaylandConnection {
   zxdg_output_manager_v1* xdg_output_manager = nullptr;
   wl_keyboard* keyboard = nullptr;
   WaylandKeymap keymap;
@@ -109,9 +109,9 @@ void keyboard_leave(void*, wl_keyboard*, std::uint32_t, wl_surface*) {}
 void keyboard_key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key,
                   std::uint32_t state) {
   auto* connection = static_cast<Connection*>(data);
-  if (state == WL_KEYBOARD_KEY_STATE_PRESSED && connection->shared.on_escape_pressed != nullptr &&
+  if (state == WL_KEYBOARD_KEY_STATE_PRESSED && connection->on_escape_pressed != nullptr &&
       connection->keymap.IsEscape(key)) {
-    connection->shared.on_escape_pressed();
+    connection->on_escape_pressed();
   }
 }
 void keyboard_modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
@@ -124,7 +124,7 @@ const wl_keyboard_listener kKeyboardListener = {keyboard_keymap,    keyboard_ent
                                                 keyboard_modifiers, keyboard_repeat_info};
 
 const PointerListener* listener_of(void* data) {
-  return static_cast<Connection*>(data)->shared.pointer_listener;
+  return static_cast<Connection*>(data)->pointer_listener;
 }
 void pointer_enter(void* data, wl_pointer* pointer, std::uint32_t serial, wl_surface* surface,
                    wl_fixed_t x, wl_fixed_t y) {
@@ -201,20 +201,20 @@ Proxy* bind(wl_registry* registry, std::uint32_t name, const wl_interface& inter
 void global_added(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
                   std::uint32_t version) {
   auto* connection = static_cast<Connection*>(data);
-  WaylandConnection& shared = connection->shared;
   const std::string_view kind = interface;
   if (kind == wl_compositor_interface.name) {
-    shared.compositor = bind<wl_compositor>(registry, name, wl_compositor_interface, version, 1);
+    connection->compositor =
+        bind<wl_compositor>(registry, name, wl_compositor_interface, version, 1);
   } else if (kind == wl_shm_interface.name) {
-    shared.shm = bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
-  } else if (kind == wl_seat_interface.name && shared.seat == nullptr) {
-    shared.seat = bind<wl_seat>(registry, name, wl_seat_interface, version, 5);
-    wl_seat_add_listener(shared.seat, &kSeatListener, connection);
+    connection->shm = bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
+  } else if (kind == wl_seat_interface.name && connection->seat == nullptr) {
+    connection->seat = bind<wl_seat>(registry, name, wl_seat_interface, version, 5);
+    wl_seat_add_listener(connection->seat, &kSeatListener, connection);
   } else if (kind == zwlr_virtual_pointer_manager_v1_interface.name) {
-    shared.virtual_pointer_manager = bind<zwlr_virtual_pointer_manager_v1>(
+    connection->virtual_pointer_manager = bind<zwlr_virtual_pointer_manager_v1>(
         registry, name, zwlr_virtual_pointer_manager_v1_interface, version, 1);
   } else if (kind == zwlr_layer_shell_v1_interface.name) {
-    shared.layer_shell =
+    connection->layer_shell =
         bind<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, version, 1);
   } else if (kind == zxdg_output_manager_v1_interface.name) {
     connection->xdg_output_manager =
@@ -253,14 +253,16 @@ gboolean on_readable(gint, GIOCondition condition, gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
-Connection* connect() {
+}  // namespace
+
+WaylandConnection* connect_wayland() {
   const char* socket = std::getenv("WAYLAND_DISPLAY");
   if (socket == nullptr || *socket == '\0') return nullptr;  // else libwayland would guess one
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) return nullptr;
   auto* connection = new Connection;  // kept for the program's life
-  connection->shared.display = display;
-  connection->shared.desktop = desktop_name(display);
+  connection->display = display;
+  connection->desktop = desktop_name(display);
   wl_registry_add_listener(wl_display_get_registry(display), &kRegistryListener, connection);
   // The globals, then what they tell of themselves (outputs, seat), then
   // what the xdg outputs made on the way tell.
@@ -269,13 +271,6 @@ Connection* connect() {
                 static_cast<GIOCondition>(G_IO_IN | G_IO_ERR | G_IO_HUP), on_readable, display);
   return connection;
 }
-
-Connection* the_connection() {
-  static Connection* const connection = connect();
-  return connection;
-}
-
-}  // namespace
 
 std::string desktop_name(wl_display* display) {
   if (const char* desktop = std::getenv("XDG_CURRENT_DESKTOP"); desktop && *desktop) return desktop;
@@ -290,25 +285,18 @@ std::string desktop_name(wl_display* display) {
   return "this Wayland desktop";
 }
 
-WaylandConnection* wayland_connection() {
-  Connection* connection = the_connection();
-  return connection != nullptr ? &connection->shared : nullptr;
-}
-
-std::vector<OutputPlace> output_places() {
+std::vector<OutputPlace> output_places(const WaylandConnection& connection) {
   std::vector<OutputPlace> places;
-  const Connection* connection = the_connection();
-  if (connection == nullptr) return places;
-  for (const auto& output : connection->outputs) {
+  for (const auto& output : static_cast<const Connection&>(connection).outputs) {
     if (output->width <= 0 || output->height <= 0) continue;
     places.push_back({output->output, output->x, output->y, output->width, output->height});
   }
   return places;
 }
 
-OutputLayout output_layout() {
+OutputLayout output_layout(const WaylandConnection& connection) {
   OutputLayout layout;
-  const std::vector<OutputPlace> places = output_places();
+  const std::vector<OutputPlace> places = output_places(connection);
   if (places.empty()) return layout;
   layout.left = places.front().x;
   layout.top = places.front().y;

@@ -60,18 +60,19 @@ struct WaylandConnection {
   const PointerListener* pointer_listener = nullptr;
 };
 
-// The connection, made on the first call and kept for the program's life;
-// its events are read in the event pump. Nothing when the program does not
-// run on a Wayland desktop (WAYLAND_DISPLAY unset, or no compositor there).
-WaylandConnection* wayland_connection();
+// A new connection, kept for the program's life; its events are read in the
+// event pump. Nothing when the program does not run on a Wayland desktop
+// (WAYLAND_DISPLAY unset, or no compositor there). The session makes the
+// one the program uses (open_session).
+WaylandConnection* connect_wayland();
 
 // What the user calls the desktop: as the session names it, else as the
 // compositor behind `display` (may be null) is named.
 std::string desktop_name(wl_display* display);
 
 // The current layout of the outputs: they may come and go while the program runs.
-OutputLayout output_layout();
-std::vector<OutputPlace> output_places();
+OutputLayout output_layout(const WaylandConnection& connection);
+std::vector<OutputPlace> output_places(const WaylandConnection& connection);
 
 // Sends what was asked of the compositor; false when the connection is lost.
 bool flush(const WaylandConnection& connection);

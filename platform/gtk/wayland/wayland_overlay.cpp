@@ -206,7 +206,7 @@ bool PointerOverlay::Offered() {
   const WaylandConnection* connection = wayland_session();
   return connection != nullptr && connection->layer_shell != nullptr &&
          connection->compositor != nullptr && connection->shm != nullptr &&
-         connection->seat != nullptr && !output_places().empty();
+         connection->seat != nullptr && !output_places(*connection).empty();
 }
 
 std::unique_ptr<PointerOverlay> PointerOverlay::Open(OverlayHandlers handlers) {
@@ -222,7 +222,7 @@ std::unique_ptr<PointerOverlay> PointerOverlay::Open(OverlayHandlers handlers) {
   wl_surface_attach(opened.cursor, opened.cursor_buffer, 0, 0);
   wl_surface_commit(opened.cursor);
   bool keyboard_asked = static_cast<bool>(opened.handlers.on_escape);
-  for (const OutputPlace& place : output_places()) {
+  for (const OutputPlace& place : output_places(opened.connection)) {
     if (!show_on(opened, place, keyboard_asked)) return nullptr;
     keyboard_asked = false;  // one surface takes it
   }

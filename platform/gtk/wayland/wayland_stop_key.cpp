@@ -14,19 +14,9 @@ namespace {
 constexpr std::uint32_t kExclusiveKeyboard = 1;  // zwlr_layer_surface_v1 keyboard_interactivity
 constexpr std::uint32_t kAnchorTopLeft = 1 | 4;  // anchor: top | left
 
-struct StopSurface {
-  wl_surface* surface = nullptr;
-  zwlr_layer_surface_v1* layer_surface = nullptr;
-  wl_buffer* buffer = nullptr;
-  bool configured = false;
-  bool closed = false;
-  std::function<void()> on_press;
-};
+using StopSurface = WaylandStopSurface;
 
-StopSurface& stop_surface() {
-  static StopSurface surface;
-  return surface;
-}
+StopSurface& stop_surface() { return session().wayland_stop_key; }
 
 void configure(void* data, zwlr_layer_surface_v1* layer_surface, std::uint32_t serial,
                std::uint32_t, std::uint32_t) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/desktop.hpp"
+#include "platform/gtk/session/linux_session.hpp"
 
 namespace desktop {
 namespace {
@@ -33,16 +34,9 @@ constexpr const char* kStopHeard = "_CLICKLOOM_STOP_HEARD";
 // As long as a stop on Windows waits for each playback's answer.
 constexpr std::chrono::milliseconds kAnswerWait{2000};
 
-struct Listener {
-  std::function<void()> on_stop;  // set while listening
-  Window window = 0;
-  Atom stop_message = 0;
-};
+using Listener = gtk_backend::SessionStopListener;
 
-Listener& listener() {
-  static Listener the_listener;
-  return the_listener;
-}
+Listener& listener() { return gtk_backend::session().session_stop; }
 
 GdkDisplay* gdk_display() { return gdk_display_get_default(); }
 Display* gdk_x_display() { return gdk_x11_display_get_xdisplay(gdk_display()); }

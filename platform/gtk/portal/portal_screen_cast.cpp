@@ -1,0 +1,188 @@
+#include "platform/gtk/portal/portal_screen_cast.hpp"
+
+#include <gio/gunixfdlist.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/gtk/portal/portal_chain.hpp"
+#include "platform/gtk/portal/restore_token_store.hpp"
+
+namespace gtk_backend {
+namespace {
+
+constexpr guint32 kMonitorSource = 1;
+constexpr guint32 kCursorAsMetadata = 4;
+// Kept until the user revokes it (ScreenCast version 4 on).
+constexpr guint32 kPersistUntilRevoked = 2;
+
+// A session of every monitor with the cursor as metadata; Start is where
+// the desktop asks the user, and gives the streams and the next token.
+enum class Step { CreateSession, SelectSources, Start };
+constexpr std::array kSteps{
+    // in the order of Step
+    PortalStep{kScreenCast, "CreateSession", kSetupAnswerSeconds},
+    PortalStep{kScreenCast, "SelectSources", kSetupAnswerSeconds},
+    PortalStep{kScreenCast, "Start", kConsentAnswerSeconds},
+};
+
+const char* program_name() { return g_get_prgname() != nullptr ? g_get_prgname() : "posiscope"; }
+
+class PortalScreenCast final : public ScreenCastCursor {
+ public:
+  PortalScreenCast()
+      : tokens_(restore_token_path(kScreenCastTokenName)),
+        chain_(kSteps, "screen-cast",
+               {[this](std::size_t step, GVariantBuilder& options) {
+                  add_options(static_cast<Step>(step), options);
+                },
+                [this](std::size_t step, GVariant* options) {
+                  return parameters(static_cast<Step>(step), options);
+                },
+                [this](std::size_t step, GVariant* results) {
+                  return take_results(static_cast<Step>(step), results);
+                },
+                nullptr}) {
+    chain_.Run();
+  }
+
+  ~PortalScreenCast() override {
+    if (cancellable_ != nullptr) g_cancellable_cancel(cancellable_.get());
+    cursor_.reset();
+    chain_.CloseSession(session_);
+  }
+  PortalScreenCast(const PortalScreenCast&) = delete;
+  PortalScreenCast& operator=(const PortalScreenCast&) = delete;
+
+  std::optional<LayoutPoint> Position() override {
+    if (chain_.state() == PortalChain::State::Failed) tell(chain_.why_not());
+    if (cursor_ == nullptr) return std::nullopt;
+    if (!cursor_->why_not().empty()) tell(cursor_->why_not());
+    return cursor_->Position();
+  }
+
+ private:
+  void add_options(Step step, GVariantBuilder& options) {
+    switch (step) {
+      case Step::CreateSession:
+        g_variant_builder_add(&options, "{sv}", "session_handle_token",
+                              g_variant_new_string(chain_.NewToken().c_str()));
+        break;
+      case Step::SelectSources: {
+        g_variant_builder_add(&options, "{sv}", "types", g_variant_new_uint32(kMonitorSource));
+        g_variant_builder_add(&options, "{sv}", "multiple", g_variant_new_boolean(TRUE));
+        g_variant_builder_add(&options, "{sv}", "cursor_mode",
+                              g_variant_new_uint32(kCursorAsMetadata));
+        g_variant_builder_add(&options, "{sv}", "persist_mode",
+                              g_variant_new_uint32(kPersistUntilRevoked));
+        const std::string token = tokens_.Load();
+        if (!token.empty())
+          g_variant_builder_add(&options, "{sv}", "restore_token",
+                                g_variant_new_string(token.c_str()));
+        break;
+      }
+      case Step::Start:
+        break;
+    }
+  }
+
+  GVariant* parameters(Step step, GVariant* options) const {
+    switch (step) {
+      case Step::CreateSession:
+        return g_variant_new("(@a{sv})", options);
+      case Step::Start:
+        return g_variant_new("(os@a{sv})", session_.c_str(), "", options);
+      default:
+        return g_variant_new("(o@a{sv})", session_.c_str(), options);
+    }
+  }
+
+  bool take_results(Step step, GVariant* results) {
+    if (step == Step::CreateSession) {
+      const char* session = nullptr;
+      if (!g_variant_lookup(results, "session_handle", "&s", &session)) {
+        chain_.Fail("the desktop portal opened no screen-cast session");
+        return false;
+      }
+      session_ = session;
+    } else if (step == Step::Start) {
+      // A token serves once: the one Start gives replaces it, and without
+      // one (the user did not let the desktop remember) none is kept.
+      const char* token = nullptr;
+      if (g_variant_lookup(results, "restore_token", "&s", &token)) {
+        tokens_.Save(token);
+      } else {
+        tokens_.Forget();
+      }
+      streams_ = portal_streams_of(results);
+      if (streams_.empty()) {
+        chain_.Fail("the screen cast shares no monitor");
+        return false;
+      }
+      open_remote();
+    }
+    return true;
+  }
+
+  // The PipeWire remote that carries the streams, handed over as a
+  // descriptor.
+  void open_remote() {
+    cancellable_.reset(g_cancellable_new());
+    g_dbus_connection_call_with_unix_fd_list(
+        chain_.bus(), kPortalName, kPortalPath, kScreenCast, "OpenPipeWireRemote",
+        g_variant_new("(oa{sv})", session_.c_str(), nullptr), G_VARIANT_TYPE("(h)"),
+        G_DBUS_CALL_FLAGS_NONE, kPortalCallTimeoutMs, nullptr, cancellable_.get(), on_remote, this);
+  }
+
+  static void on_remote(GObject* bus, GAsyncResult* result, gpointer data) {
+    GUnixFDList* raw_fds = nullptr;
+    GError* raw_error = nullptr;
+    VariantPtr reply(g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(bus),
+                                                                     &raw_fds, result, &raw_error));
+    ErrorPtr error(raw_error);
+    std::unique_ptr<GUnixFDList, ObjectDeleter> fds(raw_fds);
+    if (error != nullptr && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+    auto* cast = static_cast<PortalScreenCast*>(data);
+    if (error != nullptr) {
+      cast->tell(portal_refusal(*error, kScreenCast, "OpenPipeWireRemote"));
+      return;
+    }
+    gint32 handle = -1;
+    g_variant_get(reply.get(), "(h)", &handle);
+    const int fd = fds != nullptr ? g_unix_fd_list_get(fds.get(), handle, nullptr) : -1;
+    if (fd < 0) {
+      cast->tell("the desktop portal handed over no PipeWire remote");
+      return;
+    }
+    std::string why_not;
+    cast->cursor_ = OpenPipeWireCursor(fd, cast->streams_, why_not);
+    if (cast->cursor_ == nullptr) cast->tell(why_not);
+  }
+
+  // Once, on standard error: the window keeps showing "?".
+  void tell(const std::string& why_not) {
+    if (told_) return;
+    told_ = true;
+    std::fprintf(stderr, "%s: the pointer's place cannot be read from the screen cast: %s\n",
+                 program_name(), why_not.c_str());
+  }
+
+  RestoreTokenStore tokens_;
+  PortalChain chain_;
+  std::string session_;
+  std::vector<PortalStream> streams_;
+  CancellablePtr cancellable_;
+  std::unique_ptr<PipeWireCursor> cursor_;
+  bool told_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ScreenCastCursor> OpenScreenCastCursor() {
+  return std::make_unique<PortalScreenCast>();
+}
+
+}  // namespace gtk_backend
