@@ -53,18 +53,8 @@ press_in_window() {  # press_in_window KEY...
   focus_clickloom
   as_user wtype -s 300 "$@"
 }
-# txtXpos and txtYpos inside their borders, in pixels of the window.
-x_pos_box=69x15+74+34
-y_pos_box=69x15+74+66
 # What X Pos and Y Pos show, read from a picture of the boxes.
 boxes_read() {
-  local box
   as_user import -window "$window" "$runtime_dir/clickloom.png"
-  for box in "$x_pos_box" "$y_pos_box"; do
-    convert "$runtime_dir/clickloom.png" -crop "$box" +repage -colorspace Gray -resize 400% \
-      -threshold 60% -bordercolor white -border 20 "$fixture_dir/box.png"
-    tesseract "$fixture_dir/box.png" stdout --psm 7 -c tessedit_char_whitelist=-0123456789 \
-      2>/dev/null | tr -cd -- '-0123456789'
-    echo
-  done
+  clickloom_picture_boxes "$runtime_dir/clickloom.png" "$fixture_dir"
 }
