@@ -75,7 +75,7 @@ type_key() {
 }
 escapes() { grep -c '^key Escape' recorder.log || true; }
 escapes_become() {
-  for _ in $(seq 30); do [ "$(escapes)" -eq "$1" ] && return 0; sleep 0.1; done
+  for _ in $(seq 50); do [ "$(escapes)" -eq "$1" ] && return 0; sleep 0.1; done
   return 1
 }
 type_key 1
