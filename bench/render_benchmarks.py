@@ -175,6 +175,28 @@ def wayland_table(figures, shortfalls, missing):
     return table.text() + note
 
 
+def pick_table(figures, shortfalls, missing):
+    table = Table(figures, shortfalls, missing,
+                  ["F8's pick on sway, 5 rounds", "pick's click to the number in X Pos",
+                   "reference: a key typed into Y Pos to its digit there", "polling interval",
+                   "goal", ""])
+    pick = table.get("pick_click_to_boxes_sway", "the pick's click to the boxes on sway")
+    typed = table.get("pick_typed_key_to_boxes_sway", "a typed key to the boxes on sway")
+    poll = table.get("pick_poll_interval_sway", "the polling interval on sway")
+    if pick is None or typed is None or poll is None:
+        return table.text()
+    table.row("the release that ends the pick (as the hand sends it) to the first picture of the"
+              " window that shows the number", [table.spread(pick), table.spread(typed), table.spread(poll)],
+              "≤ the typed key's + one polling interval",
+              median(pick["samples"]) <= median(typed["samples"]) + median(poll["samples"]))
+    note = ("\n\nMeasured from outside the program: the hand is a second Clickloom playing one"
+            " click, whose Wayland requests libwayland logs with the wall clock (`WAYLAND_DEBUG`);"
+            " the window's pixels are taken with `xwd` by another client, one picture after the other,"
+            " each timed once taken, and the first whose box shows what the last does counts. The"
+            " reference times wtype's key request the same way.")
+    return table.text() + note
+
+
 def lateness_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["lateness of a wait's end", "program: median", "p99", "earliest",
@@ -655,6 +677,7 @@ def main():
         ("A playback's CPU beside xdotool", playback_table),
         ("Timing of waits and clicks", lateness_table),
         ("A playback on sway beside X11", wayland_table),
+        ("F8's pick on sway: from the click to the number", pick_table),
         ("A playback on GNOME through the portal", gnome_table),
         ("Start Loop with the largest count", start_loop_table),
         ("Stopping a playback: Esc and `clickloom --stop`", stop_table),

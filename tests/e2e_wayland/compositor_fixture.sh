@@ -7,7 +7,9 @@
 #   start_compositor CMD...  the compositor, stopped at the end
 #   start_sway [CONFIG LINE...]  headless sway with XWayland: HEADLESS-1, 1280 x 1024 at (0, 0),
 #                          and $sway_outputs outputs in all (1 unless set)
-#   start_recorder [LOG [OUTPUT]]  the native Wayland window; waits for it to fill the output
+#   start_labwc OUTPUTS [RULE...]  headless labwc with XWayland and OUTPUTS outputs, laid out by
+#                          labwc_layout; each RULE a <windowRule> of its rc.xml
+#   start_recorder [LOG [OUTPUT]]  the native Wayland window (on OUTPUT: a number, or a point "X,Y"); waits for it to fill the output
 #   fixture_skip WHY       ends the story as skipped (status 77), saying why
 set -euo pipefail
 # shellcheck source=session_processes.sh
@@ -104,6 +106,37 @@ start_sway() {
   x_display=$(cat "$runtime_dir/x-display")
 }
 
+# labwc has no output settings of its own: the outputs are laid out once it
+# runs, by the output-management protocol; the program it starts is given
+# its display names.
+start_labwc() {
+  local config=$fixture_dir/labwc outputs=$1
+  shift
+  mkdir -p "$config"
+  printf '<labwc_config><windowRules>%s</windowRules></labwc_config>\n' "$*" > "$config/rc.xml"
+  chmod -R a+rX "$config"
+  start_compositor env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS="$outputs" WLR_LIBINPUT_NO_DEVICES=1 \
+    WLR_RENDERER=pixman labwc -C "$config" \
+    -s "sh -c 'echo \$WAYLAND_DISPLAY \$DISPLAY > $runtime_dir/displays'"
+  wait_for 10 test -s "$runtime_dir/displays" || fixture_skip "headless labwc did not start"
+  read -r wayland_socket x_display <"$runtime_dir/displays"
+  [ -n "$x_display" ] || fail "labwc started no XWayland"
+}
+# labwc_layout WLR-RANDR-ARGUMENT...: HEADLESS-1 1280 x 1024 at (0, 0),
+# HEADLESS-2 640 x 480 at (-640, 200), and what the arguments add.
+labwc_layout() {
+  as_user wlr-randr --output HEADLESS-1 --custom-mode 1280x1024 --pos 0,0 \
+    --output HEADLESS-2 --custom-mode 640x480 --pos -640,200 "$@" ||
+    fail "the outputs could not be laid out"
+}
+# start_labwc_recorders: a native window on HEADLESS-1 (its log
+# $recorder_log) and one on HEADLESS-2 ($left_log).
+start_labwc_recorders() {
+  left_log=$fixture_dir/left-recorder.log
+  start_recorder "$recorder_log" 0,0
+  start_recorder "$left_log" -640,200
+}
+
 fixture_start_programs() {
   cp "$1" "$fixture_dir/clickloom"
   cp "$2" "$fixture_dir/recorder"
@@ -148,6 +181,41 @@ source "$(dirname "${BASH_SOURCE[0]}")/posiscope_labels.sh"
 posiscope_reads() {
   as_user import -window "$1" "$runtime_dir/posiscope.png"
   posiscope_picture_reads "$runtime_dir/posiscope.png" "$fixture_dir"
+}
+
+# posiscope_sees_pointer: Posiscope shows "?" until it has seen the pointer,
+# the pointer's exact place over its own X11 window, and "?" over the native
+# window at $recorder_log's (100, 900), where the hand's last click goes.
+posiscope_sees_pointer() {
+  local viewer viewer_x viewer_y first_read over_native playback expected X Y
+  as_user dbus-run-session -- "$fixture_dir/posiscope" > /dev/null 2>&1 &
+  wait_for 10 as_user xdotool search --onlyvisible --name '^Posiscope$' > /dev/null ||
+    fail "Posiscope's window never showed"
+  viewer=$(as_user xdotool search --onlyvisible --name '^Posiscope$' | tail -1)
+  eval "$(as_user xdotool getwindowgeometry --shell "$viewer")"
+  sleep 0.5  # past the first ticks: before them the labels read 0, as the window starts
+  first_read=$(posiscope_reads "$viewer")
+  [ "$first_read" = $'?\n?' ] || fail "Posiscope showed a number before it saw the pointer: $first_read"
+  # Read during each pause, while the program's own window is still there.
+  viewer_x=$((X + 100))
+  viewer_y=$((Y + 20))
+  # A second click a little further on: XWayland loses the pointer, until it
+  # moves, when an X11 window (the program's own, as it opens) comes or goes.
+  write_list "$fixture_dir/viewer.txt" \
+    "$(printf '01-%04d-%04d-000' $((viewer_x - 5)) $((viewer_y - 5)))" 00-0000-0000-001 \
+    "$(printf '01-%04d-%04d-000' "$viewer_x" "$viewer_y")" 00-0000-0000-003 \
+    01-0100-0900-000 00-0000-0000-003
+  : > "$recorder_log"
+  clickloom_as_user --play 1 "$fixture_dir/viewer.txt" &
+  playback=$!
+  expected="$viewer_x"$'\n'"$viewer_y"
+  reads_pointer_on_viewer() { [ "$(posiscope_reads "$viewer")" = "$expected" ]; }
+  wait_for 5 reads_pointer_on_viewer || fail "over its window Posiscope showed: $(posiscope_reads "$viewer")"
+  wait_for 10 grep -q '^release 3 ' "$recorder_log" || fail "the click on the native window never came"
+  sleep 0.5
+  over_native=$(posiscope_reads "$viewer")
+  [ "$over_native" = $'?\n?' ] || fail "over the native window Posiscope showed: $over_native"
+  wait "$playback" || fail "--play ended with $?"
 }
 
 # needs PROGRAM...: skips the story unless each is installed.

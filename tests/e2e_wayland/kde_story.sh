@@ -9,9 +9,13 @@
 # asked. Where the portal keeps consents (Plasma 6.3), a second run plays by
 # the kept token with no dialog. On a session bus where no portal runs, it
 # clicks nothing and says so.
+# F8 over the native window picks through the layer shell: the portal's
+# click gives its exact point and reaches no window.
 #   bash kde_story.sh RUNTIME
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
+# shellcheck source=posiscope_labels.sh
+source "$bin/posiscope_labels.sh"
 start_kwin
 start_recorder
 # What gives the consent: nothing on Plasma 5, the dialog answered on 6.
@@ -118,3 +122,32 @@ presses_become "$(repeat 2 "press 1 700 100" "press 3 640 800" "press 1 1279 102
 echo "kwin: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
 consent_once 4 "$consent"
 exit_stops_a_playback 20 4 "$consent"
+
+echo "F8 over the native window: a pick, clicked through the portal"
+"$bin/clickloom" >clickloom_window.log 2>&1 &
+for _ in $(seq 100); do window=$(clickloom_window '^Clickloom$') && break; sleep 0.1; done
+[ -n "${window:-}" ] || fail "Clickloom's window never showed"
+: >recorder.log
+hand_clicks() {  # hand_clicks CLICK...: one pass of them, played by a second Clickloom
+  write_clicks "$@"
+  start_playback 1
+  "$consent"
+  finish_playback || fail "the hand's playback ended with status $?"
+}
+hand_clicks "L 700 100"  # the pointer over the native window
+xdotool windowactivate "$window"
+sleep 0.5
+xdotool key F8
+sleep 1  # the overlay is laid
+hand_clicks "L 900 700"
+xdotool windowactivate "$window"
+sleep 0.5
+xdotool key Tab End  # the caret off X Pos's digits, at Y Pos's end, as the pointing story reads them
+boxes_show() {
+  import -window "$window" clickloom.png
+  [ "$(clickloom_picture_boxes clickloom.png "$runtime")" = $'900\n700' ]
+}
+for _ in $(seq 50); do boxes_show && break; sleep 0.1; done
+boxes_show || fail "after the pick the boxes read $(clickloom_picture_boxes clickloom.png "$runtime" | tr '\n' ' ')"
+presses_become "press 1 700 100" || fail "the pick's click reached a window: $(presses | tr '\n' ';')"
+

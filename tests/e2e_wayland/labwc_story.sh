@@ -4,34 +4,19 @@
 # at exactly the points of the list on either output (the corners
 # included, a second output left of the first at negative x), and Esc,
 # taken by the layer-shell surface, stops a playback while a native window
-# has the focus, reaching no window.
+# has the focus, reaching no window. Posiscope shows the pointer over its
+# own X11 window and "?" over the native one.
 #   labwc_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
 source "$(dirname "$0")/compositor_fixture.sh"
 
-needs labwc Xwayland wtype wlr-randr
+needs labwc Xwayland wtype wlr-randr xdotool tesseract
 fixture_start_programs "$@"
 
-# labwc has no output settings of its own: the outputs are laid out once it
-# runs, by the output-management protocol; the program it starts is given
-# its display names.
-start_compositor env WLR_BACKENDS=headless WLR_HEADLESS_OUTPUTS=2 WLR_LIBINPUT_NO_DEVICES=1 \
-  WLR_RENDERER=pixman labwc \
-  -s "sh -c 'echo \$WAYLAND_DISPLAY \$DISPLAY > $runtime_dir/displays'"
-wait_for 10 test -s "$runtime_dir/displays" || fixture_skip "headless labwc did not start"
-read -r wayland_socket x_display <"$runtime_dir/displays"
-[ -n "$x_display" ] || fail "labwc started no XWayland"
-as_user wlr-randr --output HEADLESS-1 --custom-mode 1280x1024 --pos 0,0 \
-  --output HEADLESS-2 --custom-mode 640x480 --pos -640,200 || fail "the outputs could not be laid out"
-
-left_log=$fixture_dir/left-recorder.log
-start_recorder "$recorder_log" 0
-start_recorder "$left_log" 1
-# GDK numbers the outputs in the order the compositor announced them.
-if grep -q '^ready 640 480$' "$recorder_log"; then
-  swapped=$left_log
-  left_log=$recorder_log
-  recorder_log=$swapped
-fi
+# Posiscope where XWayland's root shows it: labwc opens a window on the
+# output of the last one, here the left output, at negative x.
+start_labwc 2 '<windowRule identifier="posiscope"><action name="MoveTo" x="100" y="100"/></windowRule>'
+labwc_layout
+start_labwc_recorders
 
 echo "--check"
 check_wlroots_session labwc
@@ -68,4 +53,7 @@ wait "$playback" || status=$?
 [ "$status" -eq 3 ] || fail "--play ended with $status after Esc, not 3 (stopped)"
 [ "$(presses)" = $'press 1 300 400\nrelease 1 300 400' ] || fail "the recorder saw: $(presses)"
 ! grep -q '^key' "$recorder_log" "$left_log" || fail "Esc reached a window during the playback"
+
+echo "Posiscope: the pointer over its own X11 window, then over the native window"
+posiscope_sees_pointer
 echo "passed"

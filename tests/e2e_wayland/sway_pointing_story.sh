@@ -1,54 +1,11 @@
 #!/usr/bin/env bash
-# On headless sway with two outputs, one left of the primary: F8 over a
+# On headless sway (or labwc) with two outputs, one left of the primary: F8 over a
 # native Wayland window opens a pick, whose click gives the point's exact
 # numbers and reaches no window; F9 records three clicks made in native
 # windows, which still receive them, and the list plays them back at the
-# same points. The user's hand is a second Clickloom playing a list; the
-# programs' windows sit on an output of their own, as sway floats each at
-# the centre of the focused output.
-#   sway_pointing_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE
-source "$(dirname "$0")/compositor_fixture.sh"
-
-needs sway Xwayland wtype tesseract
-fixture_start_programs "$@"
-
-# A third output, right of the primary one, for Clickloom's windows: a
-# window focused over a full-screen one ends its full screen.
-sway_outputs=3
-start_sway 'output HEADLESS-2 mode 640x480 position -640 200' \
-  'output HEADLESS-3 mode 640x480 position 1280 0'
-start_sway_recorders
-
-# The hand: every click of a list, one after the other. Its own window
-# floats over the primary output's middle, where no click goes.
-hand() {  # hand CODE...
-  write_list "$fixture_dir/hand.txt" "$@"
-  swaymsg_as_user 'focus output HEADLESS-1'
-  clickloom_as_user --play 1 "$fixture_dir/hand.txt" 2> /dev/null || fail "the hand's --play ended with $?"
-}
-
-swaymsg_as_user 'focus output HEADLESS-3'
-as_user dbus-run-session -- "$clickloom" > /dev/null 2>&1 &
-wait_for 10 as_user xdotool search --onlyvisible --name '^Clickloom$' > /dev/null ||
-  fail "Clickloom's window never showed"
-window=$(as_user xdotool search --onlyvisible --name '^Clickloom$' | tail -1)
-eval "$(as_user xdotool getwindowgeometry --shell "$window")"
-press_in_window() {  # press_in_window KEY...
-  swaymsg_as_user '[title="^Clickloom"] focus'  # also while the caption counts
-  as_user wtype -s 300 "$@"
-}
-# What X Pos and Y Pos show, read from a picture of the boxes.
-boxes_read() {
-  local box
-  as_user import -window "$window" "$runtime_dir/clickloom.png"
-  for box in 69x15+74+34 69x15+74+66; do  # txtXpos, txtYpos inside their borders
-    convert "$runtime_dir/clickloom.png" -crop "$box" +repage -colorspace Gray -resize 400% \
-      -threshold 60% -bordercolor white -border 20 "$fixture_dir/box.png"
-    tesseract "$fixture_dir/box.png" stdout --psm 7 -c tessedit_char_whitelist=-0123456789 \
-      2>/dev/null | tr -cd -- '-0123456789'
-    echo
-  done
-}
+# same points.
+#   sway_pointing_story.sh CLICKLOOM WAYLAND_CLICK_RECORDER POSISCOPE [labwc]
+source "$(dirname "$0")/pointing_fixture.sh"
 
 # The caret off X Pos's first digit, and Y Pos's text, selected by the
 # Tab, no more.

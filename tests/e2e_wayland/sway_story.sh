@@ -90,32 +90,5 @@ presses_become $'press 1 300 400\nrelease 1 300 400' || fail "the recorder saw: 
 ! grep -q '^key' "$recorder_log" || fail "Esc reached the focused window during the playback"
 echo "Posiscope: the pointer over its own X11 window, then over the native window"
 swaymsg_as_user '[title="wayland click recorder"] fullscreen disable'
-as_user dbus-run-session -- "$fixture_dir/posiscope" > /dev/null 2>&1 &
-wait_for 10 as_user xdotool search --onlyvisible --name '^Posiscope$' > /dev/null ||
-  fail "Posiscope's window never showed"
-viewer=$(as_user xdotool search --onlyvisible --name '^Posiscope$' | tail -1)
-eval "$(as_user xdotool getwindowgeometry --shell "$viewer")"
-sleep 0.5  # past the first ticks: before them the labels read 0, as the window starts
-first_read=$(posiscope_reads "$viewer")
-[ "$first_read" = $'?\n?' ] || fail "Posiscope showed a number before it saw the pointer: $first_read"
-# Read during each pause, while the program's own window is still there.
-viewer_x=$((X + 100))
-viewer_y=$((Y + 20))
-# A second click a little further on: XWayland loses the pointer, until it
-# moves, when an X11 window (the program's own, as it opens) comes or goes.
-write_list "$fixture_dir/viewer.txt" \
-  "$(printf '01-%04d-%04d-000' $((viewer_x - 5)) $((viewer_y - 5)))" 00-0000-0000-001 \
-  "$(printf '01-%04d-%04d-000' "$viewer_x" "$viewer_y")" 00-0000-0000-003 \
-  01-0100-0900-000 00-0000-0000-003
-: > "$recorder_log"
-clickloom_as_user --play 1 "$fixture_dir/viewer.txt" &
-playback=$!
-expected="$viewer_x"$'\n'"$viewer_y"
-reads_pointer_on_viewer() { [ "$(posiscope_reads "$viewer")" = "$expected" ]; }
-wait_for 5 reads_pointer_on_viewer || fail "over its window Posiscope showed: $(posiscope_reads "$viewer")"
-wait_for 10 grep -q '^release 3 ' "$recorder_log" || fail "the click on the native window never came"
-sleep 0.5
-over_native=$(posiscope_reads "$viewer")
-[ "$over_native" = $'?\n?' ] || fail "over the native window Posiscope showed: $over_native"
-wait "$playback" || fail "--play ended with $?"
+posiscope_sees_pointer
 echo "passed"

@@ -1,9 +1,9 @@
 // A native Wayland program that sees the clicks as any other would: a
 // full-screen GTK window (on GDK's Wayland backend) on one output (the one
-// numbered by its argument, from 0; without one, where the compositor puts
-// it) that prints every pointer event and key it receives, in its surface's
-// coordinates (full screen, the output's), one line each, flushed at once,
-// with the compositor's time of the event in ms:
+// numbered by its argument, from 0, or the one that holds the point "X,Y" of
+// the layout; without one, where the compositor puts it) that prints every pointer event and key it
+// receives, in its surface's coordinates (full screen, the output's), one line each, flushed at
+// once, with the compositor's time of the event in ms:
 //   ready <width> <height>
 //   enter <x> <y>   (the pointer came onto the window: Wayland gives no time)
 //   motion <x> <y> <time>
@@ -68,7 +68,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   GdkDisplay* display = gdk_display_get_default();
-  const int output = argc > 1 ? std::atoi(argv[1]) : -1;
+  int output = argc > 1 ? std::atoi(argv[1]) : -1;
+  int x = 0;
+  int y = 0;
+  if (argc > 1 && std::sscanf(argv[1], "%d,%d", &x, &y) == 2) {
+    output = -1;
+    GdkMonitor* holder = gdk_display_get_monitor_at_point(display, x, y);
+    for (int i = 0; i < gdk_display_get_n_monitors(display); ++i) {
+      if (gdk_display_get_monitor(display, i) == holder) output = i;
+    }
+  }
   if (argc > 1 && (output < 0 || output >= gdk_display_get_n_monitors(display))) {
     std::fprintf(stderr, "%s: no output %s\n", argv[0], argv[1]);
     return 1;

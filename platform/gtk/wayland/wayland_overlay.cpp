@@ -221,14 +221,17 @@ std::unique_ptr<PointerOverlay> PointerOverlay::Open(OverlayHandlers handlers) {
   opened.cursor = wl_compositor_create_surface(opened.connection.compositor);
   wl_surface_attach(opened.cursor, opened.cursor_buffer, 0, 0);
   wl_surface_commit(opened.cursor);
+  // Listened to before the surfaces map: kwin tells of the pointer's enter
+  // as a surface maps under it (during the roundtrips below), and sends no
+  // other until the pointer leaves; sway tells only at the next motion.
+  opened.pointer_listener = {pointer_enter, pointer_motion, pointer_button};
+  opened.connection.pointer_listener = &opened.pointer_listener;
   bool keyboard_asked = static_cast<bool>(opened.handlers.on_escape);
   for (const OutputPlace& place : output_places(opened.connection)) {
     if (!show_on(opened, place, keyboard_asked)) return nullptr;
     keyboard_asked = false;  // one surface takes it
   }
   if (wl_display_roundtrip(opened.connection.display) < 0 || opened.closed) return nullptr;
-  opened.pointer_listener = {pointer_enter, pointer_motion, pointer_button};
-  opened.connection.pointer_listener = &opened.pointer_listener;
   opened.earlier_escape = opened.connection.on_escape_pressed;
   if (opened.handlers.on_escape) opened.connection.on_escape_pressed = escape_pressed;
   return overlay;
