@@ -20,6 +20,8 @@ class frmMain : public forms::Form {
   // Plays the code list `passes` times (none for zero or fewer), as Start
   // Loop does once it has its answer; Esc stops it, from any window.
   PlaybackEnd Play(std::int32_t passes);
+  // After PlaybackEnd::ClickPathBroken: why.
+  const desktop::ClickPathBreak& PlaybackBreak() const { return playback.Break(); }
 
   // What the window edits, plays and saves; lstActions shows its texts and
   // lstCode its codes, each told of every change, and neither is read back.

@@ -29,8 +29,14 @@ void frmMain::cmdStart_Click() {
     forms::MsgBox(kCountOutOfRange, forms::kMsgBoxExclamation, kLoopTitle);
     return;
   }
-  if (Play(answer.count) == PlaybackEnd::NoClickPath) {
+  const PlaybackEnd end = Play(answer.count);
+  if (end == PlaybackEnd::NoClickPath) {
     forms::MsgBox(desktop::DesktopInputPaths().no_clicks, forms::kMsgBoxExclamation, "Clickloom");
+  } else if (end == PlaybackEnd::ClickPathBroken && !playback.Running()) {
+    // Once, by the outermost Start Loop; the caption says it until the box is closed.
+    SetCaption(form_design().caption + BreakCaption(playback.Break()));
+    forms::MsgBox(BreakSentence(playback.Break()), forms::kMsgBoxExclamation, "Clickloom");
+    SetCaption(form_design().caption);
   }
 }
 

@@ -74,8 +74,15 @@ class Playback::Level {
   Level(Playback& playback, std::int32_t passes) : playback_(playback) {
     if (playback_.levels_.empty()) {
       playback_.stopped_ = false;
+      playback_.broken_ = false;
       playback_.stop_key_.Take();
       desktop::ListenForStop([&stopped = playback_] { stopped.stop_here(); });
+      // A click path that breaks ends the playback at once, as a stop does.
+      desktop::ListenForClickPathBreak([&broken = playback_](const desktop::ClickPathBreak& why) {
+        broken.broken_ = true;
+        broken.break_ = why;
+        broken.stop_here();
+      });
     }
     playback_.levels_.push_back({0, passes});
   }
@@ -86,6 +93,7 @@ class Playback::Level {
       return;
     }
     desktop::StopListeningForStop();
+    desktop::ListenForClickPathBreak({});
     playback_.stop_key_.GiveBack();
     playback_.stopped_ = false;  // a new Start Loop plays again
     playback_.window_.SetCaption(playback_.window_.form_design().caption);
@@ -125,10 +133,9 @@ PlaybackEnd Playback::Play(std::int32_t passes) {
   Level level(*this, passes);
   const MouseActions::StopToken stop(*this);
   if (clicks) {
-    wait_for_click_path();
-    if (stopped_) return PlaybackEnd::Stopped;
-    if (desktop::PrepareClickPath() == desktop::ClickPathState::Unavailable)
-      return PlaybackEnd::NoClickPath;
+    const desktop::ClickPathState path = wait_for_click_path();
+    if (stopped_) return stopped_end();
+    if (path == desktop::ClickPathState::Unavailable) return PlaybackEnd::NoClickPath;
   }
   for (std::int64_t pass = 1; pass <= passes; ++pass) {
     // The count goes one past `passes` to end the loop: as wide, it would overflow.
@@ -139,7 +146,7 @@ PlaybackEnd Playback::Play(std::int32_t passes) {
     const int last_index = entries_.count() - 1;
     for (int index = 0; index <= last_index; ++index) {
       acted |= play(action_record::DecodeAction(entries_.code(index)), stop);
-      if (stopped_) return PlaybackEnd::Stopped;
+      if (stopped_) return stopped_end();
     }
     // A pass that neither clicked nor waited let no handler run, so the
     // lists are as they were and every later pass would do just the same.
@@ -151,11 +158,16 @@ PlaybackEnd Playback::Play(std::int32_t passes) {
 // The desktop's answer comes through the event pump, so the wait pumps:
 // every button works meanwhile, a nested Start Loop waits beside this one,
 // and a stop ends the wait at once.
-void Playback::wait_for_click_path() {
-  while (!stopped_ && desktop::PrepareClickPath() == desktop::ClickPathState::AwaitingConsent) {
+// The answer that ended the wait is the one acted on: after a refusal,
+// asking again would ask the desktop anew.
+desktop::ClickPathState Playback::wait_for_click_path() {
+  desktop::ClickPathState path = desktop::PrepareClickPath();
+  while (!stopped_ && path == desktop::ClickPathState::AwaitingConsent) {
     show_innermost();
     forms::WaitEvents(kConsentLookSeconds);
+    path = desktop::PrepareClickPath();
   }
+  return path;
 }
 
 bool Playback::would_click() const {
@@ -173,6 +185,24 @@ bool Playback::would_click() const {
 void Playback::stop_here() {
   stopped_ = true;
   forms::CancelDialogs();
+}
+
+std::string BreakSentence(const desktop::ClickPathBreak& why) {
+  if (why.kind == desktop::ClickPathBreak::Kind::PointNotShared)
+    return "The playback stopped: " + why.why +
+           ". The next playback asks the desktop again: share that monitor too.";
+  return "The desktop ended remote control: " + why.why +
+         ". The playback stopped; the next one asks the desktop again.";
+}
+
+std::string BreakCaption(const desktop::ClickPathBreak& why) {
+  return why.kind == desktop::ClickPathBreak::Kind::PointNotShared
+             ? " - stopped at a point on a monitor not shared"
+             : " - the desktop ended remote control";
+}
+
+PlaybackEnd Playback::stopped_end() const {
+  return broken_ ? PlaybackEnd::ClickPathBroken : PlaybackEnd::Stopped;
 }
 
 // "Clickloom - pass 3 of 1,000 - Esc stops"; before the first pass, while

@@ -43,6 +43,10 @@ void play(frmMain& form, const std::string& file, std::int32_t passes) {
       forms::WriteToConsole(desktop::DesktopInputPaths().no_clicks + "\n",
                             forms::ConsoleStream::Error);
       forms::End(command_line::kNoClickPath);
+    case PlaybackEnd::ClickPathBroken:
+      forms::WriteToConsole(BreakSentence(form.PlaybackBreak()) + "\n",
+                            forms::ConsoleStream::Error);
+      forms::End(command_line::kNoClickPath);
   }
 }
 

@@ -56,7 +56,9 @@ PointPick PickPoint(POINT* point);
 // How this program reaches the desktop it runs on, for `clickloom --check`
 // and for a playback on a desktop where no program may click. Found when
 // the program opens the desktop, without asking the user anything; a click
-// path that fails later (consent refused) leaves `clicks` empty from then on.
+// path that fails later (the portal gone while it asks) leaves `clicks`
+// empty from then on. A consent the user refused keeps `clicks` and puts
+// the refusal into `no_clicks`, for the playback it ends; the next asks again.
 struct InputPaths {
   std::string session;    // the kind of session: "X11", "Wayland (sway)", "Windows"
   std::string clicks;     // how clicks are sent; empty when no program may click here
@@ -74,6 +76,19 @@ const InputPaths& DesktopInputPaths();
 // Unavailable when no program may click here (DesktopInputPaths().no_clicks says why).
 enum class ClickPathState { Ready, AwaitingConsent, Unavailable };
 ClickPathState PrepareClickPath();
+
+// Why clicks cannot go on in the middle of a playback: the desktop ended its
+// remote control (the portal's session closed, the portal or its backend
+// gone, a pointer event refused), or a point lies on a monitor that the
+// user did not share. `why` is the sentence for the user. The next
+// PrepareClickPath asks the desktop again.
+struct ClickPathBreak {
+  enum class Kind { DesktopEnded, PointNotShared } kind = Kind::DesktopEnded;
+  std::string why;
+};
+// While set, `on_break` runs the moment the click path breaks (inside a
+// click, or inside the event pump); an empty function stops listening.
+void ListenForClickPathBreak(std::function<void(const ClickPathBreak&)> on_break);
 
 // Moves a window in the Z order; insert_after HWND_TOPMOST puts it into the
 // always-on-top band, HWND_NOTOPMOST takes it out. Nonzero on success.

@@ -20,7 +20,8 @@ inline constexpr int kNotLoaded = 1;
 inline constexpr int kUsageError = 2;
 inline constexpr int kStopped = 3;
 // --play, --check: clicks cannot be sent (the display could not be opened,
-// or no program may click on this desktop).
+// or no program may click on this desktop, or the desktop ended its remote
+// control during the playback).
 inline constexpr int kNoClickPath = 4;
 // --stop: the display could not be opened.
 inline constexpr int kNoDesktop = 4;

@@ -1,5 +1,7 @@
 // The headless cursor and mouse buttons: every call is logged against the
 // virtual clock.
+#include <utility>
+
 #include "platform/desktop.hpp"
 #include "platform/null/null_state.hpp"
 
@@ -51,6 +53,10 @@ ClickPathState PrepareClickPath() {
   const auto& s = null_backend::state();
   if (s.input_paths.clicks.empty()) return ClickPathState::Unavailable;
   return s.now < s.consent_given_at ? ClickPathState::AwaitingConsent : ClickPathState::Ready;
+}
+
+void ListenForClickPathBreak(std::function<void(const ClickPathBreak&)> on_break) {
+  null_backend::state().click_path_break_handler = std::move(on_break);
 }
 
 }  // namespace desktop

@@ -68,6 +68,11 @@ void set_no_click_path(const std::string& why_not) {
   state().input_paths.no_clicks = why_not;
 }
 void consent_after(double seconds) { state().consent_given_at = state().now + seconds; }
+bool break_click_path(const desktop::ClickPathBreak& why) {
+  if (!state().click_path_break_handler) return false;
+  state().click_path_break_handler(why);
+  return true;
+}
 void move_cursor(std::int32_t x, std::int32_t y) {
   state().cursor_x = x;
   state().cursor_y = y;

@@ -91,6 +91,9 @@ void set_no_click_path(const std::string& why_not);
 // A desktop that asks the user first: the click path awaits consent until
 // `seconds` of virtual time from now.
 void consent_after(double seconds);
+// The desktop breaking the click path (see desktop::ClickPathBreak): the
+// program's listener runs at once; false when none listens.
+bool break_click_path(const desktop::ClickPathBreak& why);
 
 struct WindowPosCall {
   forms::NativeHandle window;

@@ -62,6 +62,7 @@ struct State {
   } next_pick;
   int point_picks = 0;
   desktop::InputPaths input_paths{"null", "recorded", "", "Esc", "everywhere", ""};
+  std::function<void(const desktop::ClickPathBreak&)> click_path_break_handler;
   double consent_given_at = 0;  // the virtual time the desktop consents to clicks
   bool start_fails = false;
   bool no_console = false;

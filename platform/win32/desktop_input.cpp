@@ -55,4 +55,7 @@ ClickPathState PrepareClickPath() {
   return DesktopInputPaths().clicks.empty() ? ClickPathState::Unavailable : ClickPathState::Ready;
 }
 
+// SendInput's path never breaks.
+void ListenForClickPathBreak(std::function<void(const ClickPathBreak&)>) {}
+
 }  // namespace desktop

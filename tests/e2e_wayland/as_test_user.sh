@@ -29,6 +29,7 @@ trap 'rm -rf "$runtime"' EXIT
 mkdir "$runtime/bin"
 here=$(dirname "${BASH_SOURCE[0]}")
 cp "$story" "$here/story_lib.sh" "$here/session_processes.sh" "$here/posiscope_labels.sh" "$here/../support/layout.sh" "$here/../support/layout.txt" \
+  "$here/../support/bare_session_bus.conf" \
   "$runtime/bin/"
 # Programs are copied there; any other argument goes to the story.
 story_arguments=()

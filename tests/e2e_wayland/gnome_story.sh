@@ -10,7 +10,15 @@
 # --check answers without asking anyone; while the dialog waits,
 # clickloom --stop ends the wait, and a second Start Loop plays once the
 # consent is there.
-# A portal that ends while its dialog waits ends the wait: nothing clicks.
+# The desktop ending remote control mid-playback (its portal backend, or
+# xdg-desktop-portal, ends) ends the playback at once with status 4 and
+# says so; with one monitor shared of two, a point on the other stops the
+# playback and is named. A portal that ends while its dialog waits ends the
+# wait: nothing clicks. Where the portal keeps consents (RemoteDesktop
+# version 2, GNOME 48), a given consent leaves a token that a second run
+# plays by without any dialog; a token the portal does not know is asked
+# past and replaced. Every other run forgets the kept consent first, so
+# that its dialog shows.
 #   bash gnome_story.sh RUNTIME
 # shellcheck source=story_lib.sh
 source "$(dirname "$0")/story_lib.sh" "$1"
@@ -22,6 +30,8 @@ start_hand
 # pixel; the second output's corner; a point past the layout, taken to the
 # nearest edge as a cursor stays on the screen.
 write_clicks "L 700 100" "R 1600 300" "L 1279 1023" "L 1280 0" "L 2600 1100"
+
+echo "mutter: the portal's RemoteDesktop is version $(portal_version)"
 
 # hand_says COMMAND: what the hand answered, "ok" or "failed".
 hand_says() {
@@ -47,8 +57,9 @@ start_loop() {
   xdotool type "$1"
   xdotool key Return
 }
+# wait_for_window TITLE [SECONDS]: true once a window of that title shows.
 wait_for_window() {
-  for _ in $(seq 100); do
+  for _ in $(seq $((${2:-10} * 10))); do
     xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
     sleep 0.1
   done
@@ -86,7 +97,8 @@ refuse_consent_on_gnome
 status=0
 finish_playback || status=$?
 [ "$status" -eq 4 ] || fail "a refused playback ended with status $status, not 4"
-grep -q 'refused' clickloom.log || fail "the refusal was not told: $(cat clickloom.log)"
+grep -q 'refused.*To play, start the playback again' clickloom.log ||
+  fail "the refusal was not told, or not how to play: $(cat clickloom.log)"
 [ -z "$(presses)$(presses 1)" ] || fail "a refused playback clicked: $(presses) $(presses 1)"
 
 # Given: every point of both passes, exactly, and one consent only.
@@ -105,11 +117,16 @@ presses_become "$(repeat 2 "press 3 320 300" "press 1 0 0" "press 1 1279 1023")"
   fail "the portal complained: $(cat clickloom.log)"
 echo "mutter: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
 
+consent_once 5 give_consent_on_gnome
+
 exit_stops_a_playback 20 5 give_consent_on_gnome
 
-# A second Start Loop while the dialog waits: both play once consent is
-# given, the title saying meanwhile what is awaited; then Exit ends the program.
+# While the dialog waits, the title says what is awaited, and a second
+# Start Loop waits beside the first (where the desktop lets the window take
+# clicks under a dialog tied to it, as mutter 48 does); both play once
+# consent is given; then Exit ends the program.
 before=$(pressed)
+forget_consent
 "$bin/clickloom" clicks.cla >clickloom.log 2>&1 &
 playback=$!
 wait_for_window '^Clickloom$' || fail "Clickloom's window did not show"
@@ -120,13 +137,77 @@ answer "wait-window 20 $consent_title"
 waiting="^Clickloom - waiting for the desktop to allow clicks - clickloom --stop stops( until the desktop binds Esc)?$"
 grep -qE "$waiting" <<<"$(xdotool getwindowname "$window")" ||
   fail "the title while consent is asked: $(xdotool getwindowname "$window")"
-start_loop 1
+click_control cmdStart
+playbacks=1
+if wait_for_window 'Enter Times To Loop' 2; then
+  xdotool type 1
+  xdotool key Return
+  playbacks=2
+fi
+echo "mutter: Start Loop while the consent dialog waits: $playbacks playback(s)"
 give_consent_on_gnome
-for _ in $(seq 200); do [ "$(pressed)" -ge $((before + 10)) ] && break; sleep 0.1; done
-[ $(($(pressed) - before)) -eq 10 ] || fail "two playbacks pressed $(($(pressed) - before)) times, not 10"
+for _ in $(seq 100); do [ "$(pressed)" -ge $((before + 5 * playbacks)) ] && break; sleep 0.1; done
+sleep 0.5
+[ $(($(pressed) - before)) -eq $((5 * playbacks)) ] ||
+  fail "$playbacks playback(s) pressed $(($(pressed) - before)) times, not $((5 * playbacks))"
 click_control cmdExit
 ends_within 2 || fail "Exit did not end the program"
 finish_playback || fail "Clickloom ended with status $?"
+
+# One monitor shared of two: a point on the other one stops the playback,
+# named in the message, and nothing clicks there. (Through libei no screen
+# is shared: every monitor takes clicks.)
+if portal_through_libei; then
+  echo "mutter: no monitor to leave unshared: the clicks go through libei"
+else
+  write_clicks "L 700 100" "L 1600 300"
+  before=$(presses | wc -l)
+  before_second=$(presses 1 | wc -l)
+  start_playback 3
+  answer "wait-window 20 $consent_title" "check-first $consent_monitor_role|$consent_monitor" \
+    "check switch|$consent_switch" "click button|$consent_share"
+  status=0
+  finish_playback || status=$?
+  [ "$status" -eq 4 ] || fail "a point on a monitor not shared ended with status $status, not 4"
+  named=$(sed -n 's/.*the point (\([0-9]*, [0-9]*\)) is on a monitor that was not shared.*/\1/p' \
+    clickloom.log)
+  case "$named" in
+    "1600, 300") # the first output shared: its point pressed once, the second's never
+      presses_become "$(presses | head -n "$before"; echo "press 1 700 100")" ||
+        fail "the shared output's presses: $(presses | tail -n +$((before + 1)) | tr '\n' ';')"
+      [ "$(presses 1 | wc -l)" -eq "$before_second" ] || fail "a press on the output not shared" ;;
+    "700, 100") # the second output shared: the first point stops the playback
+      [ "$(presses | wc -l)$(presses 1 | wc -l)" = "$before$before_second" ] ||
+        fail "presses after the stop at (700, 100)" ;;
+    *) fail "the message named no point on a monitor not shared: $(cat clickloom.log)" ;;
+  esac
+  echo "mutter: one monitor shared: $(cat clickloom.log)"
+fi
+
+# The desktop ends remote control mid-playback: its portal backend ends, or
+# the portal itself. The playback ends within a second, with status 4 and
+# the reason on standard error, and nothing clicks after.
+# (A backend started again by the bus is out of the hand's reach: these runs
+# come last but one.)
+write_clicks "L 700 100" "R 1600 300" "L 1279 1023" "L 1280 0" "L 2600 1100"
+for process in xdg-desktop-portal-gnome xdg-desktop-portal; do
+  before=$(pressed)
+  start_playback 200
+  give_consent_on_gnome
+  for _ in $(seq 100); do [ "$(pressed)" -ge $((before + 3)) ] && break; sleep 0.1; done
+  [ "$(pressed)" -ge $((before + 3)) ] || fail "the playback did not click before $process ended"
+  kill $(session_pids "$(id -u)" "$runtime" "^/usr/libexec/$process( |\$)")
+  ends_within 1 || fail "the playback went on for a second after $process ended"
+  status=0
+  finish_playback || status=$?
+  [ "$status" -eq 4 ] || fail "with $process gone the playback ended with status $status, not 4"
+  grep -q '^The desktop ended remote control: .' clickloom.log ||
+    fail "the end of $process was not told: $(cat clickloom.log)"
+  played=$(pressed)
+  sleep 1
+  [ "$(pressed)" -eq "$played" ] || fail "clicks after $process ended"
+  echo "mutter: $process ended: $(cat clickloom.log)"
+done
 
 # The portal ends while its dialog waits (the last run: the dialog stays).
 before=$(pressed)

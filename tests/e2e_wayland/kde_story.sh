@@ -6,7 +6,9 @@
 # clicks go through the portal to a native Wayland window (through libei
 # where the portal and the system have it, which needs no screen cast),
 # every point of two passes exactly, and --check says whether consent is
-# asked. On a session bus where no portal runs, it clicks nothing and says so.
+# asked. Where the portal keeps consents (Plasma 6.3), a second run plays by
+# the kept token with no dialog. On a session bus where no portal runs, it
+# clicks nothing and says so.
 # F8 over the native window picks through the layer shell: the portal's
 # click gives its exact point and reaches no window.
 #   bash kde_story.sh RUNTIME
@@ -31,20 +33,8 @@ consent_said="the desktop asks for no consent"
 grep -qxF "clicks: $(portal_clicks) ($consent_said)" <<<"$check" || fail "--check said: $check"
 
 # A bus of its own that starts no service: no portal.
-cat >bare_bus.conf <<'CONF'
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow user="*"/><allow send_destination="*"/><allow receive_sender="*"/><allow own="*"/>
-  </policy>
-</busconfig>
-CONF
 status=0
-NO_AT_BRIDGE=1 dbus-run-session --config-file=bare_bus.conf -- "$bin/clickloom" --play 1 clicks.cla \
+NO_AT_BRIDGE=1 dbus-run-session --config-file="$bin/bare_session_bus.conf" -- "$bin/clickloom" --play 1 clicks.cla \
   >clickloom.log 2>&1 || status=$?
 [ "$status" -eq 4 ] || fail "--play with no portal ended with status $status, not 4"
 grep -q 'no desktop portal runs' clickloom.log || fail "no portal, and nothing said: $(cat clickloom.log)"
@@ -130,7 +120,7 @@ presses_become "$(repeat 2 "press 1 700 100" "press 3 640 800" "press 1 1279 102
   "press 1 1279 1023")" || fail "presses seen: $(presses | tr '\n' ';')"
 ! grep -q 'portal' clickloom.log || fail "the portal complained: $(cat clickloom.log)"
 echo "kwin: from the start to the last press of two passes in $((($(date +%s%N) - started) / 1000000)) ms"
-
+consent_once 4 "$consent"
 exit_stops_a_playback 20 4 "$consent"
 
 echo "F8 over the native window: a pick, clicked through the portal"

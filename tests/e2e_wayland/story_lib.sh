@@ -119,11 +119,57 @@ repeat() {
   for _ in $(seq "$times"); do printf '%s\n' "$@"; done
 }
 
+# The consent Clickloom keeps where the portal keeps consents, where the
+# README says, and forgotten as it says.
+export XDG_STATE_HOME=$runtime/state
+token_file=$XDG_STATE_HOME/clickloom/remote-desktop-token
+forget_consent() { rm -f "$token_file"; }
+
 # start_playback PASSES: Clickloom plays the list in the background (the
-# test's own time limit ends a playback that hangs).
+# test's own time limit ends a playback that hangs), the desktop asking for
+# consent afresh: a kept consent is forgotten first, unless
+# start_playback_keeping_consent starts it.
 start_playback() {
+  forget_consent
+  start_playback_keeping_consent "$@"
+}
+start_playback_keeping_consent() {
   "$bin/clickloom" --play "$1" clicks.cla >clickloom.log 2>&1 &
   playback=$!
+}
+
+# consent_once CLICKS CONSENT: after a run whose consent was given, where
+# the portal keeps consents (RemoteDesktop version 2): the consent left a
+# token that only its owner may read, a second run of the list (CLICKS
+# clicks) plays by it with no dialog, and a token the portal does not know
+# is asked past (CONSENT, a command, gives the consent) and replaced.
+# Where the portal keeps none, no token is left.
+consent_once() {
+  local before started version
+  version=$(portal_version)
+  if [ "$version" -lt 2 ]; then
+    [ ! -e "$token_file" ] || fail "a portal of version $version left a token"
+    return 0
+  fi
+  [ "$(stat -c %a "$token_file" 2>/dev/null)" = 600 ] ||
+    fail "no token kept, mode 0600: $(ls -l "$token_file" 2>&1)"
+  before=$(pressed)
+  started=$(date +%s%N)
+  start_playback_keeping_consent 1
+  finish_playback || fail "the playback by the kept consent ended with status $?"
+  echo "$XDG_CURRENT_DESKTOP: a run by the kept consent in $((($(date +%s%N) - started) / 1000000)) ms"
+  sleep 0.3
+  [ $(($(pressed) - before)) -eq "$1" ] ||
+    fail "the run by the kept consent pressed $(($(pressed) - before)) times, not $1"
+  echo not-a-token-of-this-portal >"$token_file"
+  before=$(pressed)
+  start_playback_keeping_consent 1
+  "$2"
+  finish_playback || fail "the playback past an unknown token ended with status $?"
+  sleep 0.3
+  [ $(($(pressed) - before)) -eq "$1" ] ||
+    fail "the run past an unknown token pressed $(($(pressed) - before)) times, not $1"
+  [ "$(cat "$token_file")" != not-a-token-of-this-portal ] || fail "the unknown token was kept"
 }
 # finish_playback: waits for it; its exit status.
 finish_playback() {
@@ -141,19 +187,25 @@ presses_become() {
   until [ "$(presses "${@:2}")" = "$1" ]; do tries=$((tries - 1)); [ $tries -gt 0 ] || return 1; sleep 0.1; done
 }
 
+# The portal's RemoteDesktop version (0 where it tells none). Asked once: a
+# portal that a story ends answers no more.
+portal_version() {
+  if [ -z "${remote_desktop_version:-}" ]; then
+    remote_desktop_version=$(dbus-send --session --print-reply=literal \
+      --dest=org.freedesktop.portal.Desktop /org/freedesktop/portal/desktop \
+      org.freedesktop.DBus.Properties.Get string:org.freedesktop.portal.RemoteDesktop \
+      string:version 2>>portal_version.log | awk '{ print $NF }')
+  fi
+  echo "${remote_desktop_version:-0}"
+}
 # The portal's clicks go through libei where the portal hands over an
 # emulated-input connection (RemoteDesktop version 2) and the system has
 # libei; elsewhere through its screen-cast streams. portal_clicks: the
-# words --check gives them. Asked once: a portal that a story ends answers
-# no more.
+# words --check gives them.
 portal_through_libei() {
   if [ -z "${through_libei:-}" ]; then
-    local version
-    version=$(dbus-send --session --print-reply=literal --dest=org.freedesktop.portal.Desktop \
-      /org/freedesktop/portal/desktop org.freedesktop.DBus.Properties.Get \
-      string:org.freedesktop.portal.RemoteDesktop string:version 2>>portal_version.log | awk '{ print $NF }')
     through_libei=no
-    if /sbin/ldconfig -p | grep 'libei\.so\.1 ' >/dev/null && [ "${version:-0}" -ge 2 ]; then
+    if /sbin/ldconfig -p | grep 'libei\.so\.1 ' >/dev/null && [ "$(portal_version)" -ge 2 ]; then
       through_libei=yes
     fi
   fi

@@ -120,7 +120,7 @@ void PortalChain::on_called(GObject* bus, GAsyncResult* result, gpointer data) {
 
 void PortalChain::called(GVariant* reply, const GError* error) {
   if (error != nullptr) {
-    Fail(portal_refusal(*error, step().interface, step().method));
+    turned_down(portal_refusal(*error, step().interface, step().method), false);
     return;
   }
   const char* path = nullptr;
@@ -163,8 +163,9 @@ gboolean PortalChain::on_answer_timeout(gpointer data) {
 // The portal's response code: 0 granted, 1 the user refused, 2 anything else.
 void PortalChain::answered(guint32 response, GVariant* results) {
   if (response != 0) {
-    Fail(response == 1 ? "the " + access_ + " access was refused (" + step().method + ")"
-                       : std::string("the desktop portal could not ") + step().method);
+    turned_down(response == 1 ? "the " + access_ + " access was refused (" + step().method + ")"
+                              : std::string("the desktop portal could not ") + step().method,
+                response == 1);
     return;
   }
   if (!handlers_.take_results(step_, results)) return;
@@ -173,6 +174,15 @@ void PortalChain::answered(guint32 response, GVariant* results) {
   } else {
     state_ = State::Ready;
   }
+}
+
+void PortalChain::turned_down(std::string why_not, bool by_user) {
+  if (handlers_.asks_again && handlers_.asks_again(step_, by_user)) {
+    end_request(true);
+    begin(asked_from(0));
+    return;
+  }
+  Fail(std::move(why_not));
 }
 
 void PortalChain::Fail(std::string why_not) {

@@ -87,6 +87,12 @@ class PortalChain {
     std::function<bool(std::size_t step, GVariant* results)> take_results;
     // Whether this session asks that step at all; every step when not given.
     std::function<bool(std::size_t step)> asks;
+    // A step the portal turned down: its call failed, or its answer granted
+    // nothing (`by_user`: the user refused, response 1). True when the
+    // session asks the chain again from its first step (a restore token
+    // the portal would not take); the chain fails otherwise, as it does
+    // when this is not given.
+    std::function<bool(std::size_t step, bool by_user)> asks_again = {};
   };
 
   // `access` names what the user grants in a refusal's words ("the
@@ -117,6 +123,8 @@ class PortalChain {
   void called(GVariant* reply, const GError* error);
   void answered(guint32 response, GVariant* results);
   void end_request(bool close);
+  // A step turned down: asked again from the first step, or failed.
+  void turned_down(std::string why_not, bool by_user);
 
   static void on_called(GObject* bus, GAsyncResult* result, gpointer data);
   static void on_response(GDBusConnection*, const char*, const char*, const char*, const char*,

@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/gtk/portal/portal_chain.hpp"
 
@@ -17,15 +18,19 @@ constexpr int kProbeTimeoutMs = 700;
 // (XDG_CURRENT_DESKTOP). Where none with the interface is made for this
 // desktop, the portal may still offer the interface through another
 // desktop's backend, which then opens no session (on weston, say).
-bool backend_for_this_desktop(const char* backend_interface) {
+// The backend's bus name where its description gives one; nothing where no
+// backend serves here.
+std::optional<std::string> backend_for_this_desktop(const char* backend_interface) {
   const char* desktops = g_getenv("XDG_CURRENT_DESKTOP");
   const char* folder = g_getenv("XDG_DESKTOP_PORTAL_DIR");
   if (folder == nullptr) folder = "/usr/share/xdg-desktop-portal/portals";
   GDir* dir = g_dir_open(folder, 0, nullptr);
-  if (dir == nullptr) return true;  // described elsewhere: the portal's own answer decides
+  // Described elsewhere: the portal's own answer decides.
+  if (dir == nullptr) return std::string();
   std::unique_ptr<gchar*, decltype(&g_strfreev)> ours(
       g_strsplit(desktops != nullptr ? desktops : "", ":", -1), g_strfreev);
   bool found = false;
+  std::string bus_name;
   for (const char* name = nullptr; !found && (name = g_dir_read_name(dir)) != nullptr;) {
     if (!g_str_has_suffix(name, ".portal")) continue;
     std::unique_ptr<gchar, decltype(&g_free)> path(g_build_filename(folder, name, nullptr), g_free);
@@ -43,16 +48,23 @@ bool backend_for_this_desktop(const char* backend_interface) {
     for (gchar** desktop = ours.get(); !found && *desktop != nullptr; ++desktop)
       for (gchar** use = used_in.get(); !found && *use != nullptr; ++use)
         found = **desktop != '\0' && g_ascii_strcasecmp(*desktop, *use) == 0;
+    if (found) {
+      std::unique_ptr<gchar, decltype(&g_free)> name_on_bus(
+          g_key_file_get_string(backend.get(), "portal", "DBusName", nullptr), g_free);
+      if (name_on_bus != nullptr) bus_name = name_on_bus.get();
+    }
   }
   g_dir_close(dir);
-  return found;
+  if (!found) return std::nullopt;
+  return bus_name;
 }
 
 }  // namespace
 
 PortalPresence FindPortalInterface(const char* interface, const char* backend_interface,
                                    const char* what) {
-  if (!backend_for_this_desktop(backend_interface))
+  const std::optional<std::string> backend = backend_for_this_desktop(backend_interface);
+  if (!backend)
     return {false, std::string("the desktop portal has no ") + what + " backend for this desktop"};
   GError* raw_error = nullptr;
   ConnectionPtr bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &raw_error));
@@ -69,9 +81,10 @@ PortalPresence FindPortalInterface(const char* interface, const char* backend_in
       g_variant_new("(ss)", interface, "version"), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE,
       kProbeTimeoutMs, nullptr, &raw_error));
   error.reset(raw_error);
-  if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) return {true, {}};
+  if (g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_TIMED_OUT))
+    return {true, {}, 0, *backend};
   if (error == nullptr) {
-    PortalPresence presence{true, {}};
+    PortalPresence presence{true, {}, 0, *backend};
     GVariant* raw_value = nullptr;
     g_variant_get(version.get(), "(v)", &raw_value);
     const VariantPtr value(raw_value);

@@ -14,6 +14,9 @@ struct PortalPresence {
   // The interface's version; 0 where a portal slow to start did not say
   // in time (taken at its word: the first use asks it).
   std::uint32_t version = 0;
+  // The bus name of the backend that serves the interface on this desktop,
+  // where its description names one.
+  std::string backend_bus_name = {};
 };
 // `interface` as clients call it, `backend_interface` as a backend
 // implements it; `what` names it in `why_not` ("remote-desktop").

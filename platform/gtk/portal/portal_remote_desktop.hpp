@@ -21,8 +21,10 @@ RemoteDesktopPresence FindRemoteDesktopPortal();
 
 // The portal's path. Its first Prepare asks the portal for a session, one
 // request after another on the GLib main loop (GNOME shows its consent
-// dialog at the last); the session is kept for the program's life. With
-// `emulated_input`, it asks for no screen cast and clicks through libei.
-std::unique_ptr<PointerPath> OpenRemoteDesktopPortal(bool emulated_input);
+// dialog at the last); the session is kept until the desktop ends it. With
+// the presence's `emulated_input`, it asks for no screen cast and clicks
+// through libei; from version 2 on, the consent is kept between runs by a
+// restore token and the dialog is tied to the program's window.
+std::unique_ptr<PointerPath> OpenRemoteDesktopPortal(const RemoteDesktopPresence& presence);
 
 }  // namespace gtk_backend

@@ -139,9 +139,15 @@ ClickPathState PrepareClickPath() {
     case gtk_backend::PointerPath::Readiness::Pending:
       return ClickPathState::AwaitingConsent;
     case gtk_backend::PointerPath::Readiness::Failed:
+    case gtk_backend::PointerPath::Readiness::Refused:
+    case gtk_backend::PointerPath::Readiness::Ended:
       break;
   }
   return ClickPathState::Unavailable;
+}
+
+void ListenForClickPathBreak(std::function<void(const ClickPathBreak&)> on_break) {
+  gtk_backend::session().on_click_path_break = std::move(on_break);
 }
 
 }  // namespace desktop

@@ -78,8 +78,8 @@ desktop::InputPaths paths_of(const LinuxSession& session, const std::string& por
       paths.clicks = "wlroots virtual pointer";
       break;
     case DesktopKind::RemoteDesktop:
-      paths.clicks = session.portal_emulated_input ? "remote-desktop portal, through libei"
-                                                   : "remote-desktop portal";
+      paths.clicks = session.remote_desktop.emulated_input ? "remote-desktop portal, through libei"
+                                                           : "remote-desktop portal";
       paths.consent = desktop_asks_consent(session)
                           ? "the desktop asks for consent at the first playback"
                           : "the desktop asks for no consent";
@@ -125,14 +125,13 @@ void open_session() {
   LinuxSession& session = the_session;
   DesktopFacts facts;
   facts.xwayland = xwayland_display(gdk_x11_display_get_xdisplay(gdk_display_get_default()));
-  RemoteDesktopPresence portal;
+  RemoteDesktopPresence& portal = session.remote_desktop;
   if (facts.xwayland) {
     session.wayland = connect_wayland();
     facts.virtual_pointer =
         session.wayland != nullptr && session.wayland->virtual_pointer_manager != nullptr;
     if (!facts.virtual_pointer) portal = FindRemoteDesktopPortal();
     facts.portal = portal.offered;
-    session.portal_emulated_input = portal.emulated_input;
     session.lacks = session.wayland != nullptr
                         ? "it offers no virtual pointer (zwlr_virtual_pointer_manager_v1)"
                         : "its compositor cannot be reached (WAYLAND_DISPLAY)";
@@ -149,6 +148,9 @@ LinuxSession& session() { return the_session; }
 
 PointerPath::Readiness prepare_pointer() {
   LinuxSession& session = the_session;
+  if (session.pointer != nullptr && session.pointer->Prepare() == PointerPath::Readiness::Ended) {
+    session.pointer.reset();  // taken back by the desktop: asked again below
+  }
   if (session.pointer == nullptr) {
     switch (session.kind) {
       case DesktopKind::X11:
@@ -158,13 +160,22 @@ PointerPath::Readiness prepare_pointer() {
         session.pointer = OpenVirtualPointer(*session.wayland);
         break;
       case DesktopKind::RemoteDesktop:
-        session.pointer = OpenRemoteDesktopPortal(session.portal_emulated_input);
+        session.pointer = OpenRemoteDesktopPortal(session.remote_desktop);
         break;
       case DesktopKind::NoClicks:
         return PointerPath::Readiness::Failed;
     }
+    session.pointer->on_break = [](const desktop::ClickPathBreak& why) {
+      if (the_session.on_click_path_break) the_session.on_click_path_break(why);
+    };
   }
   const PointerPath::Readiness readiness = session.pointer->Prepare();
+  if (readiness == PointerPath::Readiness::Refused) {
+    // This playback plays nothing and says why; the next one asks again.
+    session.paths.no_clicks = session.pointer->why_not();
+    session.pointer.reset();
+    return PointerPath::Readiness::Failed;
+  }
   if (readiness == PointerPath::Readiness::Failed && !session.paths.clicks.empty()) {
     // For the rest of the program's life, as a refusal is not asked again.
     session.kind = DesktopKind::NoClicks;

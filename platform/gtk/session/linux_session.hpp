@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/desktop.hpp"
+#include "platform/gtk/portal/portal_remote_desktop.hpp"
 #include "platform/gtk/session/pointer_path.hpp"
 #include "platform/gtk/wayland/wayland_overlay.hpp"
 
@@ -103,8 +104,11 @@ struct LinuxSession {
   // Made when the first playback clicks, so that a program that never
   // clicks (Posiscope, --check) asks the desktop nothing.
   std::unique_ptr<PointerPath> pointer;
-  // The portal's clicks go through libei rather than its screen-cast streams.
-  bool portal_emulated_input = false;
+  // While a playback listens: told when the click path breaks.
+  std::function<void(const desktop::ClickPathBreak&)> on_click_path_break;
+  // The remote-desktop portal as found: its version, its backend's bus name,
+  // and whether its clicks go through libei rather than the streams.
+  RemoteDesktopPresence remote_desktop;
   desktop::InputPaths paths;
   // Without a path: what the compositor lacks, to go before the portal's
   // reason in the sentence the user reads.
