@@ -135,13 +135,18 @@ hand_clicks() {  # hand_clicks CLICK...: one pass of them, played by a second Cl
   finish_playback || fail "the hand's playback ended with status $?"
 }
 hand_clicks "L 700 100"  # the pointer over the native window
-xdotool windowactivate "$window"
-sleep 0.5
+# Clickloom's window active before a key is pressed: activated late, it
+# would select Y Pos's text again after the keys below.
+activate_clickloom() {
+  xdotool windowactivate "$window"
+  for _ in $(seq 50); do [ "$(xdotool getactivewindow 2>/dev/null)" = "$window" ] && break; sleep 0.1; done
+  sleep 0.3
+}
+activate_clickloom
 xdotool key F8
 sleep 1  # the overlay is laid
 hand_clicks "L 900 700"
-xdotool windowactivate "$window"
-sleep 0.5
+activate_clickloom
 xdotool key Tab End  # the caret off X Pos's digits, at Y Pos's end, as the pointing story reads them
 boxes_show() {
   import -window "$window" clickloom.png
