@@ -1,8 +1,10 @@
 #include "platform/gtk/portal/portal_chain.hpp"
 
+#include <gio/gunixfdlist.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace gtk_backend {
@@ -21,6 +23,46 @@ std::string portal_refusal(const GError& error, const char* interface, const cha
     return std::string("the desktop portal offers no ") + interface;
   return std::string("the desktop portal refused ") + interface + "." + method + ": " +
          error.message;
+}
+
+namespace {
+
+struct DescriptorCall {
+  const char* interface;
+  const char* method;
+  std::string none_handed;
+  TakeDescriptor take;
+};
+
+void on_descriptor(GObject* bus, GAsyncResult* result, gpointer data) {
+  const std::unique_ptr<DescriptorCall> call(static_cast<DescriptorCall*>(data));
+  GError* raw_error = nullptr;
+  GUnixFDList* raw_fds = nullptr;
+  VariantPtr reply(g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(bus), &raw_fds,
+                                                                   result, &raw_error));
+  ErrorPtr error(raw_error);
+  std::unique_ptr<GUnixFDList, ObjectDeleter> fds(raw_fds);
+  if (error != nullptr && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
+  if (error != nullptr) {
+    call->take(-1, portal_refusal(*error, call->interface, call->method));
+    return;
+  }
+  gint32 index = -1;
+  g_variant_get(reply.get(), "(h)", &index);
+  const int fd = fds != nullptr ? g_unix_fd_list_get(fds.get(), index, nullptr) : -1;
+  call->take(fd, fd < 0 ? call->none_handed : std::string());
+}
+
+}  // namespace
+
+void ask_portal_descriptor(GDBusConnection* bus, const char* interface, const char* method,
+                           const std::string& session, GCancellable* cancellable,
+                           std::string none_handed, TakeDescriptor take) {
+  auto* call = new DescriptorCall{interface, method, std::move(none_handed), std::move(take)};
+  g_dbus_connection_call_with_unix_fd_list(
+      bus, kPortalName, kPortalPath, interface, method,
+      g_variant_new("(oa{sv})", session.c_str(), nullptr), G_VARIANT_TYPE("(h)"),
+      G_DBUS_CALL_FLAGS_NONE, kPortalCallTimeoutMs, nullptr, cancellable, on_descriptor, call);
 }
 
 std::vector<PortalStream> portal_streams_of(GVariant* results) {

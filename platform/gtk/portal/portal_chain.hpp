@@ -67,6 +67,15 @@ struct PortalStream {
 // size are left out.
 std::vector<PortalStream> portal_streams_of(GVariant* results);
 
+// Asks `method` of the session for a descriptor (a call that answers in its
+// reply: no Request, no dialog) and hands `take` the descriptor, or -1 and
+// why there is none (`none_handed` when the reply carries none). Nothing is
+// handed when `cancellable` is cancelled first.
+using TakeDescriptor = std::function<void(int fd, const std::string& why_not)>;
+void ask_portal_descriptor(GDBusConnection* bus, const char* interface, const char* method,
+                           const std::string& session, GCancellable* cancellable,
+                           std::string none_handed, TakeDescriptor take);
+
 struct PortalStep {
   const char* interface;
   const char* method;

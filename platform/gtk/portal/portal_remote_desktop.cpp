@@ -10,7 +10,6 @@
 #include "platform/gtk/portal/portal_remote_desktop.hpp"
 
 #include <gio/gio.h>
-#include <gio/gunixfdlist.h>
 
 #include <algorithm>
 #include <array>
@@ -241,35 +240,17 @@ class PortalSession final : public PointerPath {
   // the reply (no Request, no dialog), handed to libei.
   void connect_emulated_input() {
     cancellable_.reset(g_cancellable_new());
-    g_dbus_connection_call_with_unix_fd_list(
-        chain_.bus(), kPortalName, kPortalPath, kRemoteDesktop, "ConnectToEIS",
-        g_variant_new("(oa{sv})", session_.c_str(), nullptr), G_VARIANT_TYPE("(h)"),
-        G_DBUS_CALL_FLAGS_NONE, kPortalCallTimeoutMs, nullptr, cancellable_.get(), on_connected,
-        this);
-  }
-
-  static void on_connected(GObject* bus, GAsyncResult* result, gpointer data) {
-    GError* raw_error = nullptr;
-    GUnixFDList* raw_fds = nullptr;
-    VariantPtr reply(g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(bus),
-                                                                     &raw_fds, result, &raw_error));
-    ErrorPtr error(raw_error);
-    std::unique_ptr<GUnixFDList, ObjectDeleter> fds(raw_fds);
-    if (error != nullptr && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-    auto* portal = static_cast<PortalSession*>(data);
-    portal->cancellable_.reset();
-    if (error != nullptr) {
-      portal->why_not_ = portal_refusal(*error, kRemoteDesktop, "ConnectToEIS");
-      return;
-    }
-    gint32 index = -1;
-    g_variant_get(reply.get(), "(h)", &index);
-    const int fd = fds != nullptr ? g_unix_fd_list_get(fds.get(), index, nullptr) : -1;
-    if (fd < 0) {
-      portal->why_not_ = "the desktop portal handed over no emulated-input connection";
-      return;
-    }
-    portal->emulated_ = OpenEmulatedInput(fd);
+    ask_portal_descriptor(chain_.bus(), kRemoteDesktop, "ConnectToEIS", session_,
+                          cancellable_.get(),
+                          "the desktop portal handed over no emulated-input connection",
+                          [this](int fd, const std::string& why_not) {
+                            cancellable_.reset();
+                            if (fd < 0) {
+                              why_not_ = why_not;
+                              return;
+                            }
+                            emulated_ = OpenEmulatedInput(fd);
+                          });
   }
 
   // What a step's answer gives; false, failed, when it lacks what is needed.

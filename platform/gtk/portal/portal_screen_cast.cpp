@@ -1,6 +1,5 @@
 #include "platform/gtk/portal/portal_screen_cast.hpp"
 
-#include <gio/gunixfdlist.h>
 
 #include <array>
 #include <cstdio>
@@ -131,35 +130,17 @@ class PortalScreenCast final : public ScreenCastCursor {
   // descriptor.
   void open_remote() {
     cancellable_.reset(g_cancellable_new());
-    g_dbus_connection_call_with_unix_fd_list(
-        chain_.bus(), kPortalName, kPortalPath, kScreenCast, "OpenPipeWireRemote",
-        g_variant_new("(oa{sv})", session_.c_str(), nullptr), G_VARIANT_TYPE("(h)"),
-        G_DBUS_CALL_FLAGS_NONE, kPortalCallTimeoutMs, nullptr, cancellable_.get(), on_remote, this);
-  }
-
-  static void on_remote(GObject* bus, GAsyncResult* result, gpointer data) {
-    GUnixFDList* raw_fds = nullptr;
-    GError* raw_error = nullptr;
-    VariantPtr reply(g_dbus_connection_call_with_unix_fd_list_finish(G_DBUS_CONNECTION(bus),
-                                                                     &raw_fds, result, &raw_error));
-    ErrorPtr error(raw_error);
-    std::unique_ptr<GUnixFDList, ObjectDeleter> fds(raw_fds);
-    if (error != nullptr && g_error_matches(error.get(), G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
-    auto* cast = static_cast<PortalScreenCast*>(data);
-    if (error != nullptr) {
-      cast->tell(portal_refusal(*error, kScreenCast, "OpenPipeWireRemote"));
-      return;
-    }
-    gint32 handle = -1;
-    g_variant_get(reply.get(), "(h)", &handle);
-    const int fd = fds != nullptr ? g_unix_fd_list_get(fds.get(), handle, nullptr) : -1;
-    if (fd < 0) {
-      cast->tell("the desktop portal handed over no PipeWire remote");
-      return;
-    }
-    std::string why_not;
-    cast->cursor_ = OpenPipeWireCursor(fd, cast->streams_, why_not);
-    if (cast->cursor_ == nullptr) cast->tell(why_not);
+    ask_portal_descriptor(chain_.bus(), kScreenCast, "OpenPipeWireRemote", session_,
+                          cancellable_.get(), "the desktop portal handed over no PipeWire remote",
+                          [this](int fd, const std::string& why_not) {
+                            if (fd < 0) {
+                              tell(why_not);
+                              return;
+                            }
+                            std::string why_cursor_not;
+                            cursor_ = OpenPipeWireCursor(fd, streams_, why_cursor_not);
+                            if (cursor_ == nullptr) tell(why_cursor_not);
+                          });
   }
 
   // Once, on standard error: the window keeps showing "?".
