@@ -33,14 +33,6 @@ write_clicks "L 700 100" "R 1600 300" "L 1279 1023" "L 1280 0" "L 2600 1100"
 
 echo "mutter: the portal's RemoteDesktop is version $(portal_version)"
 
-# hand_says COMMAND: what the hand answered, "ok" or "failed".
-hand_says() {
-  local before
-  before=$(grep -c . hand.log)
-  echo "$1" >&3
-  for _ in $(seq 300); do [ "$(grep -c . hand.log)" -gt "$before" ] && break; sleep 0.1; done
-  tail -n 1 hand.log
-}
 # click_control CONTROL: a click on that control of Clickloom's window, as a
 # person's click reaches an X11 window.
 click_control() {

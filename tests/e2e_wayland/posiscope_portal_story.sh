@@ -52,14 +52,6 @@ esac
 
 # screen_cast_asked: true when the screen cast's dialog shows within 2 s.
 screen_cast_asked() { [ "$(hand_says "wait-window 2 $cast_title")" = ok ]; }
-# hand_says COMMAND: what the hand answered, "ok" or "failed".
-hand_says() {
-  local before
-  before=$(grep -c . hand.log)
-  echo "$1" >&3
-  for _ in $(seq 300); do [ "$(grep -c . hand.log)" -gt "$before" ] && break; sleep 0.1; done
-  tail -n 1 hand.log
-}
 
 # start_posiscope: Posiscope in the background; $viewer is its window.
 start_posiscope() {

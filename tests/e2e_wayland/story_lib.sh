@@ -306,18 +306,20 @@ start_hand() {
   exec 3>hand.in
   wait_for_line hand.log '^ready$' 10 || fail "the fixture's hand found no remote-desktop API"
 }
+# hand_says COMMAND: what the hand answered, "ok" or "failed".
+hand_says() {
+  local before
+  before=$(grep -c . hand.log)
+  echo "$1" >&3
+  for _ in $(seq 300); do [ "$(grep -c . hand.log)" -gt "$before" ] && break; sleep 0.1; done
+  tail -n 1 hand.log
+}
 # answer COMMANDS...: the hand does each in turn; all must succeed.
 answer() {
-  local command before tries
+  local command before
   for command in "$@"; do
     before=$(grep -c . hand.log)
-    echo "$command" >&3
-    tries=300
-    until [ "$(grep -c . hand.log)" -gt "$before" ] || [ $tries -eq 0 ]; do
-      sleep 0.1
-      tries=$((tries - 1))
-    done
-    [ "$(tail -n 1 hand.log)" = ok ] ||
+    [ "$(hand_says "$command")" = ok ] ||
       fail "the hand could not: $command; it saw: $(tail -n +$((before + 1)) hand.log)"
   done
 }
