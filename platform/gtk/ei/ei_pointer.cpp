@@ -1,7 +1,10 @@
 // libei's sender side on the GLib main loop: its descriptor is watched like
 // any window event, and each event read moves the connection on (a seat
 // offered is bound for the absolute pointer and the buttons; a device
-// given, once resumed, is emulated on). Nothing here waits.
+// given, once resumed, is emulated on). Nothing here waits. Once ready,
+// whatever takes the device away from the program ends remote control: a
+// disconnect, a device removed, or a device paused when an event is due (a
+// pause alone does not: the desktop pauses its devices for moments).
 #include "platform/gtk/ei/ei_pointer.hpp"
 
 #include <glib-unix.h>
@@ -9,8 +12,8 @@
 #include <linux/input-event-codes.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gtk/ei/libei_calls.hpp"
@@ -50,6 +53,7 @@ class EmulatedInput final : public PointerPath {
   EmulatedInput& operator=(const EmulatedInput&) = delete;
 
   Readiness Prepare() override {
+    if (ended_) return Readiness::Ended;
     if (!why_not_.empty()) return Readiness::Failed;
     return pointer_.resumed && buttons_.resumed ? Readiness::Ready : Readiness::Pending;
   }
@@ -88,8 +92,8 @@ class EmulatedInput final : public PointerPath {
   static gboolean on_readable(gint, GIOCondition condition, gpointer data) {
     auto* input = static_cast<EmulatedInput*>(data);
     input->read_events();
-    if (input->why_not_.empty() && (condition & (G_IO_HUP | G_IO_ERR)) != 0)
-      input->fail("the desktop closed its emulated-input connection");
+    if (input->watch_ != 0 && (condition & (G_IO_HUP | G_IO_ERR)) != 0)
+      input->lose("the desktop closed its emulated-input connection");
     return input->watch_ != 0 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
   }
 
@@ -102,12 +106,15 @@ class EmulatedInput final : public PointerPath {
     return G_SOURCE_REMOVE;
   }
 
+  // The events read at once are one answer of the desktop: a disconnect
+  // comes after the removal of every device, and is the reason told.
   void read_events() {
     ei_->dispatch(context_);
     for (ei_event* event = nullptr; (event = ei_->get_event(context_)) != nullptr;) {
       take(event);
       ei_->event_unref(event);
     }
+    if (!loss_.empty()) lose(std::exchange(loss_, {}));
   }
 
   void take(ei_event* event) {
@@ -126,11 +133,10 @@ class EmulatedInput final : public PointerPath {
         resumed(ei_->event_get_device(event), false);
         break;
       case EiEventType::DeviceRemoved:
-        if (pointer_.device == ei_->event_get_device(event)) forget(pointer_);
-        if (buttons_.device == ei_->event_get_device(event)) forget(buttons_);
+        removed(ei_->event_get_device(event));
         break;
       case EiEventType::Disconnect:
-        fail("the desktop ended its emulated input");
+        loss_ = "the desktop ended its emulated input";
         break;
       default:
         break;
@@ -154,6 +160,19 @@ class EmulatedInput final : public PointerPath {
       ours = true;
     }
     if (ours && now_resumed) ei_->device_start_emulating(device, ++sequence_);
+    if (pointer_.resumed && buttons_.resumed) was_ready_ = true;
+  }
+
+  // Before the path was ready the desktop may still give another device.
+  void removed(ei_device* device) {
+    bool ours = false;
+    for (Device* kept : {&pointer_, &buttons_}) {
+      if (kept->device != device) continue;
+      forget(*kept);
+      ours = true;
+    }
+    if (ours && was_ready_ && loss_.empty())
+      loss_ = "the desktop removed the device that the clicks go through";
   }
 
   void forget(Device& device) {
@@ -161,16 +180,11 @@ class EmulatedInput final : public PointerPath {
     device = {};
   }
 
-  // The first event lost is told on standard error, as the portal's own
-  // path tells a pointer call that failed.
+  // An event that the device cannot take now would be a click lost.
   bool usable(const Device& device) {
+    if (ended_ || !why_not_.empty()) return false;
     if (device.device != nullptr && device.resumed) return true;
-    if (!loss_told_) {
-      std::fprintf(stderr, "%s: the desktop's emulated input took no pointer event: %s\n",
-                   g_get_prgname() != nullptr ? g_get_prgname() : "clickloom",
-                   why_not_.empty() ? "its device is paused or gone" : why_not_.c_str());
-      loss_told_ = true;
-    }
+    lose("the desktop had paused the device that the clicks go through when a click was due");
     return false;
   }
 
@@ -194,6 +208,18 @@ class EmulatedInput final : public PointerPath {
     stop_watching();
   }
 
+  // Before the path was first ready, a failure like any other; after, the
+  // end of remote control, told to the session at once.
+  void lose(std::string why) {
+    if (!was_ready_) {
+      fail(std::move(why));
+      return;
+    }
+    ended_ = true;
+    stop_watching();
+    if (on_break) on_break({desktop::ClickPathBreak::Kind::DesktopEnded, std::move(why)});
+  }
+
   void stop_watching() {
     if (watch_ != 0) g_source_remove(watch_);
     watch_ = 0;
@@ -209,7 +235,10 @@ class EmulatedInput final : public PointerPath {
   Device buttons_;
   std::uint32_t sequence_ = 0;
   std::string why_not_;
-  bool loss_told_ = false;
+  // Both devices were resumed once; the desktop took them away since.
+  bool was_ready_ = false;
+  bool ended_ = false;
+  std::string loss_;  // the reason found in the events being read
 };
 
 }  // namespace
