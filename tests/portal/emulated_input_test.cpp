@@ -1,7 +1,8 @@
 // The portal's path through libei, against the test's own portal and an
 // emulated-input server of the test's own behind its ConnectToEIS: once the
 // path is ready, whatever takes the device away ends remote control at once
-// and closes the portal's session; a pause alone does not. Skipped where
+// and closes the portal's session; a pause alone, or a device replaced,
+// does not. Skipped where
 // the system lacks libei or libeis (Debian 12); run in Debian 13's root.
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ class EmulatedInputTest : public ::testing::Test {
   tests::TempFolder state_;
 };
 
-TEST_F(EmulatedInputTest, TheDeviceTakenAwayEndsRemoteControlButAPauseAloneDoesNot) {
+TEST_F(EmulatedInputTest, TheDeviceTakenAwayEndsRemoteControlButAPauseOrAReplacementDoesNot) {
   struct Case {
     const char* what;
     bool pauses;  // the server holds its reading until the pause (fake_eis.hpp)
@@ -64,6 +65,12 @@ TEST_F(EmulatedInputTest, TheDeviceTakenAwayEndsRemoteControlButAPauseAloneDoesN
        "the desktop ended its emulated input"},
       {"the device removed", false, [](auto& eis, PointerPath&) { eis->remove_device(); },
        "the desktop removed the device that the clicks go through"},
+      {"the device replaced", false,
+       [](auto& eis, PointerPath&) {
+         eis->replace_device();
+         ASSERT_TRUE(client_caught_up(*eis));
+       },
+       nullptr},
       {"the device paused when a click is due", true,
        [](auto& eis, PointerPath& path) {
          eis->pause_device();
@@ -104,7 +111,7 @@ TEST_F(EmulatedInputTest, TheDeviceTakenAwayEndsRemoteControlButAPauseAloneDoesN
 
     c.take_away(eis, *path);
     if (c.reason == nullptr) {
-      EXPECT_EQ(path->Prepare(), Readiness::Ready);
+      EXPECT_TRUE(pump_until([&] { return path->Prepare() == Readiness::Ready; }));
       click(*path);
       EXPECT_TRUE(pump_until([&] { return eis->pointer_events() == before + 3; }));
       EXPECT_EQ(breaks, 0);

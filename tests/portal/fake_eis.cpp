@@ -166,6 +166,12 @@ void FakeEis::disconnect() { eis_->client_disconnect(client_); }
 
 void FakeEis::remove_device() { eis_->device_remove(device_); }
 
+void FakeEis::replace_device() {
+  remove_device();
+  device_ = eis_->device_unref(device_);
+  give_device();
+}
+
 void FakeEis::pause_device() {
   eis_->device_pause(device_);
   if (watch_ == 0) watch();
@@ -183,8 +189,22 @@ gboolean FakeEis::on_readable(gint, GIOCondition, gpointer data) {
   return server->watch_ != 0 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
 
+// One region of 1280 x 1024 at the desktop's origin, resumed at once.
+void FakeEis::give_device() {
+  device_ = eis_->seat_new_device(seat_);
+  eis_->device_configure_name(device_, "test pointer");
+  for (unsigned capability : kCapabilities) eis_->device_configure_capability(device_, capability);
+  eis_region* region = eis_->device_new_region(device_);
+  eis_->region_set_offset(region, 0, 0);
+  eis_->region_set_size(region, 1280, 1024);
+  eis_->region_add(region);
+  eis_->region_unref(region);
+  eis_->device_add(device_);
+  resume_device();
+}
+
 // The client is let in and offered the seat; the seat bound, it is given
-// the device, one region of 1280 x 1024 at the desktop's origin, resumed.
+// the device.
 void FakeEis::read_events() {
   eis_->dispatch(context_);
   while (eis_event* event = eis_->get_event(context_)) {
@@ -196,17 +216,7 @@ void FakeEis::read_events() {
       for (unsigned capability : kCapabilities) eis_->seat_configure_capability(seat_, capability);
       eis_->seat_add(seat_);
     } else if (type == kSeatBind.number && device_ == nullptr) {
-      device_ = eis_->seat_new_device(seat_);
-      eis_->device_configure_name(device_, "test pointer");
-      for (unsigned capability : kCapabilities)
-        eis_->device_configure_capability(device_, capability);
-      eis_region* region = eis_->device_new_region(device_);
-      eis_->region_set_offset(region, 0, 0);
-      eis_->region_set_size(region, 1280, 1024);
-      eis_->region_add(region);
-      eis_->region_unref(region);
-      eis_->device_add(device_);
-      resume_device();
+      give_device();
       if (holds_) {
         eis_->event_unref(event);
         watch_ = 0;  // removed as this read returns

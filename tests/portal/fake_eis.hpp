@@ -47,6 +47,8 @@ class FakeEis {
 
   void disconnect();
   void remove_device();
+  // Removes the device and gives another in its place, at once.
+  void replace_device();
   // Reads on where it held.
   void pause_device();
   void resume_device();
@@ -55,6 +57,7 @@ class FakeEis {
   static gboolean on_readable(gint, GIOCondition, gpointer data);
   void watch();
   void read_events();
+  void give_device();
 
   const LibEis* eis_;
   eis* context_ = nullptr;

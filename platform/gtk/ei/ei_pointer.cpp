@@ -3,8 +3,9 @@
 // offered is bound for the absolute pointer and the buttons; a device
 // given, once resumed, is emulated on). Nothing here waits. Once ready,
 // whatever takes the device away from the program ends remote control: a
-// disconnect, a device removed, or a device paused when an event is due (a
-// pause alone does not: the desktop pauses its devices for moments).
+// disconnect, a device removed (and none given in its place), or a device
+// paused when an event is due (a pause alone does not: the desktop pauses
+// its devices for moments).
 #include "platform/gtk/ei/ei_pointer.hpp"
 
 #include <glib-unix.h>
@@ -106,18 +107,32 @@ class EmulatedInput final : public PointerPath {
     return G_SOURCE_REMOVE;
   }
 
+  // What the events read at once took away.
+  struct Losses {
+    bool disconnected = false;
+    bool device_removed = false;
+  };
+
   // The events read at once are one answer of the desktop: a disconnect
-  // comes after the removal of every device, and is the reason told.
+  // comes after the removal of every device, and is the reason told; a
+  // device removed with another given in its place (mutter replaces its
+  // absolute devices when the monitors change) takes nothing away.
   void read_events() {
     ei_->dispatch(context_);
+    Losses losses;
     for (ei_event* event = nullptr; (event = ei_->get_event(context_)) != nullptr;) {
-      take(event);
+      take(event, losses);
       ei_->event_unref(event);
     }
-    if (!loss_.empty()) lose(std::exchange(loss_, {}));
+    if (losses.disconnected) {
+      lose("the desktop ended its emulated input");
+    } else if (losses.device_removed && was_ready_ &&
+               (pointer_.device == nullptr || buttons_.device == nullptr)) {
+      lose("the desktop removed the device that the clicks go through");
+    }
   }
 
-  void take(ei_event* event) {
+  void take(ei_event* event, Losses& losses) {
     switch (static_cast<EiEventType>(ei_->event_get_type(event))) {
       case EiEventType::SeatAdded:
         ei_->seat_bind_capabilities(ei_->event_get_seat(event), kEiPointerAbsolute, kEiButton,
@@ -133,10 +148,10 @@ class EmulatedInput final : public PointerPath {
         resumed(ei_->event_get_device(event), false);
         break;
       case EiEventType::DeviceRemoved:
-        removed(ei_->event_get_device(event));
+        if (forget_kept(ei_->event_get_device(event))) losses.device_removed = true;
         break;
       case EiEventType::Disconnect:
-        loss_ = "the desktop ended its emulated input";
+        losses.disconnected = true;
         break;
       default:
         break;
@@ -163,16 +178,16 @@ class EmulatedInput final : public PointerPath {
     if (pointer_.resumed && buttons_.resumed) was_ready_ = true;
   }
 
-  // Before the path was ready the desktop may still give another device.
-  void removed(ei_device* device) {
-    bool ours = false;
+  // Whether the device was one of those kept; the next one given with its
+  // capability takes its place.
+  bool forget_kept(ei_device* device) {
+    bool kept_it = false;
     for (Device* kept : {&pointer_, &buttons_}) {
       if (kept->device != device) continue;
       forget(*kept);
-      ours = true;
+      kept_it = true;
     }
-    if (ours && was_ready_ && loss_.empty())
-      loss_ = "the desktop removed the device that the clicks go through";
+    return kept_it;
   }
 
   void forget(Device& device) {
@@ -238,7 +253,6 @@ class EmulatedInput final : public PointerPath {
   // Both devices were resumed once; the desktop took them away since.
   bool was_ready_ = false;
   bool ended_ = false;
-  std::string loss_;  // the reason found in the events being read
 };
 
 }  // namespace
