@@ -60,8 +60,8 @@ constexpr std::uint64_t kEveryHighBit = 0x8080808080808080;
 
 bool is_line_break(char c) { return c == '\r' || c == '\n'; }
 
-// Whether any of the word's bytes is `byte`: only a byte that was zero in
-// `x` borrows from its high bit, and the first such borrow is exact.
+// Whether any of the word's bytes is `byte`: the test below is nonzero
+// exactly when a byte of `x` is zero.
 bool has_byte(std::uint64_t word, char byte) {
   const std::uint64_t x = word ^ (kEveryByte * static_cast<unsigned char>(byte));
   return ((x - kEveryByte) & ~x & kEveryHighBit) != 0;
@@ -83,8 +83,8 @@ void put_word(const char* from, char* to) {
 // An entry is one line of the file: a line break in it is written as a
 // space, so that the file loads back with as many entries. Eight bytes are
 // copied and tested at a time, the last eight overlapping the ones before,
-// with no library call: mingw's memchr and memcpy are one per entry, most of
-// a long list's formatting under Wine.
+// with no library call: under Wine, mingw's memchr and memcpy are calls into
+// Wine's C library, and one of each per entry was most of the formatting.
 char* put_one_line(std::string_view entry, char* to) {
   const char* from = entry.data();
   const std::size_t size = entry.size();
