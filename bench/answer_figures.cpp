@@ -212,8 +212,14 @@ void save_from_return(frmMain& form, const std::string& prefix, int runs,
     const double few_ms = from_return(few);
     beyond_few.push_back(from_return(most) - few_ms);
     few_alone.push_back(few_ms);
-    std::filesystem::remove(saved);
-    reference.push_back(milliseconds_of([&] { action_list_storage::SaveFile(saved, most_bytes); }));
+    // The first write after the program's save and the removal of its file
+    // took some 20 ms more now and then; a second one at once never did: the
+    // reference is that second one.
+    for (bool timed : {false, true}) {
+      std::filesystem::remove(saved);
+      const double ms = milliseconds_of([&] { action_list_storage::SaveFile(saved, most_bytes); });
+      if (timed) reference.push_back(ms);
+    }
   }
   PrintFigure(prefix + "return_save_most", "ms", beyond_few);
   PrintFigure(prefix + "return_save_10", "ms", few_alone);

@@ -38,6 +38,16 @@ portal_through_libei && figure=mutter_libei
   done
 } >clicks.cla
 
+# presses_reach COUNT: true once the recorder has seen COUNT presses, within 5 s.
+presses_reach() {
+  local tries=50
+  until [ "$(grep -c '^press' recorder.log)" -ge "$1" ]; do
+    tries=$((tries - 1))
+    [ $tries -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
 # cpu_ticks PID: the process's CPU time so far, in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 ticks_per_second=$(getconf CLK_TCK)
@@ -54,9 +64,14 @@ for run in $(seq "$runs"); do
   done
   first_ticks=$(cpu_ticks "$playback")
   first_time=$(date +%s%N)
-  # The last reading before the last press: the program ends right after it.
+  # The last reading before the last press: the program ends right after it,
+  # and through libei, whose events are not answered, may end before the
+  # compositor has handed its last click on.
   until [ "$(grep -c '^press' recorder.log)" -ge $((seen_before + clicks)) ]; do
-    ticks=$(cpu_ticks "$playback" 2>/dev/null) || fail "run $run: the playback ended before its last click"
+    if ! ticks=$(cpu_ticks "$playback" 2>/dev/null); then
+      presses_reach $((seen_before + clicks)) || fail "run $run: the playback ended before its last click"
+      break
+    fi
     last_ticks=$ticks
     last_time=$(date +%s%N)
     sleep 0.01

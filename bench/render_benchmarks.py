@@ -451,7 +451,9 @@ def save_from_return_table(figures, shortfalls, missing):
             " save of the same round is taken away: it holds the dialog's own checks of the"
             " name (about 0.25 s on GTK, 2 s under Wine without a window manager) and its work"
             " after handing the name over. The rounds take the two lengths and the reference"
-            " in turns.")
+            " in turns; the reference is the second of two writes at once, as the first after"
+            " the program's save and the removal of its file took some 20 ms more now and"
+            " then.")
     return table.text() + note
 
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,19 @@ struct FileBytes {
 // open never waits for a partner, as a pipe's would.
 std::optional<FileBytes> ReadFile(const std::string& path);
 
+// A file's bytes handed to a save as they are made: `size` in all, each call
+// of `next` giving the piece that follows (valid until the next call), empty
+// after the last. A save writes each piece before it asks for the next, so
+// that the disk may take the first while the rest are made.
+struct Pieces {
+  std::size_t size = 0;
+  std::function<std::string_view()> next;
+};
+
 // Saves `bytes` as the whole file at `path`; returns only once the target holds its whole old
-// or its whole new content (locks released, temporary files gone). False: nothing changed.
+// or its whole new content (locks released, temporary files gone). False: nothing changed,
+// also when the pieces do not come to their size.
+bool SaveFile(const std::string& path, const Pieces& bytes);
 bool SaveFile(const std::string& path, std::string_view bytes);
 
 }  // namespace action_list_storage

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "clickloom/action_list_storage.hpp"
+
 namespace action_list_storage {
 
 // How long a save in place waits for another save of the same file.
@@ -70,6 +72,7 @@ std::unique_ptr<SaveTarget> OpenSaveTarget(const std::string& path);
 
 // The save rules over a target: a new file moved into place where the target
 // lets it, else in place with the old bytes put back if a write fails.
+bool SaveTo(SaveTarget& target, const Pieces& bytes);
 bool SaveTo(SaveTarget& target, std::string_view bytes);
 
 }  // namespace action_list_storage

@@ -12,9 +12,11 @@ constexpr const char* kFileNotFound = "File Not Found.";
 void frmMain::cmdSave_Click() {
   CommonDialog1.Filter = std::string(action_list_file::kFilter);
   if (!CommonDialog1.ShowSave()) return;
-  // The whole file is made first: the save is over, whole, before any message shows.
-  const std::optional<std::string> bytes = actions_.Format();
-  if (!bytes || !action_list_storage::SaveFile(CommonDialog1.FileName, *bytes)) {
+  // The file is made as it is written, and the save is over, whole, before
+  // any message shows: no handler runs in between to change the list.
+  std::optional<action_list_file::Formatter> file = actions_.Formatted();
+  if (!file || !action_list_storage::SaveFile(CommonDialog1.FileName,
+                                              {file->size(), [&file] { return file->Next(); }})) {
     forms::MsgBox(kFileNotFound, forms::kMsgBoxStop, "Error");
   }
 }

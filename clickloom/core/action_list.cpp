@@ -39,10 +39,17 @@ ActionList ActionList::Replace(ActionList list) {
   return old;
 }
 
+bool ActionList::fits_a_file() const {
+  return texts_.size() <= action_list_file::kMostEntries &&
+         codes_.size() <= action_list_file::kMostEntries;
+}
+
+std::optional<action_list_file::Formatter> ActionList::Formatted() const {
+  if (!fits_a_file()) return std::nullopt;
+  return std::optional<action_list_file::Formatter>(std::in_place, texts_, codes_);
+}
+
 std::optional<std::string> ActionList::Format() const {
-  if (texts_.size() > action_list_file::kMostEntries ||
-      codes_.size() > action_list_file::kMostEntries) {
-    return std::nullopt;
-  }
+  if (!fits_a_file()) return std::nullopt;
   return action_list_file::Format(texts_, codes_);
 }

@@ -56,11 +56,15 @@ class ActionList {
   const std::vector<std::string>& texts() const { return texts_; }
   const std::vector<std::string>& codes() const { return codes_; }
 
-  // The bytes of the list's file; nothing when a sequence holds more than
-  // action_list_file::kMostEntries, which Load List would refuse.
+  // The list's file, made as it is written (valid until the next change);
+  // nothing when a sequence holds more than action_list_file::kMostEntries,
+  // which Load List would refuse.
+  std::optional<action_list_file::Formatter> Formatted() const;
+  // The same file's bytes at once.
   std::optional<std::string> Format() const;
 
  private:
+  bool fits_a_file() const;
   static std::string_view entry_at(const std::vector<std::string>& entries, int index) {
     if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) return {};
     return entries[static_cast<std::size_t>(index)];

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +25,36 @@ inline constexpr std::string_view kFilter =
 // within the file size limit.
 inline constexpr std::size_t kMostEntries = 500'000;
 
-// A whole file: the texts, the separator, then one code for each text (an
-// empty entry where `codes` has none; codes beyond are not written).
+// The bytes of a whole file, made piece by piece as they are written, so that
+// a long list's file never stands whole in memory beside the list: the
+// texts, the separator, then one code for each text (an empty entry where
+// `codes` has none; codes beyond are not written). It reads the lists as it
+// goes, so they stay as they are until the last piece is made.
+class Formatter {
+ public:
+  // Small enough to stay in the processor's cache until it is written.
+  static constexpr std::size_t kPieceSize = std::size_t{1} << 16;
+
+  Formatter(const std::vector<std::string>& texts, const std::vector<std::string>& codes);
+  std::size_t size() const { return size_; }  // of the whole file
+  // The next bytes of the file, as many as `into` takes; fewer only at the end.
+  std::size_t Fill(std::span<char> into);
+  // The next piece of at most kPieceSize bytes, valid until the next call;
+  // empty once the file is made.
+  std::string_view Next();
+
+ private:
+  std::string_view entry_of_line(std::size_t line) const;
+  const std::vector<std::string>& texts_;
+  const std::vector<std::string>& codes_;
+  std::size_t size_;
+  std::size_t lines_;
+  std::size_t line_ = 0;       // the line being made
+  std::size_t line_made_ = 0;  // of its bytes, those already made
+  std::unique_ptr<char[]> piece_;
+};
+
+// A whole file at once, as Formatter makes it.
 std::string Format(const std::vector<std::string>& texts, const std::vector<std::string>& codes);
 
 // A file's bytes as UTF-8 text: a UTF-8 byte order mark is passed over; a

@@ -1,5 +1,8 @@
 // The bytes of an action list file, both ways.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 
 #include "clickloom/core/action_list_file.hpp"
 #include "clickloom/core/utf8_text.hpp"
@@ -46,35 +49,115 @@ class EntryReader {
 
 }  // namespace
 
-std::string Format(const std::vector<std::string>& texts, const std::vector<std::string>& codes) {
-  constexpr std::size_t kQuotesAndLineEnd = 4;
-  std::size_t size = (texts.size() * 2 + 1) * kQuotesAndLineEnd + kSectionSeparator.size();
-  for (const std::string& text : texts) size += text.size();
-  for (std::size_t i = 0; i < texts.size() && i < codes.size(); ++i) size += codes[i].size();
-  std::string out;
-  out.reserve(size);
-  const auto write_entry = [&out](std::string_view entry) {
-    out += '"';
-    const std::size_t start = out.size();
-    out += entry;
-    // An entry is one line of the file: a line break in it is written as a
-    // space, so that the file loads back with as many entries. Most entries
-    // have none, which two searches for one byte (memchr) find far faster
-    // than a test of each byte (with mingw, a lookup in kLineEnds is a
-    // library call per byte).
-    if (entry.find('\r') != std::string_view::npos || entry.find('\n') != std::string_view::npos) {
-      std::replace_if(
-          out.begin() + static_cast<std::ptrdiff_t>(start), out.end(),
-          [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    }
-    out += "\"\r\n";
-  };
-  for (const std::string& text : texts) write_entry(text);
-  write_entry(kSectionSeparator);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    write_entry(i < codes.size() ? std::string_view(codes[i]) : std::string_view());
+namespace {
+
+constexpr std::string_view kClosing = "\"\r\n";
+// The bytes of a line beyond its entry: the two quotes and CR LF.
+constexpr std::size_t kLineFrame = 1 + kClosing.size();
+constexpr std::size_t kWord = sizeof(std::uint64_t);
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+constexpr std::uint64_t kEveryHighBit = 0x8080808080808080;
+
+bool is_line_break(char c) { return c == '\r' || c == '\n'; }
+
+// Whether any of the word's bytes is `byte`: the test below is nonzero
+// exactly when a byte of `x` is zero.
+bool has_byte(std::uint64_t word, char byte) {
+  const std::uint64_t x = word ^ (kEveryByte * static_cast<unsigned char>(byte));
+  return ((x - kEveryByte) & ~x & kEveryHighBit) != 0;
+}
+
+void put_word(const char* from, char* to) {
+  std::uint64_t word;
+  std::memcpy(&word, from, kWord);
+  if (has_byte(word, '\r') || has_byte(word, '\n')) {
+    char bytes[kWord];
+    std::memcpy(bytes, from, kWord);
+    std::replace_if(std::begin(bytes), std::end(bytes), is_line_break, ' ');
+    std::memcpy(to, bytes, kWord);
+    return;
   }
-  return out;
+  std::memcpy(to, &word, kWord);
+}
+
+// An entry is one line of the file: a line break in it is written as a
+// space, so that the file loads back with as many entries. Eight bytes are
+// copied and tested at a time, the last eight overlapping the ones before,
+// with no library call: under Wine, mingw's memchr and memcpy are calls into
+// Wine's C library, and one of each per entry was most of the formatting.
+char* put_one_line(std::string_view entry, char* to) {
+  const char* from = entry.data();
+  const std::size_t size = entry.size();
+  if (size < kWord) {
+    for (char c : entry) *to++ = is_line_break(c) ? ' ' : c;
+    return to;
+  }
+  for (std::size_t at = 0; at + kWord < size; at += kWord) put_word(from + at, to + at);
+  put_word(from + size - kWord, to + size - kWord);
+  return to + size;
+}
+
+}  // namespace
+
+Formatter::Formatter(const std::vector<std::string>& texts, const std::vector<std::string>& codes)
+    : texts_(texts),
+      codes_(codes),
+      size_((texts.size() * 2 + 1) * kLineFrame + kSectionSeparator.size()),
+      lines_(texts.size() * 2 + 1) {
+  for (const std::string& text : texts) size_ += text.size();
+  for (std::size_t i = 0; i < texts.size() && i < codes.size(); ++i) size_ += codes[i].size();
+}
+
+std::string_view Formatter::entry_of_line(std::size_t line) const {
+  if (line < texts_.size()) return texts_[line];
+  if (line == texts_.size()) return kSectionSeparator;
+  const std::size_t code = line - texts_.size() - 1;
+  return code < codes_.size() ? std::string_view(codes_[code]) : std::string_view();
+}
+
+std::size_t Formatter::Fill(std::span<char> into) {
+  char* to = into.data();
+  char* const end = to + into.size();
+  for (; line_ < lines_; ++line_, line_made_ = 0) {
+    const std::string_view entry = entry_of_line(line_);
+    const std::size_t line_size = entry.size() + kLineFrame;
+    if (line_made_ == 0 && static_cast<std::size_t>(end - to) >= line_size) {
+      *to++ = '"';
+      to = put_one_line(entry, to);
+      std::memcpy(to, kClosing.data(), kClosing.size());
+      to += kClosing.size();
+      continue;
+    }
+    // A line that the room left does not take whole: as much of it as fits,
+    // the rest in the next piece.
+    if (line_made_ == 0 && to < end) {
+      *to++ = '"';
+      line_made_ = 1;
+    }
+    if (line_made_ >= 1 && line_made_ <= entry.size()) {
+      const std::size_t part =
+          std::min(entry.size() - (line_made_ - 1), static_cast<std::size_t>(end - to));
+      to = put_one_line(entry.substr(line_made_ - 1, part), to);
+      line_made_ += part;
+    }
+    for (; line_made_ > entry.size() && line_made_ < line_size && to < end; ++line_made_) {
+      *to++ = kClosing[line_made_ - entry.size() - 1];
+    }
+    if (line_made_ < line_size) break;
+  }
+  return static_cast<std::size_t>(to - into.data());
+}
+
+std::string_view Formatter::Next() {
+  if (!piece_) piece_ = std::make_unique_for_overwrite<char[]>(kPieceSize);
+  return {piece_.get(), Fill({piece_.get(), kPieceSize})};
+}
+
+std::string Format(const std::vector<std::string>& texts, const std::vector<std::string>& codes) {
+  Formatter file(texts, codes);
+  std::string whole(file.size(), '\0');
+  file.Fill(whole);
+  return whole;
 }
 
 FileText::FileText(std::string_view bytes) : text_(bytes) {

@@ -44,6 +44,12 @@ void keep_no_settings() { g_setenv("GSETTINGS_BACKEND", "memory", TRUE); }
 
 }  // namespace
 
+void start_reading_fonts() {
+  // The default font map begins fontconfig's initialization in the
+  // background; GTK's widgets find the same map, ready or nearly so.
+  pango_cairo_font_map_get_default();
+}
+
 bool open_desktop(int* argc, char*** argv) {
   gdk_set_allowed_backends("x11");
   keep_no_settings();

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   // The arguments are the program's alone: GTK is given none to read.
   int gtk_argc = 1;
   char** gtk_argv = argv;
+  if (startup.make_form) gtk_backend::start_reading_fonts();
   if (!gtk_backend::open_desktop(&gtk_argc, &gtk_argv)) return startup.exit_status_without_desktop;
   if (startup.on_desktop) return startup.on_desktop();
   const std::unique_ptr<forms::Form> form = startup.make_form();

@@ -19,6 +19,7 @@ lintian --fail-on error "$deb" 2>&1 | grep -v 'root privileges' || true
 lintian --fail-on error "$deb" >/dev/null 2>&1 || fail "lintian found errors"
 dpkg-deb -f "$deb" Depends | grep -q 'libgtk-3-0' || fail "no library dependencies from dpkg-shlibdeps"
 dpkg-deb -f "$deb" Depends | grep -q 'libwayland-client0' || fail "no dependency on the Wayland client library"
+dpkg-deb -f "$deb" Depends | grep -q 'libpipewire-0.3-0' || fail "no dependency on the PipeWire client library"
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"

@@ -1,8 +1,12 @@
 #include "tests/portal/fake_portal.hpp"
 
+#include <gio/gunixfdlist.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <future>
 #include <stdexcept>
+#include <utility>
 
 namespace tests {
 namespace {
@@ -18,10 +22,16 @@ constexpr const char* kInterfaces = R"(<node>
     <method name="Start"><arg type="o" direction="in"/><arg type="s" direction="in"/><arg type="a{sv}" direction="in"/><arg type="o" direction="out"/></method>
     <method name="NotifyPointerMotionAbsolute"><arg type="o" direction="in"/><arg type="a{sv}" direction="in"/><arg type="u" direction="in"/><arg type="d" direction="in"/><arg type="d" direction="in"/></method>
     <method name="NotifyPointerButton"><arg type="o" direction="in"/><arg type="a{sv}" direction="in"/><arg type="i" direction="in"/><arg type="u" direction="in"/></method>
+    <method name="ConnectToEIS"><arg type="o" direction="in"/><arg type="a{sv}" direction="in"/><arg type="h" direction="out"/></method>
     <property name="version" type="u" access="read"/>
   </interface>
   <interface name="org.freedesktop.portal.ScreenCast">
     <method name="SelectSources"><arg type="o" direction="in"/><arg type="a{sv}" direction="in"/><arg type="o" direction="out"/></method>
+  </interface>
+</node>)";
+constexpr const char* kSessionInterface = R"(<node>
+  <interface name="org.freedesktop.portal.Session">
+    <method name="Close"/>
   </interface>
 </node>)";
 
@@ -43,13 +53,15 @@ FakePortal::FakePortal(const std::string& address, Behaviour behaviour)
         static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
         nullptr, nullptr, &error);
-    GDBusNodeInfo* node =
-        bus_ != nullptr ? g_dbus_node_info_new_for_xml(kInterfaces, &error) : nullptr;
-    if (node != nullptr) {
+    for (const auto& [path, interfaces] :
+         {std::pair{kPortalPath, kInterfaces}, std::pair{kSessionPath, kSessionInterface}}) {
+      GDBusNodeInfo* node = bus_ != nullptr && error == nullptr
+                                ? g_dbus_node_info_new_for_xml(interfaces, &error)
+                                : nullptr;
+      if (node == nullptr) break;
       static const GDBusInterfaceVTable vtable = {on_method, on_property, nullptr, {}};
       for (GDBusInterfaceInfo** interface = node->interfaces; *interface != nullptr; ++interface)
-        g_dbus_connection_register_object(bus_, kPortalPath, *interface, &vtable, this, nullptr,
-                                          &error);
+        g_dbus_connection_register_object(bus_, path, *interface, &vtable, this, nullptr, &error);
       g_dbus_node_info_unref(node);
     }
     GVariant* owned =
@@ -80,6 +92,7 @@ FakePortal::FakePortal(const std::string& address, Behaviour behaviour)
 }
 
 FakePortal::~FakePortal() {
+  if (emulated_input_fd_ >= 0) close(emulated_input_fd_);
   g_main_context_invoke(
       context_,
       [](gpointer loop) {
@@ -98,6 +111,16 @@ std::vector<FakePortal::DeviceSelection> FakePortal::selections() const {
 int FakePortal::pointer_calls() const {
   const std::lock_guard lock(mutex_);
   return pointer_calls_;
+}
+
+int FakePortal::session_closes() const {
+  const std::lock_guard lock(mutex_);
+  return session_closes_;
+}
+
+void FakePortal::hand_over_emulated_input(int fd) {
+  const std::lock_guard lock(mutex_);
+  emulated_input_fd_ = fd;
 }
 
 void FakePortal::close_session() {
@@ -139,6 +162,16 @@ void FakePortal::method(const char* sender, const std::string& method, GVariant*
     }
     return;
   }
+  if (method == "Close") {
+    const std::lock_guard lock(mutex_);
+    ++session_closes_;
+    g_dbus_method_invocation_return_value(invocation, nullptr);
+    return;
+  }
+  if (method == "ConnectToEIS") {
+    connect_to_eis(invocation);
+    return;
+  }
   GVariant* options = g_variant_get_child_value(parameters, g_variant_n_children(parameters) - 1);
   GVariantDict results;
   g_variant_dict_init(&results, nullptr);
@@ -177,6 +210,22 @@ void FakePortal::method(const char* sender, const std::string& method, GVariant*
   const guint32 response = method == "Start" && behaviour_.user_refuses ? 1u : 0u;
   answer_request(sender, options, g_variant_dict_end(&results), invocation, response);
   g_variant_unref(options);
+}
+
+void FakePortal::connect_to_eis(GDBusMethodInvocation* invocation) {
+  int fd = -1;
+  {
+    const std::lock_guard lock(mutex_);
+    fd = std::exchange(emulated_input_fd_, -1);
+  }
+  if (fd < 0) {
+    g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.Failed",
+                                               "No emulated input here");
+    return;
+  }
+  GUnixFDList* fds = g_unix_fd_list_new_from_array(&fd, 1);  // takes the descriptor
+  g_dbus_method_invocation_return_value_with_unix_fd_list(invocation, g_variant_new("(h)", 0), fds);
+  g_object_unref(fds);
 }
 
 // The Request's path as the portal makes it from the caller's name and its

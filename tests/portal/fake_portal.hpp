@@ -3,6 +3,7 @@
 // once as a portal that the user has already consented to would answer
 // them, on a thread of its own (the program's pointer calls wait for their
 // replies on the main thread). What the program asked is kept for the test.
+// ConnectToEIS hands over the descriptor that the test gives it.
 #pragma once
 
 #include <gio/gio.h>
@@ -42,6 +43,11 @@ class FakePortal {
 
   std::vector<DeviceSelection> selections() const;
   int pointer_calls() const;
+  // Session.Close calls of the started session.
+  int session_closes() const;
+  // The next ConnectToEIS hands over `fd` (the portal takes it); without
+  // one it fails.
+  void hand_over_emulated_input(int fd);
   // The portal closes the started session (Session.Closed).
   void close_session();
 
@@ -53,6 +59,7 @@ class FakePortal {
                                const char* property, GError**, gpointer data);
   void method(const char* sender, const std::string& method, GVariant* parameters,
               GDBusMethodInvocation* invocation);
+  void connect_to_eis(GDBusMethodInvocation* invocation);
   void answer_request(const char* sender, GVariant* options, GVariant* results,
                       GDBusMethodInvocation* invocation, guint32 response = 0);
 
@@ -65,6 +72,8 @@ class FakePortal {
   std::vector<DeviceSelection> selections_;
   std::string session_;
   int pointer_calls_ = 0;
+  int session_closes_ = 0;
+  int emulated_input_fd_ = -1;
 };
 
 }  // namespace tests

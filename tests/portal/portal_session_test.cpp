@@ -3,11 +3,9 @@
 // refused), and a started session that the desktop's side ends.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,6 +13,7 @@
 
 #include "platform/gtk/portal/portal_remote_desktop.hpp"
 #include "tests/portal/fake_portal.hpp"
+#include "tests/portal/portal_test_bus.hpp"
 #include "tests/support/temp_folder.hpp"
 
 namespace {
@@ -22,67 +21,8 @@ namespace {
 using gtk_backend::PointerPath;
 using Readiness = PointerPath::Readiness;
 
-// One private bus for the whole run: GIO keeps the first session bus it
-// connects to for the process's life.
-class PrivateBus : public ::testing::Environment {
- public:
-  static std::string address;
-
-  void SetUp() override {
-    const std::string config_option = std::string("--config-file=") + CLICKLOOM_BARE_BUS_CONFIG;
-    const char* argv[] = {"dbus-daemon", config_option.c_str(), "--nofork", "--print-address=1",
-                          nullptr};
-    gint output = -1;
-    GError* error = nullptr;
-    ASSERT_TRUE(g_spawn_async_with_pipes(
-        nullptr, const_cast<char**>(argv), nullptr,
-        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr,
-        nullptr, &daemon_, nullptr, &output, nullptr, &error))
-        << error->message;
-    std::string line;
-    char c = 0;
-    while (read(output, &c, 1) == 1 && c != '\n') line += c;
-    close(output);
-    ASSERT_FALSE(line.empty()) << "the bus gave no address";
-    address = line;
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-    // No backend files: the portal's own answers decide. No compositor:
-    // the streams stand for the monitors.
-    setenv("XDG_DESKTOP_PORTAL_DIR", (folder_.path() + "/no-portals").c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-  }
-  void TearDown() override {
-    if (daemon_ > 0) kill(daemon_, SIGTERM);
-  }
-
- private:
-  tests::TempFolder folder_;
-  GPid daemon_ = 0;
-};
-std::string PrivateBus::address;
-const auto* const kBus = ::testing::AddGlobalTestEnvironment(new PrivateBus);
-
-// Runs the main loop until `done`, or five seconds; false on the timeout.
-bool pump_until(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  const guint tick = g_timeout_add(
-      20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
-  while (!done() && std::chrono::steady_clock::now() < deadline)
-    g_main_context_iteration(nullptr, TRUE);
-  g_source_remove(tick);
-  return done();
-}
-
-// A round trip to the bus: the match rules the client asked for before it
-// are in place once the bus answers, so no signal sent after is missed.
-void settle_with_the_bus() {
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  GVariant* reply = g_dbus_connection_call_sync(
-      bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus.Peer", "Ping",
-      nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-  if (reply != nullptr) g_variant_unref(reply);
-  g_object_unref(bus);
-}
+using tests::prepared;
+using tests::pump_until;
 
 // The portal's path as the session opens it, from the probe of the portal
 // (its version); on the streams, as the fake portal hands over no libei
@@ -91,12 +31,6 @@ std::unique_ptr<PointerPath> open_portal_path() {
   gtk_backend::RemoteDesktopPresence presence = gtk_backend::FindRemoteDesktopPortal();
   presence.emulated_input = false;
   return gtk_backend::OpenRemoteDesktopPortal(presence);
-}
-
-Readiness prepared(PointerPath& path) {
-  Readiness readiness = path.Prepare();
-  pump_until([&] { return (readiness = path.Prepare()) != Readiness::Pending; });
-  return readiness;
 }
 
 class PortalSessionTest : public ::testing::Test {
@@ -156,7 +90,8 @@ TEST_F(PortalSessionTest, KeepsTheConsentWhereThePortalCanAndAsksPastARefusedTok
     SCOPED_TRACE(c.what);
     unlink(token_file().c_str());
     if (c.kept_before != nullptr) keep_token(c.kept_before);
-    tests::FakePortal portal(PrivateBus::address, {c.version, c.refuses_tokens, c.new_token});
+    tests::FakePortal portal(tests::private_bus_address(),
+                             {c.version, c.refuses_tokens, c.new_token});
     {
       const std::unique_ptr<PointerPath> path = open_portal_path();
       ASSERT_EQ(prepared(*path), Readiness::Ready) << path->why_not();
@@ -178,7 +113,7 @@ TEST_F(PortalSessionTest, KeepsTheConsentWhereThePortalCanAndAsksPastARefusedTok
 // as the user's own choice.
 TEST_F(PortalSessionTest, AConsentRefusedInTheDialogIsToldAndNotAskedAgain) {
   keep_token("kept-token");
-  tests::FakePortal portal(PrivateBus::address, {2, false, "", false, true});
+  tests::FakePortal portal(tests::private_bus_address(), {2, false, "", false, true});
   const std::unique_ptr<PointerPath> path = open_portal_path();
   EXPECT_EQ(prepared(*path), Readiness::Refused);
   EXPECT_EQ(path->why_not(),
@@ -205,12 +140,12 @@ TEST_F(PortalSessionTest, ASessionTheDesktopEndsBreaksThePathAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto portal = std::make_unique<tests::FakePortal>(
-        PrivateBus::address, tests::FakePortal::Behaviour{2, false, "", c.pointer_fails});
+        tests::private_bus_address(), tests::FakePortal::Behaviour{2, false, "", c.pointer_fails});
     const std::unique_ptr<PointerPath> path = open_portal_path();
     std::optional<desktop::ClickPathBreak> broke;
     path->on_break = [&](const desktop::ClickPathBreak& why) { broke = why; };
     ASSERT_EQ(prepared(*path), Readiness::Ready) << path->why_not();
-    settle_with_the_bus();
+    tests::settle_with_the_bus();
     c.end(portal, *path);
     ASSERT_TRUE(pump_until([&] { return broke.has_value(); }));
     EXPECT_EQ(broke->kind, desktop::ClickPathBreak::Kind::DesktopEnded);

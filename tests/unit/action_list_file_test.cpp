@@ -34,6 +34,64 @@ TEST(ActionListFormat, LineBreaksInAnEntryAreWrittenAsSpaces) {
   EXPECT_EQ(lists->codes.size(), 2u);
 }
 
+// Entries are copied and tested eight bytes at a time: a line break at any
+// place of an entry of any length is found, and the bytes beside CR and LF
+// (or those with the high bit) are not taken for them.
+TEST(ActionListFormat, ALineBreakAnywhereInAnEntryOfAnyLengthIsWrittenAsASpace) {
+  for (std::size_t length = 1; length <= 25; ++length) {
+    for (const char filler : {'x', '\x0c', '\x0e', '\x8a', '\x8d', '\xff'}) {
+      const std::string plain(length, filler);
+      EXPECT_EQ(Format({plain}, {}), "\"" + plain + "\"\r\n\"-\"\r\n\"\"\r\n");
+      for (std::size_t at = 0; at < length; ++at) {
+        for (const char line_break : {'\r', '\n'}) {
+          SCOPED_TRACE(::testing::Message() << "length " << length << ", at " << at);
+          std::string entry = plain;
+          entry[at] = line_break;
+          std::string written = plain;
+          written[at] = ' ';
+          EXPECT_EQ(Format({entry}, {}), "\"" + written + "\"\r\n\"-\"\r\n\"\"\r\n");
+        }
+      }
+    }
+  }
+}
+
+// However the file is cut into pieces, they join to the same bytes: lines
+// that run on into the next piece, an entry longer than a piece, a line break
+// on either side of a cut.
+TEST(ActionListFormat, PiecesOfAnySizeJoinToTheWholeFile) {
+  using action_list_file::Formatter;
+  std::string long_entry(Formatter::kPieceSize + 100, 'l');
+  long_entry[Formatter::kPieceSize - 2] = '\r';
+  long_entry[Formatter::kPieceSize + 1] = '\n';
+  Texts texts(3000, "< Left Click > at (120,45)");
+  texts[1000] = long_entry;
+  const Texts codes = {"10-0120-0045-000", "a\r\nb", ""};
+  const std::string whole = Format(texts, codes);
+  EXPECT_EQ(Formatter(texts, codes).size(), whole.size());
+  for (const std::size_t room :
+       {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{9}, std::size_t{4096}}) {
+    SCOPED_TRACE(room);
+    Formatter file(texts, codes);
+    std::string joined;
+    std::string piece(room, '\0');
+    for (std::size_t filled; (filled = file.Fill(piece)) > 0;) {
+      joined.append(piece, 0, filled);
+      if (joined.size() < whole.size()) {
+        ASSERT_EQ(filled, room) << "a piece short before the end";
+      }
+    }
+    EXPECT_EQ(joined, whole);
+  }
+  Formatter file(texts, codes);
+  std::string joined;
+  for (std::string_view piece = file.Next(); !piece.empty(); piece = file.Next()) {
+    ASSERT_LE(piece.size(), Formatter::kPieceSize);
+    joined += piece;
+  }
+  EXPECT_EQ(joined, whole);
+}
+
 TEST(ActionListFormat, ReadsTheFilesOfTheEdgeCases) {
   struct Case {
     const char* name;

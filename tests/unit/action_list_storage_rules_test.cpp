@@ -179,13 +179,29 @@ const Row kRows[] = {
     {"a name that cannot be saved", kRefusedName, {}, Outcome::kRefused},
 };
 
-TEST(ActionListStorageRules, EachKindOfTargetIsReplacedWrittenInPlaceOrRefused) {
+// `bytes` handed over `piece_size` at a time, or with their last byte missing
+// or one byte too many.
+enum class Count { kTrue, kShort, kLong };
+action_list_storage::Pieces in_pieces(std::string_view bytes, std::size_t piece_size,
+                                      Count count = Count::kTrue) {
+  const std::string made = count == Count::kShort  ? std::string(bytes.substr(0, bytes.size() - 1))
+                           : count == Count::kLong ? std::string(bytes) + 'x'
+                                                   : std::string(bytes);
+  return {bytes.size(), [made, piece_size, at = std::size_t{0}]() mutable {
+            const std::string_view piece = std::string_view(made).substr(at, piece_size);
+            at += piece.size();
+            return piece;
+          }};
+}
+
+template <typename Save>
+void expect_each_row(Save save) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.what);
     const std::string bytes(row.new_size, 'n');
     FakeTarget target(row.facts, row.system);
     const std::optional<std::string> before = target.target;
-    const bool saved = action_list_storage::SaveTo(target, bytes);
+    const bool saved = save(target, bytes);
     EXPECT_EQ(!saved            ? Outcome::kRefused
               : target.moved_in ? Outcome::kReplaced
                                 : Outcome::kInPlace,
@@ -194,6 +210,36 @@ TEST(ActionListStorageRules, EachKindOfTargetIsReplacedWrittenInPlaceOrRefused) 
     EXPECT_FALSE(target.new_file) << "a new file is left beside the target";
     if (target.moved_in) {  // private while written in place of a file; a new list as any file
       EXPECT_EQ(target.made_private, row.facts.kind == Kind::kFile);
+    }
+  }
+}
+
+TEST(ActionListStorageRules, EachKindOfTargetIsReplacedWrittenInPlaceOrRefused) {
+  expect_each_row([](SaveTarget& target, std::string_view bytes) {
+    return action_list_storage::SaveTo(target, bytes);
+  });
+}
+
+// Bytes made as they are written keep every rule: a failure in a later piece
+// puts back what the earlier ones overwrote.
+TEST(ActionListStorageRules, BytesInPiecesKeepTheSameRules) {
+  expect_each_row([](SaveTarget& target, std::string_view bytes) {
+    return action_list_storage::SaveTo(target, in_pieces(bytes, 3));
+  });
+}
+
+// Pieces that do not come to the size they were given as fail before the
+// target changes: its old bytes stay, or come back in place.
+TEST(ActionListStorageRules, PiecesShortOfTheirSizeOrBeyondItSaveNothing) {
+  for (const SaveTarget::Facts facts : {kMissing, kFile, kHardLinked}) {
+    for (const Count count : {Count::kShort, Count::kLong}) {
+      SCOPED_TRACE(::testing::Message() << "kind " << static_cast<int>(facts.kind) << ", links "
+                                        << facts.one_link << ", count " << static_cast<int>(count));
+      FakeTarget target(facts, {});
+      const std::optional<std::string> before = target.target;
+      EXPECT_FALSE(action_list_storage::SaveTo(target, in_pieces(std::string(40, 'n'), 8, count)));
+      EXPECT_EQ(target.target, before);
+      EXPECT_FALSE(target.new_file);
     }
   }
 }

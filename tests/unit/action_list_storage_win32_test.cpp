@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "clickloom/action_list_storage.hpp"
+#include "clickloom/core/action_list_file.hpp"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(ActionListStorageWin32, FailuresLeaveNoFile) {
 }
 
 // The dialog hands over a plain path; beyond MAX_PATH it is saved and read
-// all the same.
+// all the same, a list's file written in pieces as it is made too.
 TEST_F(ActionListStorageWin32, PathsBeyondMaxPathAreSavedAndRead) {
   std::string deep = folder;
   while (deep.size() < 300) {
@@ -128,6 +129,14 @@ TEST_F(ActionListStorageWin32, PathsBeyondMaxPathAreSavedAndRead) {
   ASSERT_TRUE(save(path, "first"));
   ASSERT_TRUE(save(path, "second"));
   EXPECT_EQ(bytes_of(path), "second");
+  EXPECT_EQ(entries(deep), Names{L"list.cla"});
+
+  const std::vector<std::string> texts(10000, "< Left Click > at (120,45)");
+  const std::vector<std::string> codes(10000, "10-0120-0045-000");
+  action_list_file::Formatter file(texts, codes);
+  ASSERT_GT(file.size(), action_list_file::Formatter::kPieceSize);
+  ASSERT_TRUE(action_list_storage::SaveFile(path, {file.size(), [&file] { return file.Next(); }}));
+  EXPECT_EQ(bytes_of(path), action_list_file::Format(texts, codes));
   EXPECT_EQ(entries(deep), Names{L"list.cla"});
 }
 

@@ -1,7 +1,11 @@
 // libei's sender side on the GLib main loop: its descriptor is watched like
 // any window event, and each event read moves the connection on (a seat
 // offered is bound for the absolute pointer and the buttons; a device
-// given, once resumed, is emulated on). Nothing here waits.
+// given, once resumed, is emulated on). Nothing here waits. Once ready,
+// whatever takes the device away from the program ends remote control: a
+// disconnect, a device removed (and none given in its place), or a device
+// paused when an event is due (a pause alone does not: the desktop pauses
+// its devices for moments).
 #include "platform/gtk/ei/ei_pointer.hpp"
 
 #include <glib-unix.h>
@@ -9,8 +13,8 @@
 #include <linux/input-event-codes.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gtk/ei/libei_calls.hpp"
@@ -50,6 +54,7 @@ class EmulatedInput final : public PointerPath {
   EmulatedInput& operator=(const EmulatedInput&) = delete;
 
   Readiness Prepare() override {
+    if (ended_) return Readiness::Ended;
     if (!why_not_.empty()) return Readiness::Failed;
     return pointer_.resumed && buttons_.resumed ? Readiness::Ready : Readiness::Pending;
   }
@@ -88,8 +93,8 @@ class EmulatedInput final : public PointerPath {
   static gboolean on_readable(gint, GIOCondition condition, gpointer data) {
     auto* input = static_cast<EmulatedInput*>(data);
     input->read_events();
-    if (input->why_not_.empty() && (condition & (G_IO_HUP | G_IO_ERR)) != 0)
-      input->fail("the desktop closed its emulated-input connection");
+    if (input->watch_ != 0 && (condition & (G_IO_HUP | G_IO_ERR)) != 0)
+      input->lose("the desktop closed its emulated-input connection");
     return input->watch_ != 0 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
   }
 
@@ -102,15 +107,32 @@ class EmulatedInput final : public PointerPath {
     return G_SOURCE_REMOVE;
   }
 
+  // What the events read at once took away.
+  struct Losses {
+    bool disconnected = false;
+    bool device_removed = false;
+  };
+
+  // The events read at once are one answer of the desktop: a disconnect
+  // comes after the removal of every device, and is the reason told; a
+  // device removed with another given in its place (mutter replaces its
+  // absolute devices when the monitors change) takes nothing away.
   void read_events() {
     ei_->dispatch(context_);
+    Losses losses;
     for (ei_event* event = nullptr; (event = ei_->get_event(context_)) != nullptr;) {
-      take(event);
+      take(event, losses);
       ei_->event_unref(event);
+    }
+    if (losses.disconnected) {
+      lose("the desktop ended its emulated input");
+    } else if (losses.device_removed && was_ready_ &&
+               (pointer_.device == nullptr || buttons_.device == nullptr)) {
+      lose("the desktop removed the device that the clicks go through");
     }
   }
 
-  void take(ei_event* event) {
+  void take(ei_event* event, Losses& losses) {
     switch (static_cast<EiEventType>(ei_->event_get_type(event))) {
       case EiEventType::SeatAdded:
         ei_->seat_bind_capabilities(ei_->event_get_seat(event), kEiPointerAbsolute, kEiButton,
@@ -126,11 +148,10 @@ class EmulatedInput final : public PointerPath {
         resumed(ei_->event_get_device(event), false);
         break;
       case EiEventType::DeviceRemoved:
-        if (pointer_.device == ei_->event_get_device(event)) forget(pointer_);
-        if (buttons_.device == ei_->event_get_device(event)) forget(buttons_);
+        if (forget_kept(ei_->event_get_device(event))) losses.device_removed = true;
         break;
       case EiEventType::Disconnect:
-        fail("the desktop ended its emulated input");
+        losses.disconnected = true;
         break;
       default:
         break;
@@ -154,6 +175,19 @@ class EmulatedInput final : public PointerPath {
       ours = true;
     }
     if (ours && now_resumed) ei_->device_start_emulating(device, ++sequence_);
+    if (pointer_.resumed && buttons_.resumed) was_ready_ = true;
+  }
+
+  // Whether the device was one of those kept; the next one given with its
+  // capability takes its place.
+  bool forget_kept(ei_device* device) {
+    bool kept_it = false;
+    for (Device* kept : {&pointer_, &buttons_}) {
+      if (kept->device != device) continue;
+      forget(*kept);
+      kept_it = true;
+    }
+    return kept_it;
   }
 
   void forget(Device& device) {
@@ -161,16 +195,11 @@ class EmulatedInput final : public PointerPath {
     device = {};
   }
 
-  // The first event lost is told on standard error, as the portal's own
-  // path tells a pointer call that failed.
+  // An event that the device cannot take now would be a click lost.
   bool usable(const Device& device) {
+    if (ended_ || !why_not_.empty()) return false;
     if (device.device != nullptr && device.resumed) return true;
-    if (!loss_told_) {
-      std::fprintf(stderr, "%s: the desktop's emulated input took no pointer event: %s\n",
-                   g_get_prgname() != nullptr ? g_get_prgname() : "clickloom",
-                   why_not_.empty() ? "its device is paused or gone" : why_not_.c_str());
-      loss_told_ = true;
-    }
+    lose("the desktop had paused the device that the clicks go through when a click was due");
     return false;
   }
 
@@ -194,6 +223,18 @@ class EmulatedInput final : public PointerPath {
     stop_watching();
   }
 
+  // Before the path was first ready, a failure like any other; after, the
+  // end of remote control, told to the session at once.
+  void lose(std::string why) {
+    if (!was_ready_) {
+      fail(std::move(why));
+      return;
+    }
+    ended_ = true;
+    stop_watching();
+    if (on_break) on_break({desktop::ClickPathBreak::Kind::DesktopEnded, std::move(why)});
+  }
+
   void stop_watching() {
     if (watch_ != 0) g_source_remove(watch_);
     watch_ = 0;
@@ -209,7 +250,9 @@ class EmulatedInput final : public PointerPath {
   Device buttons_;
   std::uint32_t sequence_ = 0;
   std::string why_not_;
-  bool loss_told_ = false;
+  // Both devices were resumed once; the desktop took them away since.
+  bool was_ready_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace

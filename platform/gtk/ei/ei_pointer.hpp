@@ -16,7 +16,9 @@ bool EmulatedInputAvailable();
 // The path over an EIS connection (`fd`, which it takes and closes). Its
 // Prepare answers Pending until the desktop has given a device that moves
 // in absolute coordinates and presses buttons, and lets the program
-// emulate input on it.
+// emulate input on it. Once ready, a disconnect, the device removed, or
+// the device paused when an event is due breaks it (`on_break`, then
+// Ended); before, each is a failure.
 std::unique_ptr<PointerPath> OpenEmulatedInput(int fd);
 
 }  // namespace gtk_backend

@@ -1,16 +1,9 @@
 #include "platform/gtk/ei/libei_calls.hpp"
 
-#include <dlfcn.h>
+#include "platform/gtk/run_time_library.hpp"
 
 namespace gtk_backend {
 namespace {
-
-// Each call by its name, into the member of that type.
-template <typename Call>
-bool look_up(void* library, const char* name, Call& call) {
-  call = reinterpret_cast<Call>(dlsym(library, name));
-  return call != nullptr;
-}
 
 bool load(LibEi& calls) {
   // The library's soname: version 1 is the stable interface.

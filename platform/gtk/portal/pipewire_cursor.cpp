@@ -2,7 +2,6 @@
 
 #include <glib-unix.h>
 #include <glib.h>
-#include <pipewire/pipewire.h>
 #include <spa/buffer/meta.h>
 #include <spa/param/video/format-utils.h>
 #include <spa/pod/builder.h>
@@ -10,6 +9,8 @@
 
 #include <array>
 #include <cstdint>
+
+#include "platform/gtk/portal/pipewire_calls.hpp"
 
 namespace gtk_backend {
 namespace {
@@ -56,28 +57,26 @@ struct StreamReader {
 
 class Cursor final : public PipeWireCursor {
  public:
-  Cursor() = default;
+  explicit Cursor(const PipeWireCalls& calls) : pw_(calls) {}
   Cursor(const Cursor&) = delete;
   Cursor& operator=(const Cursor&) = delete;
 
   ~Cursor() override {
     for (auto& reader : readers_) {
-      if (reader->stream != nullptr) pw_stream_destroy(reader->stream);
+      if (reader->stream != nullptr) pw_.stream_destroy(reader->stream);
     }
-    if (core_ != nullptr) pw_core_disconnect(core_);
-    if (context_ != nullptr) pw_context_destroy(context_);
+    if (core_ != nullptr) pw_.core_disconnect(core_);
+    if (context_ != nullptr) pw_.context_destroy(context_);
     if (source_ != 0) g_source_remove(source_);
     if (loop_ != nullptr) {
       pw_loop_leave(loop_);
-      pw_loop_destroy(loop_);
+      pw_.loop_destroy(loop_);
     }
   }
 
   // Takes the descriptor over, connected or not.
   bool connect(int fd, const std::vector<PortalStream>& streams, std::string& why_not) {
-    static const bool initialized = (pw_init(nullptr, nullptr), true);
-    (void)initialized;
-    loop_ = pw_loop_new(nullptr);
+    loop_ = pw_.loop_new(nullptr);
     if (loop_ == nullptr) {
       close(fd);
       why_not = "PipeWire made no loop";
@@ -86,13 +85,13 @@ class Cursor final : public PipeWireCursor {
     pw_loop_enter(loop_);
     // PipeWire's loop runs inside GLib's: its descriptor wakes the program.
     source_ = g_unix_fd_add(pw_loop_get_fd(loop_), G_IO_IN, on_loop_ready, this);
-    context_ = pw_context_new(loop_, nullptr, 0);
+    context_ = pw_.context_new(loop_, nullptr, 0);
     if (context_ == nullptr) {
       close(fd);
       why_not = "PipeWire made no context";
       return false;
     }
-    core_ = pw_context_connect_fd(context_, fd, nullptr, 0);
+    core_ = pw_.context_connect_fd(context_, fd, nullptr, 0);
     if (core_ == nullptr) {
       why_not = "the screen cast's PipeWire remote could not be reached";
       return false;
@@ -125,12 +124,12 @@ class Cursor final : public PipeWireCursor {
 
   bool connect_stream(StreamReader& reader) {
     reader.stream =
-        pw_stream_new(core_, "clickloom-cursor",
-                      pw_properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
-                                        "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
+        pw_.stream_new(core_, "clickloom-cursor",
+                       pw_.properties_new(PW_KEY_MEDIA_TYPE, "Video", PW_KEY_MEDIA_CATEGORY,
+                                          "Capture", PW_KEY_MEDIA_ROLE, "Screen", nullptr));
     if (reader.stream == nullptr) return false;
     static const pw_stream_events events = stream_events();
-    pw_stream_add_listener(reader.stream, &reader.listener, &events, &reader);
+    pw_.stream_add_listener(reader.stream, &reader.listener, &events, &reader);
     std::array<std::uint8_t, 1024> bytes{};
     spa_pod_builder builder{};
     spa_pod_builder_init(&builder, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
@@ -151,8 +150,8 @@ class Cursor final : public PipeWireCursor {
         SPA_FORMAT_VIDEO_framerate, SPA_POD_Fraction(&variable), SPA_FORMAT_VIDEO_maxFramerate,
         SPA_POD_CHOICE_RANGE_Fraction(&wanted, &slowest, &wanted), 0);
     const spa_pod* format = static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &frame));
-    return pw_stream_connect(reader.stream, PW_DIRECTION_INPUT, reader.shared.node,
-                             PW_STREAM_FLAG_AUTOCONNECT, &format, 1) == 0;
+    return pw_.stream_connect(reader.stream, PW_DIRECTION_INPUT, reader.shared.node,
+                              PW_STREAM_FLAG_AUTOCONNECT, &format, 1) == 0;
   }
 
   static pw_stream_events stream_events() {
@@ -207,8 +206,8 @@ class Cursor final : public PipeWireCursor {
                         SPA_POD_CHOICE_FLAGS_Int((1 << SPA_DATA_MemFd) | (1 << SPA_DATA_MemPtr)),
                         0);
     params[1] = static_cast<const spa_pod*>(spa_pod_builder_pop(&builder, &frame));
-    pw_stream_update_params(reader->stream, params.data(),
-                            static_cast<std::uint32_t>(params.size()));
+    reader->owner->pw_.stream_update_params(reader->stream, params.data(),
+                                            static_cast<std::uint32_t>(params.size()));
   }
 
   // Every buffer tells where the pointer is on this output, or that it is
@@ -216,7 +215,8 @@ class Cursor final : public PipeWireCursor {
   static void on_process(void* data) {
     auto* reader = static_cast<StreamReader*>(data);
     bool told = false;
-    for (pw_buffer* buffer = nullptr; (buffer = pw_stream_dequeue_buffer(reader->stream));) {
+    const PipeWireCalls& pw = reader->owner->pw_;
+    for (pw_buffer* buffer = nullptr; (buffer = pw.stream_dequeue_buffer(reader->stream));) {
       const auto* cursor = static_cast<const spa_meta_cursor*>(
           spa_buffer_find_meta_data(buffer->buffer, SPA_META_Cursor, sizeof(spa_meta_cursor)));
       if (cursor != nullptr) {
@@ -228,7 +228,7 @@ class Cursor final : public PipeWireCursor {
           reader->position.reset();
         }
       }
-      pw_stream_queue_buffer(reader->stream, buffer);
+      pw.stream_queue_buffer(reader->stream, buffer);
     }
     if (!told) return;
     Cursor& owner = *reader->owner;
@@ -239,6 +239,7 @@ class Cursor final : public PipeWireCursor {
     }
   }
 
+  const PipeWireCalls& pw_;
   pw_loop* loop_ = nullptr;
   guint source_ = 0;
   pw_context* context_ = nullptr;
@@ -252,7 +253,13 @@ class Cursor final : public PipeWireCursor {
 
 std::unique_ptr<PipeWireCursor> OpenPipeWireCursor(int fd, const std::vector<PortalStream>& streams,
                                                    std::string& why_not) {
-  auto cursor = std::make_unique<Cursor>();
+  const PipeWireCalls* calls = pipewire();
+  if (calls == nullptr) {
+    close(fd);
+    why_not = "the PipeWire client library (libpipewire-0.3.so.0) could not be loaded";
+    return nullptr;
+  }
+  auto cursor = std::make_unique<Cursor>(*calls);
   if (!cursor->connect(fd, streams, why_not)) return nullptr;
   return cursor;
 }

@@ -240,17 +240,20 @@ class PortalSession final : public PointerPath {
   // the reply (no Request, no dialog), handed to libei.
   void connect_emulated_input() {
     cancellable_.reset(g_cancellable_new());
-    ask_portal_descriptor(chain_.bus(), kRemoteDesktop, "ConnectToEIS", session_,
-                          cancellable_.get(),
-                          "the desktop portal handed over no emulated-input connection",
-                          [this](int fd, const std::string& why_not) {
-                            cancellable_.reset();
-                            if (fd < 0) {
-                              why_not_ = why_not;
-                              return;
-                            }
-                            emulated_ = OpenEmulatedInput(fd);
-                          });
+    ask_portal_descriptor(
+        chain_.bus(), kRemoteDesktop, "ConnectToEIS", session_, cancellable_.get(),
+        "the desktop portal handed over no emulated-input connection",
+        [this](int fd, const std::string& why_not) {
+          cancellable_.reset();
+          if (fd < 0) {
+            why_not_ = why_not;
+            return;
+          }
+          emulated_ = OpenEmulatedInput(fd);
+          // libei's device taken away ends the session as its closing does.
+          if (emulated_ != nullptr)
+            emulated_->on_break = [this](const desktop::ClickPathBreak& why) { end_session(why); };
+        });
   }
 
   // What a step's answer gives; false, failed, when it lacks what is needed.

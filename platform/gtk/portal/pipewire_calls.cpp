@@ -1,0 +1,43 @@
+#include "platform/gtk/portal/pipewire_calls.hpp"
+
+#include "platform/gtk/run_time_library.hpp"
+
+namespace gtk_backend {
+namespace {
+
+bool load(PipeWireCalls& calls) {
+  // The library's soname, which the 0.3 series keeps.
+  void* library = dlopen("libpipewire-0.3.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return false;
+  const bool complete = look_up(library, "pw_init", calls.init) &&
+                        look_up(library, "pw_loop_new", calls.loop_new) &&
+                        look_up(library, "pw_loop_destroy", calls.loop_destroy) &&
+                        look_up(library, "pw_context_new", calls.context_new) &&
+                        look_up(library, "pw_context_destroy", calls.context_destroy) &&
+                        look_up(library, "pw_context_connect_fd", calls.context_connect_fd) &&
+                        look_up(library, "pw_core_disconnect", calls.core_disconnect) &&
+                        look_up(library, "pw_properties_new", calls.properties_new) &&
+                        look_up(library, "pw_stream_new", calls.stream_new) &&
+                        look_up(library, "pw_stream_destroy", calls.stream_destroy) &&
+                        look_up(library, "pw_stream_add_listener", calls.stream_add_listener) &&
+                        look_up(library, "pw_stream_connect", calls.stream_connect) &&
+                        look_up(library, "pw_stream_update_params", calls.stream_update_params) &&
+                        look_up(library, "pw_stream_dequeue_buffer", calls.stream_dequeue_buffer) &&
+                        look_up(library, "pw_stream_queue_buffer", calls.stream_queue_buffer);
+  if (!complete) {
+    dlclose(library);
+    return false;
+  }
+  calls.init(nullptr, nullptr);
+  return true;
+}
+
+}  // namespace
+
+const PipeWireCalls* pipewire() {
+  static PipeWireCalls calls{};
+  static const bool loaded = load(calls);
+  return loaded ? &calls : nullptr;
+}
+
+}  // namespace gtk_backend
