@@ -12,11 +12,16 @@
 
 #include "bench/answer_figures.hpp"
 #include "bench/delay_figures.hpp"
+#include "bench/figures.hpp"
 #include "bench/program_figures.hpp"
 #include "bench/stop_figures.hpp"
 #include "platform/desktop.hpp"
 #include "platform/win32/win32_text.hpp"
 #include "platform/win32/windows_api.hpp"
+
+namespace {
+constexpr const char* kProgram = "bench_desktop_win32";
+}
 
 int main(int argc, char** argv) {
   bool quick = false;
@@ -34,11 +39,11 @@ int main(int argc, char** argv) {
   forms::WaitEvents(0.5);  // the window shown and settled before anything is measured
   if (saves_alone) {
     bench::PrintSaveFromReturnFigures(form, "win32_", quick);
-    return 0;
+    return bench::EveryFigurePrinted(kProgram);
   }
   if (answers_alone) {
     bench::PrintAnswerFigures(form, "win32_", quick);
-    return 0;
+    return bench::EveryFigurePrinted(kProgram);
   }
 
   if (!stops_alone) {
@@ -76,5 +81,5 @@ int main(int argc, char** argv) {
         }
       },
       quick);
-  return 0;
+  return bench::EveryFigurePrinted(kProgram);
 }

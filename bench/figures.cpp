@@ -17,6 +17,12 @@ void PrintFigure(const std::string& figure, const std::string& unit,
   std::fflush(stdout);
 }
 
+int EveryFigurePrinted(const char* program) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: every figure printed\n", program);
+  return 0;
+}
+
 std::filesystem::path NewFolder(const std::string& prefix) {
   std::random_device random;
   const std::filesystem::path folder =

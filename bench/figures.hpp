@@ -12,6 +12,13 @@ namespace bench {
 void PrintFigure(const std::string& figure, const std::string& unit,
                  const std::vector<double>& samples);
 
+// The last word of a benchmark program that printed all its figures: the
+// line "PROGRAM: every figure printed" on standard error, and the status to
+// end with (0). Under Wine a process also ends with status 0, and without a
+// word, when its Wine server goes away, so bench/wine_bench.sh takes a run
+// as whole only with this line.
+int EveryFigurePrinted(const char* program);
+
 // Seconds of CPU that this process (or this thread) has used so far.
 double ProcessCpuSeconds();
 double ThreadCpuSeconds();

@@ -214,5 +214,5 @@ int main(int argc, char** argv) {
   moving_cpu.print("win32_posiscope_cpu_moving");
   timer_cpu.print("win32_posiscope_cpu_timer");
   timer_moving_cpu.print("win32_posiscope_cpu_timer_moving");
-  return 0;
+  return bench::EveryFigurePrinted("bench_posiscope_win32");
 }

@@ -19,6 +19,8 @@ fail() {
   echo "recording_bench: $*" >&2
   exit 1
 }
+# shellcheck source=bench/wine_server.sh
+source "$(dirname "$0")/wine_server.sh"
 
 "$@" </dev/null >/dev/null 2>&1 &
 program=$!
@@ -37,12 +39,9 @@ for _ in $(seq 300); do
 done
 [ -n "$window" ] || fail "the main window did not show"
 grep -qa 'clickloom' "/proc/$program/cmdline" || fail "process $program is not the program"
-# This prefix's Wine server: other sessions run servers of their own.
 server=
 if [ -n "${WINEPREFIX:-}" ]; then
-  for pid in $(pgrep -u "$(id -u)" "^wineserver" || true); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && server=$pid
-  done
+  server=$(wine_server_of_prefix)
   [ -n "$server" ] || fail "no Wine server of $WINEPREFIX"
 fi
 eval "$(xdotool getwindowgeometry --shell "$window")"
