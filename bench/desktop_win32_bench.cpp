@@ -7,7 +7,8 @@
 // --stop to the same end (the idle recording is measured from outside, by
 // recording_bench.sh). The figures start with "win32_". One JSON line per
 // figure; --quick makes every run short, --stops takes the stop figures
-// alone, --answers the times until the window answers.
+// alone, --answers the times until the window answers, --waits the pause,
+// the lateness of waits and the playback of 60 clicks.
 #include <cstring>
 
 #include "bench/answer_figures.hpp"
@@ -28,11 +29,13 @@ int main(int argc, char** argv) {
   bool stops_alone = false;
   bool answers_alone = false;
   bool saves_alone = false;
+  bool waits_alone = false;
   for (int i = 1; i < argc; ++i) {
     quick = quick || std::strcmp(argv[i], "--quick") == 0;
     stops_alone = stops_alone || std::strcmp(argv[i], "--stops") == 0;
     answers_alone = answers_alone || std::strcmp(argv[i], "--answers") == 0;
     saves_alone = saves_alone || std::strcmp(argv[i], "--saves") == 0;
+    waits_alone = waits_alone || std::strcmp(argv[i], "--waits") == 0;
   }
   frmMain form;
   form.Show();
@@ -40,6 +43,12 @@ int main(int argc, char** argv) {
   if (saves_alone) {
     bench::PrintSaveFromReturnFigures(form, "win32_", quick);
     return bench::EveryFigurePrinted(kProgram);
+  }
+  if (waits_alone) {
+    bench::PrintPauseFigures("win32_", quick);
+    bench::PrintLatenessFigures("win32_", quick);
+    bench::PrintPlaybackFigures(form, "win32_", quick);
+    return 0;
   }
   if (answers_alone) {
     bench::PrintAnswerFigures(form, "win32_", quick);

@@ -176,6 +176,10 @@ void PrintProgramFigures(frmMain& form, const std::string& prefix, bool quick,
   load_and_save(form, run, bare_save_of);
 }
 
+void PrintPlaybackFigures(frmMain& form, const std::string& prefix, bool quick) {
+  playback_cpu(form, Run{prefix, quick});
+}
+
 void PrintListFileFigures(frmMain& form, const std::string& prefix, bool quick,
                           const BareSaveOf& bare_save_of) {
   load_and_save(form, Run{prefix, quick}, bare_save_of);

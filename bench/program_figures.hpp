@@ -34,6 +34,8 @@ using BareSaveOf = std::function<BareSave(const action_list_file::Lists& lists)>
 
 void PrintProgramFigures(frmMain& form, const std::string& prefix, bool quick,
                          const BareSaveOf& bare_save_of = {});
+// The 60-click playback's figures alone.
+void PrintPlaybackFigures(frmMain& form, const std::string& prefix, bool quick);
 // The Load List and Save List figures alone.
 void PrintListFileFigures(frmMain& form, const std::string& prefix, bool quick,
                           const BareSaveOf& bare_save_of = {});

@@ -131,22 +131,25 @@ def playback_table(figures, shortfalls, missing):
             " xdotool's is the whole life of one `xdotool` process that makes the same moves,"
             " clicks and sleeps from one command line, its start included.")
     wine = Table(figures, shortfalls, missing,
-                 ["CPU time of one pass under Wine", "program", "reference: the same Win32 calls",
-                  "the same calls, a shown window telling each pass", "ratio", "goal", ""])
+                 ["CPU time of one pass under Wine", "program",
+                  "reference: the same Win32 calls, a shown window telling each pass",
+                  "the same calls without a window", "ratio", "goal", ""])
     program = wine.get("win32_playback_pass_cpu", "CPU time of a pass (Windows build under Wine)")
     calls = wine.get("win32_playback_pass_cpu_calls", "CPU time of a pass's Win32 calls under Wine")
-    window = figures.get("win32_playback_pass_cpu_calls_window")
+    bare = figures.get("win32_playback_pass_cpu_calls_bare")
     if program is not None and calls is not None:
         ratio = median(program["samples"]) / max(median(calls["samples"]), 1e-9)
         wine.row("a left click, a 1 s pause and a left click (Windows build under Wine)",
                  [wine.spread(program), wine.spread(calls),
-                  wine.spread(window) if window else "—", f"{ratio:.3g}"],
+                  wine.spread(bare) if bare else "—", f"{ratio:.3g}"],
                  "≤ 1.1 × the same calls", ratio <= 1.1)
     wine_note = ("\n\nEach is the CPU time of the whole process, taken from outside (`wait4`) for"
                  " 20 passes and for 2, the difference over 18 passes (`bench/wine_playback_bench.sh`):"
-                 " `clickloom.exe --play`, and `bench_playback_calls.exe`, which makes the same"
-                 " `SetCursorPos`, 0.2 s settles in a message wait, `mouse_event` calls and pause"
-                 " and nothing else. Wine's server's share is in neither.")
+                 " `clickloom.exe --play`, and `bench_playback_calls.exe`, which makes the calls"
+                 " such a playback must make and nothing else: the caption of a shown window"
+                 " telling each pass, `SetCursorPos`, 0.2 s settles and the pause in a message"
+                 " wait to a deadline, `mouse_event` calls; and the same calls without the window."
+                 " Wine's server's share is in none.")
     return table.text() + note + "\n\n" + wine.text() + wine_note
 
 

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # A playback's CPU under Wine beside the least a Win32 program does for the
 # same calls: `clickloom.exe --play N` of a left click, a 1 s pause and a left
-# click, and bench_playback_calls.exe N, which makes the same SetCursorPos,
-# 0.2 s settles, mouse_event calls and pause and nothing else, and the same
-# with a shown window that tells each pass in its caption. Each is timed
+# click, and bench_playback_calls.exe N, which makes the calls that such a
+# playback must make and nothing else (a shown window's caption telling each
+# pass, SetCursorPos, the 0.2 s settles, mouse_event calls and the pause),
+# and the same calls without the window (--bare). Each is timed
 # from outside, as the CPU time of its whole process (wait4), for 20 passes
 # and for 2: the difference over 18 passes is a pass's cost, the start and the
-# window left out. Rounds take the four runs in turns. Run on an X display,
+# window left out. Rounds take the runs of the three in turns. Run on an X display,
 # with WINEPREFIX set.
 #   wine_playback_bench.sh CLICKLOOM_EXE PLAYBACK_CALLS_EXE [--quick]
-# Prints JSON lines, in ms: win32_playback_pass_cpu, its references
-# win32_playback_pass_cpu_calls and ..._calls_window, and the 2-pass runs.
+# Prints JSON lines, in ms: win32_playback_pass_cpu, its reference
+# win32_playback_pass_cpu_calls and ..._calls_bare, and the 2-pass runs.
 set -euo pipefail
 clickloom=$1 calls=$2
 runs=3
@@ -52,10 +53,10 @@ measure() { # measure SUFFIX COMMAND... (the passes' count goes in for {})
 for _ in $(seq "$runs"); do
   measure "" wine "$clickloom" --play {} "$list"
   measure _calls wine "$calls" {}
-  measure _calls_window wine "$calls" {} --window
+  measure _calls_bare wine "$calls" {} --bare
 done
 
-for name in "" _calls _calls_window; do
+for name in "" _calls _calls_bare; do
   echo "{\"figure\": \"win32_playback_pass_cpu$name\", \"unit\": \"ms\", \"samples\": [${per_pass[pass$name]}]}"
   echo "{\"figure\": \"win32_playback_two_passes_cpu$name\", \"unit\": \"ms\", \"samples\": [${two_passes[pass$name]}]}"
 done

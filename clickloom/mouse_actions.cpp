@@ -1,6 +1,8 @@
 #include "clickloom/mouse_actions.hpp"
 
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "platform/desktop.hpp"
 #include "platform/forms.hpp"
@@ -9,6 +11,36 @@ namespace MouseActions {
 namespace {
 
 float clock_reading() { return static_cast<float>(desktop::SecondsSinceMidnight()); }
+
+// The elapsed-time test: false while the wait goes on.
+bool passed(float reading, float start, float seconds) {
+  const float elapsed = reading - start;
+  return !(elapsed < seconds);
+}
+
+// How long the pump may block, from the clock at `now`, before a reading can
+// pass the test. A reading is the clock rounded to single precision, in
+// steps of up to 8 ms late in the day, so the wait is over when the reading
+// reaches the first step that passes, not when so many seconds have gone:
+// blocking for the elapsed time alone would wake short of that step and wait
+// again, often more than once, for the rest of it. Where the clock passes
+// midnight first, the start moves back a day and the steps change, so there
+// the rest of the elapsed time is what may pass.
+double seconds_until_passed(float start, float seconds, double now) {
+  constexpr float kUp = std::numeric_limits<float>::infinity();
+  float first = start + seconds;
+  while (!passed(first, start, seconds)) first = std::nextafter(first, kUp);
+  for (float below = std::nextafter(first, -kUp); passed(below, start, seconds);
+       below = std::nextafter(below, -kUp)) {
+    first = below;
+  }
+  // The clock rounds to `first` from just past the middle between it and the
+  // step below.
+  const double middle = (static_cast<double>(std::nextafter(first, -kUp)) + first) / 2;
+  const double reached = std::nextafter(middle, std::numeric_limits<double>::infinity());
+  if (reached < kOneDay) return reached - now;
+  return seconds - (static_cast<float>(now) - start);
+}
 
 // Positions the cursor, lets it settle, then sends the button events in order.
 void click(std::int32_t x, std::int32_t y, std::initializer_list<std::uint32_t> button_events,
@@ -24,12 +56,12 @@ void click(std::int32_t x, std::int32_t y, std::initializer_list<std::uint32_t> 
 void Delay(float seconds, const StopToken& stop) {
   float start = clock_reading();
   while (true) {
-    const float elapsed = clock_reading() - start;
-    if (!(elapsed < seconds) || stop.stop_requested()) return;
-    // Block in the pump until an event comes or the rest of the wait has
-    // passed, instead of spinning: handlers still run the moment they are
-    // due, the stop key's retake timer among them.
-    forms::WaitEvents(seconds - elapsed);
+    const double now = desktop::SecondsSinceMidnight();
+    if (passed(static_cast<float>(now), start, seconds) || stop.stop_requested()) return;
+    // Block in the pump until an event comes or the wait is over, instead of
+    // spinning: handlers still run the moment they are due, the stop key's
+    // retake timer among them.
+    forms::WaitEvents(seconds_until_passed(start, seconds, now));
     if (clock_reading() < start) start = start - kOneDay;  // the clock passed midnight
   }
 }

@@ -1,7 +1,10 @@
 // The event pump: every pending message dispatched, and a wait for the next
 // one that neither spins nor oversleeps.
+#include <cmath>
+
 #include "platform/common/backend.hpp"
 #include "platform/win32/win32_forms.hpp"
+#include "platform/win32/wine_host.hpp"
 
 namespace win32_backend {
 
@@ -26,9 +29,12 @@ namespace {
 
 // A waitable timer wakes the wait on time. The high-resolution kind (Windows
 // 10 1803 on) is exact; elsewhere the system tick is raised to 1 ms so that a
-// short wait is not stretched to the default 15.6 ms.
+// short wait is not stretched to the default 15.6 ms. Under Wine none: its
+// server ends a timer and a wait's own timeout alike on its loop's whole
+// milliseconds, so a timer would only add a request to the server per wait.
 HANDLE wait_timer() {
-  static const HANDLE timer = [] {
+  static const HANDLE timer = []() -> HANDLE {
+    if (win32_backend::under_wine()) return nullptr;
     HANDLE high_resolution = CreateWaitableTimerExW(
         nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, TIMER_ALL_ACCESS);
     if (high_resolution) return high_resolution;
@@ -56,9 +62,9 @@ void wait_for_message(double deadline) {
   while (true) {
     const double left = deadline - counter_seconds();
     if (left <= 0) return;
-    if (!timer) {  // no timer to be had: the wait's own timeout, in whole ms
-      MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left * 1000) + 1, QS_ALLINPUT,
-                                  MWMO_INPUTAVAILABLE);
+    if (!timer) {  // the wait's own timeout, in whole ms
+      MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(std::ceil(left * 1000)),
+                                  QS_ALLINPUT, MWMO_INPUTAVAILABLE);
       return;
     }
     LARGE_INTEGER due;

@@ -46,6 +46,31 @@ TEST_F(MouseActionsTest, WaitsTheirLengthAndNoLonger) {
   EXPECT_TRUE(null_platform::mouse_log().empty());  // waits send nothing
 }
 
+// The clock is read in single precision: late in the day a reading moves in
+// steps of 4 or 8 ms, and the wait is over only when a reading has passed.
+// Blocking until that reading, not for the bare seconds, a wait with no
+// events in it blocks once, and ends as soon as its test passes.
+TEST_F(MouseActionsTest, AWaitBlocksOnceUntilTheReadingThatEndsIt) {
+  const struct {
+    double clock;
+    float seconds;
+  } waits[] = {{10.0001, 0.2f}, {30000.0013, 0.2f}, {56400.0011, 0.2f},
+               {56400.0037, 1}, {80000.0049, 0.2f}, {80000.0001, 5}};
+  for (const auto& wait : waits) {
+    SCOPED_TRACE(wait.clock);
+    null_platform::reset();
+    null_platform::set_clock(wait.clock);
+    const float start = static_cast<float>(wait.clock);
+    const std::uint64_t runs = null_platform::pump_runs();
+    MouseActions::Delay(wait.seconds);
+    EXPECT_EQ(null_platform::pump_runs() - runs, 1u);
+    const double end = null_platform::now();
+    EXPECT_GE(static_cast<float>(end) - start, wait.seconds);
+    // A moment sooner, the reading had not passed yet.
+    EXPECT_LT(static_cast<float>(end - 1e-6) - start, wait.seconds);
+  }
+}
+
 TEST_F(MouseActionsTest, AWaitAcrossMidnightKeepsCounting) {
   null_platform::set_clock(86399.5);  // 23:59:59.5
   MouseActions::Delay(1);
