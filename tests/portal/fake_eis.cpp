@@ -1,6 +1,5 @@
 #include "tests/portal/fake_eis.hpp"
 
-#include <dlfcn.h>
 #include <glib-unix.h>
 
 #include <cstdint>
@@ -8,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/gtk/ei/libei_calls.hpp"
+#include "platform/gtk/run_time_library.hpp"
 
 struct eis_event;
 struct eis_seat;
@@ -72,15 +72,8 @@ constexpr EventType kButton{500, "EIS_EVENT_BUTTON_BUTTON"};
 // The capabilities' bits are libei's.
 constexpr unsigned kCapabilities[] = {gtk_backend::kEiPointerAbsolute, gtk_backend::kEiButton};
 
-template <typename Call>
-bool look_up(void* library, const char* name, Call& call) {
-  call = reinterpret_cast<Call>(dlsym(library, name));
-  return call != nullptr;
-}
-
-bool load(LibEis& calls) {
-  void* library = dlopen("libeis.so.1", RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return false;
+bool look_up_all(void* library, LibEis& calls) {
+  using gtk_backend::look_up;
   return look_up(library, "eis_new", calls.new_context) &&
          look_up(library, "eis_unref", calls.unref) &&
          look_up(library, "eis_setup_backend_fd", calls.setup_backend_fd) &&
@@ -118,11 +111,7 @@ bool load(LibEis& calls) {
          look_up(library, "eis_ping_unref", calls.ping_unref);
 }
 
-const LibEis* libeis() {
-  static LibEis calls{};
-  static const bool loaded = load(calls);
-  return loaded ? &calls : nullptr;
-}
+const LibEis* libeis() { return gtk_backend::load_library("libeis.so.1", look_up_all); }
 
 }  // namespace
 

@@ -5,10 +5,7 @@
 namespace gtk_backend {
 namespace {
 
-bool load(PipeWireCalls& calls) {
-  // The library's soname, which the 0.3 series keeps.
-  void* library = dlopen("libpipewire-0.3.so.0", RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return false;
+bool look_up_all(void* library, PipeWireCalls& calls) {
   const bool complete = look_up(library, "pw_init", calls.init) &&
                         look_up(library, "pw_loop_new", calls.loop_new) &&
                         look_up(library, "pw_loop_destroy", calls.loop_destroy) &&
@@ -24,20 +21,15 @@ bool load(PipeWireCalls& calls) {
                         look_up(library, "pw_stream_update_params", calls.stream_update_params) &&
                         look_up(library, "pw_stream_dequeue_buffer", calls.stream_dequeue_buffer) &&
                         look_up(library, "pw_stream_queue_buffer", calls.stream_queue_buffer);
-  if (!complete) {
-    dlclose(library);
-    return false;
-  }
-  calls.init(nullptr, nullptr);
-  return true;
+  if (complete) calls.init(nullptr, nullptr);
+  return complete;
 }
 
 }  // namespace
 
 const PipeWireCalls* pipewire() {
-  static PipeWireCalls calls{};
-  static const bool loaded = load(calls);
-  return loaded ? &calls : nullptr;
+  // The library's soname, which the 0.3 series keeps.
+  return load_library("libpipewire-0.3.so.0", look_up_all);
 }
 
 }  // namespace gtk_backend
