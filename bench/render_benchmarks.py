@@ -143,8 +143,11 @@ def playback_table(figures, shortfalls, missing):
                  [wine.spread(program), wine.spread(calls),
                   wine.spread(bare) if bare else "—", f"{ratio:.3g}"],
                  "≤ 1.1 × the same calls", ratio <= 1.1)
-    wine_note = ("\n\nEach is the CPU time of the whole process, taken from outside (`wait4`) for"
-                 " 20 passes and for 2, the difference over 18 passes (`bench/wine_playback_bench.sh`):"
+    wine_note = ("\n\nEach plays 20 passes, and a pass's CPU time is read from outside in the"
+                 " middle of the run: the process's threads' time on the processor"
+                 " (`/proc/PID/task/*/schedstat`), polled every 5 ms, between the middles of the"
+                 " third and the seventeenth pause, over 14 whole passes, so that neither the start"
+                 " nor the end counts (`bench/wine_playback_bench.sh`):"
                  " `clickloom.exe --play`, and `bench_playback_calls.exe`, which makes the calls"
                  " such a playback must make and nothing else: the caption of a shown window"
                  " telling each pass, `SetCursorPos`, 0.2 s settles and the pause in a message"
@@ -584,8 +587,12 @@ def startup_table(figures, shortfalls, missing):
     table = Table(figures, shortfalls, missing,
                   ["start-up and memory", "start to first shown window", "resident memory",
                    "ratio to the GTK hello window", "window at rest, after its map", "goal", ""])
-    hello = figures.get("resident_bench_hello_window")
-    hello_median = median(hello["samples"]) if hello and hello["samples"] else None
+    def hello_median(kind):
+        hello = figures.get(kind + "_bench_hello_window")
+        return median(hello["samples"]) if hello and hello["samples"] else None
+
+    # The main program is held to its start-up too, the viewer to its memory.
+    goals = {"clickloom": (1.2, 1.15), "posiscope": (None, 1.2)}
     for what, name, judged in [("Clickloom (GTK)", "clickloom", True),
                                ("Posiscope (GTK)", "posiscope", True),
                                ("reference: a GTK hello window (one button)", "bench_hello_window",
@@ -598,14 +605,23 @@ def startup_table(figures, shortfalls, missing):
         if startup is None or resident is None:
             continue
         at_rest = figures.get("at_rest_" + name)
-        ratio = median(resident["samples"]) / hello_median if hello_median else None
-        cells = [table.spread(startup), table.spread(resident),
-                 f"{ratio:.3g}" if judged and ratio is not None else "",
-                 table.spread(at_rest) if at_rest and at_rest["samples"] else "—"]
-        if judged and ratio is not None:
-            table.row(what, cells, "resident ≤ 1.2 × the GTK hello window", ratio <= 1.2)
-        else:
-            table.row(what, cells, "—", None)
+        at_rest_cell = table.spread(at_rest) if at_rest and at_rest["samples"] else "—"
+        hello_startup, hello_resident = hello_median("startup"), hello_median("resident")
+        if not judged or hello_startup is None or hello_resident is None:
+            table.row(what, [table.spread(startup), table.spread(resident), "", at_rest_cell],
+                      "—", None)
+            continue
+        startup_goal, resident_goal = goals[name]
+        startup_ratio = median(startup["samples"]) / hello_startup
+        resident_ratio = median(resident["samples"]) / hello_resident
+        ratios = f"start-up {startup_ratio:.3g}; memory {resident_ratio:.3g}"
+        goal = f"resident ≤ {resident_goal} × the GTK hello window"
+        met = resident_ratio <= resident_goal
+        if startup_goal is not None:
+            goal = f"start-up ≤ {startup_goal} ×, " + goal
+            met = met and startup_ratio <= startup_goal
+        table.row(what, [table.spread(startup), table.spread(resident), ratios, at_rest_cell],
+                  goal, met)
     note = ("\n\nA window is at rest once it draws nothing more: the time runs from its map to the"
             " last frame that the X server saw drawn into it in the second that follows.")
     return table.text() + note

@@ -4,14 +4,15 @@
 # click, and bench_playback_calls.exe N, which makes the calls that such a
 # playback must make and nothing else (a shown window's caption telling each
 # pass, SetCursorPos, the 0.2 s settles, mouse_event calls and the pause),
-# and the same calls without the window (--bare). Each is timed
-# from outside, as the CPU time of its whole process (wait4), for 20 passes
-# and for 2: the difference over 18 passes is a pass's cost, the start and the
-# window left out. Rounds take the runs of the three in turns. Run on an X display,
-# with WINEPREFIX set.
+# and the same calls without the window (--bare). Each plays 20 passes and
+# is timed from outside, its threads' CPU time read in the middle of the run
+# over 14 whole passes (the start, the window's and the end left out), and
+# its whole process's (wait4). Rounds take the runs of the three in turns.
+# Run on an X display, with WINEPREFIX set.
 #   wine_playback_bench.sh CLICKLOOM_EXE PLAYBACK_CALLS_EXE [--quick]
 # Prints JSON lines, in ms: win32_playback_pass_cpu, its reference
-# win32_playback_pass_cpu_calls and ..._calls_bare, and the 2-pass runs.
+# win32_playback_pass_cpu_calls and ..._calls_bare, and the whole runs
+# (win32_playback_run_cpu...).
 set -euo pipefail
 clickloom=$1 calls=$2
 runs=3
@@ -32,23 +33,51 @@ wineboot -i >/dev/null 2>&1
 wineserver -w
 wineserver -p # kept running: no run pays for the server's start
 
-cpu_ms() {
-  python3 -c 'import os, sys
+# pass_cpu_ms COMMAND...: one run of 20 passes; prints the CPU time of a pass
+# and of the whole process, in ms. The pass's is read in the middle of the
+# run, from the process's threads' time on the processor (schedstat, in ns),
+# polled every 5 ms from outside: a pass's one long quiet stretch is its 1 s
+# pause, and the CPU time between the middles of the third and the
+# seventeenth of those is 14 whole passes, neither start nor end in it.
+pass_cpu_ms() {
+  python3 -c 'import glob, os, sys, time
+def cpu_ns(pid):
+    total = 0
+    for stat in glob.glob("/proc/%d/task/*/schedstat" % pid):
+        try:
+            total += int(open(stat).read().split()[0])
+        except (OSError, IndexError, ValueError):
+            pass
+    return total
 pid = os.spawnvp(os.P_NOWAIT, sys.argv[1], sys.argv[1:])
-_, status, usage = os.wait4(pid, 0)
+readings = []
+while True:
+    done, status, usage = os.wait4(pid, os.WNOHANG)
+    if done:
+        break
+    readings.append((time.monotonic(), cpu_ns(pid)))
+    time.sleep(0.005)
 if status:
     sys.exit("%s ended with status %d" % (sys.argv[2], os.waitstatus_to_exitcode(status)))
-print(round((usage.ru_utime + usage.ru_stime) * 1000, 2))' "$@"
+# The quiet stretches: no more than 20 us of CPU between readings, for 0.7 s.
+busy = [readings[0]] + [b for a, b in zip(readings, readings[1:]) if b[1] - a[1] > 20000]
+middles = [(a[0] + b[0]) / 2 for a, b in zip(busy, busy[1:]) if b[0] - a[0] > 0.7]
+if len(middles) < 17:
+    sys.exit("%s: %d pauses seen in its passes, not 20" % (sys.argv[2], len(middles)))
+def cpu_at(moment):
+    return min(readings, key=lambda reading: abs(reading[0] - moment))[1]
+print(round((cpu_at(middles[16]) - cpu_at(middles[2])) / 14 / 1e6, 3),
+      round((usage.ru_utime + usage.ru_stime) * 1000, 2))' "$@"
 }
 
-declare -A per_pass two_passes
+declare -A per_pass whole
 measure() { # measure SUFFIX COMMAND... (the passes' count goes in for {})
-  local name=pass$1 many two
+  local name=pass$1 figures pass run
   shift
-  many=$(cpu_ms "${@/#\{\}/20}")
-  two=$(cpu_ms "${@/#\{\}/2}")
-  per_pass[$name]+="${per_pass[$name]:+,}$(python3 -c "print(round(($many - $two) / 18, 3))")"
-  two_passes[$name]+="${two_passes[$name]:+,}$two"
+  figures=$(pass_cpu_ms "${@/#\{\}/20}")
+  read -r pass run <<<"$figures"
+  per_pass[$name]+="${per_pass[$name]:+,}$pass"
+  whole[$name]+="${whole[$name]:+,}$run"
 }
 for _ in $(seq "$runs"); do
   measure "" wine "$clickloom" --play {} "$list"
@@ -58,5 +87,5 @@ done
 
 for name in "" _calls _calls_bare; do
   echo "{\"figure\": \"win32_playback_pass_cpu$name\", \"unit\": \"ms\", \"samples\": [${per_pass[pass$name]}]}"
-  echo "{\"figure\": \"win32_playback_two_passes_cpu$name\", \"unit\": \"ms\", \"samples\": [${two_passes[pass$name]}]}"
+  echo "{\"figure\": \"win32_playback_run_cpu$name\", \"unit\": \"ms\", \"samples\": [${whole[pass$name]}]}"
 done
