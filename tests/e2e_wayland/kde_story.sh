@@ -74,8 +74,16 @@ printf '"[ Pause Action ] 30"\r\n"-"\r\n"00-0000-0000-030"\r\n' >pause.cla
 "$bin/clickloom" --play 1 pause.cla >clickloom.log 2>&1 &
 playback=$!
 for _ in $(seq 100); do clickloom_window ' - Esc stops' >/dev/null && break; sleep 0.1; done
-clickloom_window ' - Esc stops' >/dev/null ||
+playback_window=$(clickloom_window ' - Esc stops') ||
   fail "the title never said that Esc stops: $(cat clickloom.log)"
+# kwin activates the new window a moment after its map; one that closes
+# before it was activated leaves no window with the focus (kwin fails to
+# focus the window gone), and the Esc typed after the playback would reach
+# none.
+for _ in $(seq 50); do
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$playback_window" ] && break
+  sleep 0.1
+done
 started=$(date +%s%N)
 type_key 1
 for _ in $(seq 30); do kill -0 "$playback" 2>/dev/null || break; sleep 0.1; done
