@@ -94,7 +94,23 @@ echo "kwin $kwin_major: Esc stopped the playback in $((($(date +%s%N) - started)
 [ "$(escapes)" -eq 1 ] || fail "Esc reached the focused window during the playback"
 [ ! -s clickloom.log ] || fail "the stop key complained: $(cat clickloom.log)"
 type_key 1
-escapes_become 2 || fail "after the playback Esc stayed taken: it reached no window"
+if ! escapes_become 2; then
+  # kwin 5 now and then leaves no window with the focus once the playback's
+  # window has closed (it fails to focus the window gone, "error 3"): a
+  # click on the native window gives it the keyboard back, and Esc must
+  # reach it then.
+  echo "kwin $kwin_major: no window had the focus after the playback; the native window clicked"
+  mv clicks.cla story_clicks.cla
+  write_clicks "L 700 100"
+  start_playback 1
+  "$consent"
+  finish_playback || fail "the click on the native window ended with status $?"
+  presses_become "press 1 700 100" || fail "the click on the native window reached none"
+  mv story_clicks.cla clicks.cla
+  : >recorder.log
+  type_key 1
+  escapes_become 1 || fail "after the playback Esc stayed taken: it reached no window"
+fi
 
 # Without a GPU, kwin 6 composites with QPainter, which cannot screen-cast
 # ("OpenGL compositing is required for screencasting"; 5.27 could): a

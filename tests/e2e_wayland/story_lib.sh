@@ -87,7 +87,9 @@ enter_session() {
 # start_recorder [OUTPUT]: a native Wayland window over the whole of an
 # output (the first by default), logging every press to recorder[OUTPUT].log.
 start_recorder() {
-  GDK_BACKEND=wayland "$bin/wayland_click_recorder" "${1:-0}" >"recorder${1:-}.log" 2>&1 &
+  # Appended to, so that a story may empty the log while the recorder runs.
+  : >"recorder${1:-}.log"
+  GDK_BACKEND=wayland "$bin/wayland_click_recorder" "${1:-0}" >>"recorder${1:-}.log" 2>&1 &
   wait_for_line "recorder${1:-}.log" '^ready 1280 1024$' 20 ||
     fail "the click recorder did not show on output ${1:-0}"
 }
