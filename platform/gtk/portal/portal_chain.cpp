@@ -233,6 +233,16 @@ void PortalChain::Fail(std::string why_not) {
   state_ = State::Failed;
 }
 
+bool PortalChain::TakeSession(GVariant* results, const char* kind, std::string& session) {
+  const char* handle = nullptr;
+  if (!g_variant_lookup(results, "session_handle", "&s", &handle)) {
+    Fail(std::string("the desktop portal opened no ") + kind + " session");
+    return false;
+  }
+  session = handle;
+  return true;
+}
+
 // Stops listening for the step's answer and cancels its call, whose reply
 // then touches nothing; `close` also closes its Request, which takes down a
 // dialog that still shows.

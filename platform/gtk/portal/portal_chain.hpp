@@ -116,6 +116,9 @@ class PortalChain {
   State state() const { return state_; }
   const std::string& why_not() const { return why_not_; }
   void Fail(std::string why_not);
+  // CreateSession's answer: the session's handle into `session`; without
+  // one the chain fails, naming the `kind` of session ("screen-cast").
+  bool TakeSession(GVariant* results, const char* kind, std::string& session);
 
   GDBusConnection* bus() const { return bus_.get(); }
   // A handle token of this process's own, for a request or a session,
@@ -158,5 +161,25 @@ class PortalChain {
   guint timeout_ = 0;
   std::string why_not_;
 };
+
+// A session's handlers for its steps, numbered by its enum `Step`: each
+// calls the session's own member of that name (private members too, as the
+// session takes their addresses itself).
+template <typename Step, typename Session>
+PortalChain::Handlers step_handlers(Session* session,
+                                    void (Session::*add_options)(Step, GVariantBuilder&),
+                                    GVariant* (Session::*parameters)(Step, GVariant*) const,
+                                    bool (Session::*take_results)(Step, GVariant*)) {
+  return {[=](std::size_t step, GVariantBuilder& options) {
+            (session->*add_options)(static_cast<Step>(step), options);
+          },
+          [=](std::size_t step, GVariant* options) {
+            return (session->*parameters)(static_cast<Step>(step), options);
+          },
+          [=](std::size_t step, GVariant* results) {
+            return (session->*take_results)(static_cast<Step>(step), results);
+          },
+          nullptr};
+}
 
 }  // namespace gtk_backend

@@ -32,16 +32,8 @@ class PortalShortcut final : public PortalStopKey {
  public:
   PortalShortcut()
       : chain_(kSteps, "global-shortcut",
-               {[this](std::size_t step, GVariantBuilder& options) {
-                  add_options(static_cast<Step>(step), options);
-                },
-                [this](std::size_t step, GVariant* options) {
-                  return parameters(static_cast<Step>(step), options);
-                },
-                [this](std::size_t step, GVariant* results) {
-                  return take_results(static_cast<Step>(step), results);
-                },
-                nullptr}) {
+               step_handlers(this, &PortalShortcut::add_options, &PortalShortcut::parameters,
+                             &PortalShortcut::take_results)) {
     chain_.Run();
   }
 
@@ -92,12 +84,7 @@ class PortalShortcut final : public PortalStopKey {
 
   bool take_results(Step step, GVariant* results) {
     if (step == Step::CreateSession) {
-      const char* session = nullptr;
-      if (!g_variant_lookup(results, "session_handle", "&s", &session)) {
-        chain_.Fail("the desktop portal opened no global-shortcuts session");
-        return false;
-      }
-      session_ = session;
+      if (!chain_.TakeSession(results, "global-shortcuts", session_)) return false;
       // Before the binding: a press may come as soon as it is bound. The
       // session is told apart in the handler: a match on the first argument
       // takes strings alone, and the session is an object path.

@@ -78,23 +78,7 @@ std::vector<ScreenArea> monitors() {
 class PortalSession final : public PointerPath {
  public:
   PortalSession(const RemoteDesktopPresence& presence, RestoreTokenStore tokens)
-      : chain_(kSteps, "remote-desktop",
-               {[this](std::size_t step, GVariantBuilder& options) {
-                  add_options(static_cast<Step>(step), options);
-                },
-                [this](std::size_t step, GVariant* options) {
-                  return parameters(static_cast<Step>(step), options);
-                },
-                [this](std::size_t step, GVariant* results) {
-                  return take_results(static_cast<Step>(step), results);
-                },
-                // libei places the points: no streams to select.
-                [this](std::size_t step) {
-                  return !(static_cast<Step>(step) == Step::SelectSources && emulated_input_);
-                },
-                [this](std::size_t step, bool by_user) {
-                  return asks_again(static_cast<Step>(step), by_user);
-                }}),
+      : chain_(kSteps, "remote-desktop", handlers()),
         emulated_input_(presence.emulated_input),
         keeps_tokens_(presence.version >= kFirstVersionWithTokens),
         parents_dialog_(presence.version >= kFirstVersionWithParentedDialog),
@@ -176,6 +160,20 @@ class PortalSession final : public PointerPath {
   }
 
  private:
+  PortalChain::Handlers handlers() {
+    PortalChain::Handlers handlers =
+        step_handlers(this, &PortalSession::add_options, &PortalSession::parameters,
+                      &PortalSession::take_results);
+    // libei places the points: no streams to select.
+    handlers.asks = [this](std::size_t step) {
+      return !(static_cast<Step>(step) == Step::SelectSources && emulated_input_);
+    };
+    handlers.asks_again = [this](std::size_t step, bool by_user) {
+      return asks_again(static_cast<Step>(step), by_user);
+    };
+    return handlers;
+  }
+
   bool clicks() const { return chain_.state() == PortalChain::State::Ready && !ended_; }
 
   void add_options(Step step, GVariantBuilder& options) {
@@ -259,12 +257,7 @@ class PortalSession final : public PointerPath {
   // What a step's answer gives; false, failed, when it lacks what is needed.
   bool take_results(Step step, GVariant* results) {
     if (step == Step::CreateSession) {
-      const char* session = nullptr;
-      if (!g_variant_lookup(results, "session_handle", "&s", &session)) {
-        chain_.Fail("the desktop portal opened no remote-desktop session");
-        return false;
-      }
-      session_ = session;
+      if (!chain_.TakeSession(results, "remote-desktop", session_)) return false;
     } else if (step == Step::Start) {
       keep_restore_token(results);
       guint32 granted = 0;

@@ -1,6 +1,5 @@
 #include "platform/gtk/portal/portal_screen_cast.hpp"
 
-
 #include <array>
 #include <cstdio>
 #include <string>
@@ -35,16 +34,8 @@ class PortalScreenCast final : public ScreenCastCursor {
   PortalScreenCast()
       : tokens_(restore_token_path(kScreenCastTokenName)),
         chain_(kSteps, "screen-cast",
-               {[this](std::size_t step, GVariantBuilder& options) {
-                  add_options(static_cast<Step>(step), options);
-                },
-                [this](std::size_t step, GVariant* options) {
-                  return parameters(static_cast<Step>(step), options);
-                },
-                [this](std::size_t step, GVariant* results) {
-                  return take_results(static_cast<Step>(step), results);
-                },
-                nullptr}) {
+               step_handlers(this, &PortalScreenCast::add_options, &PortalScreenCast::parameters,
+                             &PortalScreenCast::take_results)) {
     chain_.Run();
   }
 
@@ -101,12 +92,7 @@ class PortalScreenCast final : public ScreenCastCursor {
 
   bool take_results(Step step, GVariant* results) {
     if (step == Step::CreateSession) {
-      const char* session = nullptr;
-      if (!g_variant_lookup(results, "session_handle", "&s", &session)) {
-        chain_.Fail("the desktop portal opened no screen-cast session");
-        return false;
-      }
-      session_ = session;
+      if (!chain_.TakeSession(results, "screen-cast", session_)) return false;
     } else if (step == Step::Start) {
       // A token serves once: the one Start gives replaces it, and without
       // one (the user did not let the desktop remember) none is kept.
